@@ -1,0 +1,25 @@
+// The iterator classes over the template korvane::Common::Iterator; their
+// seven functions are the same for every class, see
+// binding/runtime/Containers.h.
+//
+// PageIterator, FDFFieldIterator and FieldIterator come with their element
+// classes (korvane::PDF::Page, korvane::FDF::FDFField, korvane::PDF::Field):
+// a Wrapped line for the iterator type, a class below declared like
+// UInt32Iterator, and the class in the module's class list.
+#include "Headers/Common/Iterator.h"
+
+#include "binding/runtime/Containers.h"
+
+namespace vlm {
+using korvane::Common::Iterator;
+
+VLM_CLASS(GSChangesIterator) {
+  // The bare core iterator handle crosses as a cell; releasing the cell's
+  // resource frees the cell, never the core iterator.
+  boxes<QVX_Iterator>();
+  declare_iterator<"GSChangesIterator", Iterator<int>, true>(c);
+}
+VLM_CLASS(UInt32Iterator) { declare_iterator<"UInt32Iterator", Iterator<unsigned int>>(c); }
+VLM_CLASS(CharIterator) { declare_iterator<"CharIterator", Iterator<QVX_chardata>>(c); }
+
+}  // namespace vlm

@@ -1,0 +1,118 @@
+// The compiled part of the binding runtime: error globals and fatal errors,
+// resource records, conversion of PHP values to native addresses and scalars,
+// and the making of result values. The templates of Declare.h stay thin over it.
+#pragma once
+
+#include <engine/zend_abi.h>
+
+#include "binding/runtime/Registry.h"
+
+#include <cstddef>
+#include <string>
+
+// The module's error globals: the message and level of the binding error about
+// to be raised.
+struct _zend_VelmoraPHP_globals {
+  const char* error_message;
+  int error_code;
+};
+extern _zend_VelmoraPHP_globals VelmoraPHP_globals;
+
+namespace vlm {
+
+extern const char* const default_error_msg;
+extern const int default_error_code;
+
+void SWIG_ResetError();
+// Raises the error held in the globals. It does not return: the engine ends the
+// script; should it ever return, the process stops.
+[[noreturn]] void SWIG_FAIL();
+void VelmoraPHP_init_globals(_zend_VelmoraPHP_globals* globals);
+void VelmoraPHP_destroy_globals(_zend_VelmoraPHP_globals* globals);
+
+// Storing a binding error in the globals; the raise happens later, once the
+// flat function has destroyed its own objects. All return false.
+bool fail(const char* message);
+bool fail_type(int position, const char* declared, Ty expected);
+bool fail_null_this();
+
+// The record behind every PHP resource the module makes.
+struct swig_object_wrapper {
+  void* ptr;
+  int newobject;
+};
+
+// Resource list ids, one per slot, set by start-up; each is its descriptor's client data.
+extern int le_swig_[kTypeCount];
+
+int SWIG_ZTS_ConvertPtr(zval* z, void** ptr, swig_type_info* ty, int flags);
+void* SWIG_ZTS_ConvertResourcePtr(zval* z, swig_type_info* ty, int flags);
+void* SWIG_ZTS_ConvertResourceData(void* p, const char* type_name, swig_type_info* ty);
+// Makes z null, a resource or a script object. False when the type was never
+// registered with the engine; the fatal error is then stored.
+bool SWIG_ZTS_SetPointerZval(zval* z, void* ptr, swig_type_info* type, int flags);
+void SWIG_landfill(zend_rsrc_list_entry* rsrc);
+
+// The resource value behind an argument: the value itself, or the "_cPtr"
+// property of a script object; null when there is none.
+zval* resource_value(zval* z);
+
+// A borrowing resource that points into the object of another resource keeps
+// that owner alive until the borrower itself is released.
+void keep_owner_alive(zval* borrower, zval* owner);
+bool borrows_interior(swig_object_wrapper* record);
+
+// Interior borrowers whose storage can move or go: a resource pointing at
+// element `index` of a container object (a vector's element, an iterator's
+// current item). The container tells the runtime when its storage changes;
+// each borrower is then pointed at its element again, or, once the element is
+// gone, at nothing, so that it no longer converts (exactly like a released
+// resource) instead of reading freed memory.
+using Locate = void* (*)(const void* container, size_t index);  // null: no such element
+// Makes `borrower` (a resource just made) such a borrower; `owner` is the
+// argument holding the container, whose resource it keeps alive.
+void borrow_element(zval* borrower, zval* owner, const void* container, size_t index, Locate locate);
+// The container's storage moved or shrank: every borrower is located again.
+void relocate_borrowers(const void* container);
+// The container's elements are all gone (cleared, destroyed, iterator moved).
+void drop_borrowers(const void* container);
+// A borrowing resource (a resource just made) pointing at `member`, a part of
+// the object that `owner` designates (quadpoint_p1_get): it keeps the owner
+// alive and follows it. When the owner is located again the member moves with
+// it; when the owner no longer converts, or its record is freed, neither does
+// the member. Borrowers of borrowers follow in turn.
+void borrow_member(zval* borrower, zval* owner, const void* member);
+
+// Releasing resources: one destructor per slot, and the delete routines that
+// classes plug in for the slots whose objects they know how to delete.
+using DeleteRoutine = void (*)(zend_rsrc_list_entry* rsrc, const char* type_name);
+void set_delete_routine(Ty slot, DeleteRoutine routine);
+rsrc_dtor_func_t resource_destructor(Ty slot);
+// Frees a resource record (and the owner reference a borrower holds); the
+// first step of every delete routine.
+void free_record(swig_object_wrapper* record);
+
+// Argument conversion in place, after separating a value shared with other variables.
+void separate(zval** slot);
+long arg_long(zval** slot);
+double arg_double(zval** slot);
+bool arg_bool(zval** slot);
+zval* arg_string(zval** slot);  // the argument, now a string
+zval* arg_array(zval** slot);   // the argument, now an array
+// A wrapped object: `required` refuses PHP null and null addresses (classes by
+// value or reference); `self` is the object of a method.
+bool arg_object(const char* declared, int position, zval** slot, Ty expected, bool required, bool self,
+                void** out);
+// The kind test of an overload dispatcher for a wrapped type.
+bool converts_to(zval* z, Ty expected);
+
+// Results.
+void ret_null(zval* rv);
+void ret_long(zval* rv, long value);
+void ret_double(zval* rv, double value);
+void ret_bool(zval* rv, bool value);
+void ret_bytes(zval* rv, const char* bytes, size_t length);
+bool ret_text(zval* rv, const char* text);  // null address gives PHP null
+bool ret_object(zval* rv, void* ptr, Ty slot, int flags);
+
+}  // namespace vlm

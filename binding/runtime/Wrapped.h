@@ -1,0 +1,97 @@
+// Which slot of the type table each native class crosses PHP as. A class that a
+// binding file passes or returns is listed here once.
+#pragma once
+
+#include <QVX.h>
+
+#include "binding/runtime/Registry.h"
+
+#include <string>
+#include <vector>
+
+namespace korvane {
+class UString;
+namespace SDF {
+class Obj;
+class DictIterator;
+class ObjSet;
+}  // namespace SDF
+namespace Common {
+class Matrix2D;
+template <class T>
+class Iterator;
+}  // namespace Common
+namespace PDF {
+class Date;
+class Point;
+class Rect;
+class QuadPoint;
+}  // namespace PDF
+}  // namespace korvane
+
+namespace vlm {
+
+template <class C>
+struct Wrapped;
+
+#define VLM_WRAPPED(Class, id)            \
+  template <>                             \
+  struct Wrapped<Class> {                 \
+    static constexpr Ty slot = T_##id;    \
+  };
+
+VLM_WRAPPED(QVX_matrix2d, p_QVX_matrix2d)
+VLM_WRAPPED(QVX_rect, p_QVX_rect)
+VLM_WRAPPED(QVX_date, p_QVX_date)
+VLM_WRAPPED(QVX_chardata, p_QVX_chardata)
+VLM_WRAPPED(QVX_point, p_QVX_point)
+VLM_WRAPPED(QVX_quadpoint, p_QVX_quadpoint)
+VLM_WRAPPED(korvane::UString, p_korvane__UString)
+VLM_WRAPPED(korvane::SDF::Obj, p_korvane__SDF__Obj)
+VLM_WRAPPED(korvane::SDF::DictIterator, p_korvane__SDF__DictIterator)
+VLM_WRAPPED(korvane::SDF::ObjSet, p_korvane__SDF__ObjSet)
+VLM_WRAPPED(korvane::Common::Matrix2D, p_korvane__Common__Matrix2D)
+VLM_WRAPPED(korvane::PDF::Date, p_korvane__PDF__Date)
+VLM_WRAPPED(korvane::PDF::Point, p_korvane__PDF__Point)
+VLM_WRAPPED(korvane::PDF::Rect, p_korvane__PDF__Rect)
+VLM_WRAPPED(korvane::PDF::QuadPoint, p_korvane__PDF__QuadPoint)
+
+// Containers: the vector classes and the iterator classes.
+VLM_WRAPPED(std::vector<double>, p_std__vectorT_double_t)
+VLM_WRAPPED(std::vector<korvane::SDF::Obj>, p_std__vectorT_korvane__SDF__Obj_t)
+VLM_WRAPPED(std::vector<unsigned char>, p_std__vectorT_unsigned_char_t)
+VLM_WRAPPED(std::vector<char>, p_std__vectorT_char_t)
+VLM_WRAPPED(std::vector<int>, p_std__vectorT_int_t)
+VLM_WRAPPED(std::vector<std::string>, p_std__vectorT_std__string_t)
+VLM_WRAPPED(std::vector<korvane::PDF::QuadPoint>, p_std__vectorT_korvane__PDF__QuadPoint_t)
+VLM_WRAPPED(korvane::Common::Iterator<int>, p_korvane__Common__IteratorT_int_t)
+VLM_WRAPPED(korvane::Common::Iterator<unsigned int>, p_korvane__Common__IteratorT_unsigned_int_t)
+VLM_WRAPPED(korvane::Common::Iterator<QVX_chardata>, p_korvane__Common__IteratorT_QVX_chardata_t)
+
+#undef VLM_WRAPPED
+
+template <class C>
+concept WrappedClass = requires { Wrapped<C>::slot; };
+
+// Boxed values: types that cross PHP only as a heap cell holding the value
+// (core handles other than the raw object handle, positions, 64-bit values).
+// A result is a new cell in an owning resource of the cell's type; releasing
+// that resource frees the cell and never what the value designates.
+template <class T>
+struct Boxed;
+
+#define VLM_BOXED(Type, id)               \
+  template <>                             \
+  struct Boxed<Type> {                    \
+    static constexpr Ty slot = T_##id;    \
+  };
+
+VLM_BOXED(QVX_Iterator, p_QVX_Iterator)
+VLM_BOXED(QVX_DictIterator, p_QVX_DictIterator)
+
+#undef VLM_BOXED
+
+template <class T>
+concept BoxedValue = requires { Boxed<T>::slot; };
+
+}  // namespace vlm

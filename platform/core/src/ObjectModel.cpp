@@ -1,0 +1,362 @@
+#include "ObjectModel.h"
+
+#include <limits>
+#include <utility>
+
+#include "Call.h"
+
+namespace qvx {
+namespace {
+
+// What a Kind::Obj handle stands for: one node. The node releases its handle
+// when it goes, so a NodeRef never outlives its node.
+struct NodeRef : Object {
+  explicit NodeRef(Node* n) : node(n) {}
+  Node* node;
+};
+
+// Moves the children of a node onto the stack, leaving its containers empty.
+void TakeChildren(Node& node, std::vector<std::unique_ptr<Node>>& pending) {
+  for (std::unique_ptr<Node>& item : node.items) pending.push_back(std::move(item));
+  node.items.clear();
+  for (auto& [key, entry] : node.entries) {
+    pending.push_back(std::move(entry.key));
+    pending.push_back(std::move(entry.value));
+  }
+  node.entries.clear();
+}
+
+bool HoldsReferences(const Node& root) {
+  std::vector<const Node*> pending{&root};
+  while (!pending.empty()) {
+    const Node* node = pending.back();
+    pending.pop_back();
+    if (node->type == NodeType::Reference) return true;
+    for (const std::unique_ptr<Node>& item : node->items) pending.push_back(item.get());
+    for (const auto& [key, entry] : node->entries) pending.push_back(entry.value.get());
+  }
+  return false;
+}
+
+std::unique_ptr<Node> ShallowCopy(ObjectStore& target, const Node& source) {
+  auto copy = std::make_unique<Node>(target, source.type);
+  copy->boolean = source.boolean;
+  copy->value = source.value;
+  copy->integer = source.integer;
+  copy->bytes = source.bytes;
+  copy->ref_number = source.ref_number;
+  copy->ref_generation = source.ref_generation;
+  return copy;
+}
+
+constexpr const char* kImportHint = "import it with QVX_SDFDocImportObj";
+
+}  // namespace
+
+Node::~Node() {
+  // Children are moved out before they are destroyed, so no destructor below
+  // this one has children left: the depth of the tree never becomes the
+  // depth of the call stack.
+  std::vector<std::unique_ptr<Node>> pending;
+  TakeChildren(*this, pending);
+  while (!pending.empty()) {
+    std::unique_ptr<Node> node = std::move(pending.back());
+    pending.pop_back();
+    if (node) TakeChildren(*node, pending);
+  }
+  if (token != 0) Registry::Instance().Release(token, Kind::Obj);
+}
+
+bool Node::NumberAt(std::size_t i, double& out) const {
+  if (i >= items.size()) return false;
+  const Node& item = Visible(*items[i]);
+  if (item.type != NodeType::Number) return false;
+  out = item.value;
+  return true;
+}
+
+void Node::AssignNumbers(const double* values, std::size_t count) {
+  // Numbers already there keep their nodes (and handles); anything else is
+  // replaced.
+  if (items.size() > count) items.resize(count);
+  items.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i < items.size() && items[i]->type == NodeType::Number) {
+      items[i]->value = values[i];
+      items[i]->integer = false;
+      continue;
+    }
+    std::unique_ptr<Node> number = NewNumber(*store, values[i]);
+    number->parent = this;
+    if (i < items.size())
+      items[i] = std::move(number);
+    else
+      items.push_back(std::move(number));
+  }
+}
+
+ObjectStore::ObjectStore() : table_(1), null_(std::make_unique<Node>(*this, NodeType::Null)) {}
+
+ObjectStore::~ObjectStore() {
+  roots_.clear();
+  table_.clear();
+  null_.reset();
+}
+
+Node& ObjectStore::AddRoot(std::unique_ptr<Node> node) {
+  node->parent = nullptr;
+  roots_.push_back(std::move(node));
+  return *roots_.back();
+}
+
+Node& ObjectStore::AddIndirect(std::unique_ptr<Node> node) {
+  if (table_.size() > std::numeric_limits<std::uint32_t>::max()) throw Failure{"object table is full"};
+  return SetEntry(static_cast<std::uint32_t>(table_.size()), 0, 0, std::move(node));
+}
+
+Node& ObjectStore::SetEntry(std::uint32_t number, std::uint16_t generation, QVX_Size offset, std::unique_ptr<Node> node) {
+  if (number == 0) throw Failure{"object number 0 is not an object"};
+  if (number >= table_.size()) table_.resize(std::size_t{number} + 1);
+  TableEntry& entry = table_[number];
+  node->parent = nullptr;
+  node->number = number;
+  entry.generation = generation;
+  entry.offset = offset;
+  entry.free = false;
+  entry.loaded = true;
+  entry.marked = false;
+  entry.object = std::move(node);
+  return *entry.object;
+}
+
+TableEntry* ObjectStore::EntryOf(std::uint32_t number) {
+  return number != 0 && number < table_.size() ? &table_[number] : nullptr;
+}
+
+const TableEntry* ObjectStore::EntryOf(std::uint32_t number) const {
+  return number != 0 && number < table_.size() ? &table_[number] : nullptr;
+}
+
+void ObjectStore::FreeEntry(std::uint32_t number) {
+  TableEntry* entry = EntryOf(number);
+  if (!entry || entry->free) return;
+  entry->object.reset();
+  entry->free = true;
+  entry->loaded = false;
+  entry->marked = false;
+  if (entry->generation < std::numeric_limits<std::uint16_t>::max()) ++entry->generation;
+}
+
+Node& ObjectStore::Target(std::uint32_t number, std::uint16_t generation) {
+  TableEntry* entry = EntryOf(number);
+  if (!entry || entry->free || !entry->object || entry->generation != generation) return *null_;
+  return *entry->object;
+}
+
+QVX_Obj Publish(Node& node) {
+  if (node.token == 0) node.token = Registry::Instance().Add(Kind::Obj, std::make_unique<NodeRef>(&node));
+  return token::To<QVX_Obj>(node.token);
+}
+
+Node& NodeOf(QVX_Obj obj) {
+  if (obj == nullptr) throw Failure{"null object"};
+  auto* ref = Resolve<NodeRef>(obj, Kind::Obj);
+  if (ref == nullptr) throw Failure{"invalid object handle"};
+  return *ref->node;
+}
+
+Node& Visible(Node& node) {
+  return node.type == NodeType::Reference ? node.store->Target(node.ref_number, node.ref_generation) : node;
+}
+
+std::unique_ptr<Node> NewNode(ObjectStore& store, NodeType type) { return std::make_unique<Node>(store, type); }
+
+std::unique_ptr<Node> NewNumber(ObjectStore& store, double value, bool integer) {
+  auto node = NewNode(store, NodeType::Number);
+  node->value = value;
+  node->integer = integer;
+  return node;
+}
+
+std::unique_ptr<Node> NewBytes(ObjectStore& store, NodeType type, std::string bytes) {
+  auto node = NewNode(store, type);
+  node->bytes = std::move(bytes);
+  return node;
+}
+
+std::unique_ptr<Node> NewReference(ObjectStore& store, std::uint32_t number, std::uint16_t generation) {
+  auto node = NewNode(store, NodeType::Reference);
+  node->ref_number = number;
+  node->ref_generation = generation;
+  return node;
+}
+
+std::unique_ptr<Node> DeepCopy(ObjectStore& target, const Node& source) {
+  std::unique_ptr<Node> root = ShallowCopy(target, source);
+  std::vector<std::pair<const Node*, Node*>> pending{{&source, root.get()}};
+  while (!pending.empty()) {
+    auto [from, to] = pending.back();
+    pending.pop_back();
+    to->items.reserve(from->items.size());
+    for (const std::unique_ptr<Node>& item : from->items) {
+      std::unique_ptr<Node> copy = ShallowCopy(target, *item);
+      copy->parent = to;
+      pending.emplace_back(item.get(), copy.get());
+      to->items.push_back(std::move(copy));
+    }
+    for (const auto& [name, entry] : from->entries) {
+      std::unique_ptr<Node> key = ShallowCopy(target, *entry.key);
+      key->is_key = true;
+      key->parent = to;
+      std::unique_ptr<Node> value = ShallowCopy(target, *entry.value);
+      value->parent = to;
+      pending.emplace_back(entry.value.get(), value.get());
+      to->entries.emplace(name, Node::Entry{std::move(key), std::move(value)});
+    }
+  }
+  return root;
+}
+
+std::unique_ptr<Node> ValueFor(ObjectStore& target, Node& given) {
+  Node& source = Visible(given);
+  if (source.number != 0) {
+    if (source.store != &target)
+      throw Failure{std::string("the object is an indirect object of another document; ") + kImportHint};
+    const TableEntry* entry = target.EntryOf(source.number);
+    return NewReference(target, source.number, entry ? entry->generation : 0);
+  }
+  if (source.store != &target && HoldsReferences(source))
+    throw Failure{std::string("the object belongs to another document and refers to its indirect objects; ") +
+                  kImportHint};
+  return DeepCopy(target, source);
+}
+
+Node* PutEntry(Node& dict, std::string_view key, std::unique_ptr<Node> value) {
+  if (value->type == NodeType::Null) {
+    EraseEntry(dict, key);
+    return nullptr;
+  }
+  value->parent = &dict;
+  auto found = dict.entries.find(key);
+  if (found != dict.entries.end()) {
+    found->second.value = std::move(value);  // the old value goes with its handles
+    return found->second.value.get();
+  }
+  auto name = NewBytes(*dict.store, NodeType::Name, std::string(key));
+  name->is_key = true;
+  name->parent = &dict;
+  auto [slot, inserted] = dict.entries.emplace(std::string(key), Node::Entry{std::move(name), std::move(value)});
+  (void)inserted;
+  return slot->second.value.get();
+}
+
+bool EraseEntry(Node& dict, std::string_view key) {
+  auto found = dict.entries.find(key);
+  if (found == dict.entries.end()) return false;
+  // Taken out of the map first: the subtree's teardown may take long, and
+  // the map is consistent before it starts.
+  auto entry = dict.entries.extract(found);
+  return true;
+}
+
+Node& InsertItem(Node& array, QVX_Size position, std::unique_ptr<Node> value) {
+  if (position > array.items.size())
+    throw Failure{"position " + std::to_string(position) + " is past the end of the array (size " +
+                  std::to_string(array.items.size()) + ")"};
+  value->parent = &array;
+  auto slot = array.items.insert(array.items.begin() + static_cast<std::ptrdiff_t>(position), std::move(value));
+  return **slot;
+}
+
+NumberArray& ResolveNumberArray(QVX_Obj obj) {
+  if (obj == nullptr) throw Failure{"null object"};
+  Object* object = Registry::Instance().Find(token::From(obj), Kind::Obj);
+  if (object == nullptr) throw Failure{"invalid object handle"};
+  if (auto* ref = dynamic_cast<NodeRef*>(object)) {
+    Node& node = Visible(*ref->node);
+    if (node.type != NodeType::Array) throw Failure{"object is not an array"};
+    return node;
+  }
+  // Other array kinds kept behind object handles.
+  auto* array = dynamic_cast<NumberArray*>(object);
+  if (array == nullptr) throw Failure{"object is not an array"};
+  return *array;
+}
+
+ByteString& ResolveByteString(QVX_Obj obj) {
+  if (obj == nullptr) throw Failure{"null object"};
+  Object* object = Registry::Instance().Find(token::From(obj), Kind::Obj);
+  if (object == nullptr) throw Failure{"invalid object handle"};
+  if (auto* ref = dynamic_cast<NodeRef*>(object)) {
+    Node& node = Visible(*ref->node);
+    if (node.type != NodeType::String) throw Failure{"object is not a string"};
+    return node;
+  }
+  auto* string = dynamic_cast<ByteString*>(object);
+  if (string == nullptr) throw Failure{"object is not a string"};
+  return *string;
+}
+
+// ---- Cursors ----
+
+Node& DictCursor::Dict() const {
+  auto* ref = dynamic_cast<NodeRef*>(Registry::Instance().Find(dict_, Kind::Obj));
+  if (ref == nullptr) throw Failure{"the iterator's dictionary is gone"};
+  return *ref->node;
+}
+
+Node::Entry* DictCursor::Current() const {
+  Node& dict = Dict();
+  if (at_end_) return nullptr;
+  auto found = dict.entries.lower_bound(key_);
+  return found == dict.entries.end() ? nullptr : &found->second;
+}
+
+bool DictCursor::HasNext() { return Current() != nullptr; }
+
+QVX_Obj DictCursor::Key() {
+  Node::Entry* entry = Current();
+  if (entry == nullptr) throw Failure{"the iterator is at the end"};
+  return Publish(*entry->key);
+}
+
+QVX_Obj DictCursor::Value() {
+  Node::Entry* entry = Current();
+  if (entry == nullptr) throw Failure{"the iterator is at the end"};
+  return Publish(Visible(*entry->value));
+}
+
+void DictCursor::Next() {
+  Node& dict = Dict();
+  auto found = at_end_ ? dict.entries.end() : dict.entries.lower_bound(key_);
+  if (found == dict.entries.end()) throw Failure{"the iterator is at the end"};
+  ++found;
+  if (found == dict.entries.end()) {
+    at_end_ = true;
+    key_.clear();
+  } else {
+    key_ = found->first;
+  }
+}
+
+QVX_DictIterator NewDictCursor(Node& dict, const char* key) {
+  const std::uint64_t dict_token = token::From(Publish(dict));
+  std::unique_ptr<DictCursor> cursor;
+  if (key == nullptr) {
+    // The empty name sorts first: the cursor stands on the first entry.
+    cursor = std::make_unique<DictCursor>(dict_token, std::string(), false);
+  } else {
+    const bool present = dict.entries.find(std::string_view(key)) != dict.entries.end();
+    cursor = std::make_unique<DictCursor>(dict_token, present ? std::string(key) : std::string(), !present);
+  }
+  return token::To<QVX_DictIterator>(Registry::Instance().Add(Kind::DictIterator, std::move(cursor)));
+}
+
+EntryCursor& CursorOf(QVX_DictIterator iterator) {
+  if (iterator == nullptr) throw Failure{"null iterator"};
+  auto* cursor = Resolve<EntryCursor>(iterator, Kind::DictIterator);
+  if (cursor == nullptr) throw Failure{"invalid iterator handle"};
+  return *cursor;
+}
+
+}  // namespace qvx

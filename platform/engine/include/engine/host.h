@@ -1,0 +1,241 @@
+// The host-facing side of the engine stand-in.
+//
+// A host (the C++ test host, or a bridge that embeds the engine in another
+// process) starts the engine, loads extension modules into it, runs requests,
+// calls the modules' functions and reads their results. The engine never writes
+// to stdio: every message and all printed text go to the host's
+// EventSink. Script-level classes, objects and methods come from a ScriptWorld
+// that the host provides; the engine itself knows only stdClass and Exception.
+//
+// Values handed across this interface are engine values (zval*) allocated by
+// the engine allocator as zval_gc_info records; each owned reference is
+// released with release().
+#pragma once
+
+#include <engine/zend_abi.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vlm::engine {
+
+// Error levels as the engine numbers them.
+enum : int {
+  kError = 1,
+  kWarning = 2,
+  kParse = 4,
+  kNotice = 8,
+  kCoreError = 16,
+  kCoreWarning = 32,
+  kCompileError = 64,
+  kCompileWarning = 128,
+  kUserError = 256,
+  kUserWarning = 512,
+  kUserNotice = 1024,
+  kStrict = 2048,
+  kRecoverableError = 4096,
+  kDeprecated = 8192,
+};
+// Levels that end the script through the bailout.
+bool is_fatal_level(int level);
+
+// Where the engine's messages and printed text go.
+class EventSink {
+ public:
+  virtual ~EventSink() = default;
+  // zend_error and the engine's own diagnostics.
+  virtual void message(int level, std::string_view text) = 0;
+  // Text the engine prints (module information pages).
+  virtual void output(std::string_view text) = 0;
+};
+
+// The script side: classes, objects of script classes and script methods.
+// The default implementation knows no classes and no methods.
+class ScriptWorld {
+ public:
+  virtual ~ScriptWorld();
+  // Case-insensitive class lookup, which may autoload. The returned address
+  // must stay valid for the rest of the request; null when there is no class.
+  virtual zend_class_entry** lookup_class(std::string_view name);
+  // A new object of a script class, constructor not run. The default makes an
+  // engine object of that class (new_object).
+  virtual int init_object(zval* target, zend_class_entry* ce);
+  // Calls a script method found in the object's class. On SUCCESS *result may
+  // receive a value whose one reference passes to the engine (null result if
+  // left empty). The arguments are borrowed for the call.
+  virtual int call_method(zval* object, zend_function* method, std::span<zval* const> args, zval** result);
+  // Calls a script function that the engine's function table does not hold.
+  // The default reports the callback as invalid and answers FAILURE.
+  virtual int call_function(std::string_view name, std::span<zval* const> args, zval** result);
+};
+
+// ---- Lifecycle ----
+// Starts the engine: tables, executor globals, built-in classes and constants.
+// Returns false when it is already running.
+bool startup(EventSink* sink = nullptr);
+// Ends a running request, shuts modules down and releases everything.
+void shutdown();
+bool started();
+void set_sink(EventSink* sink);
+EventSink* sink();
+// The world used for class lookup, script objects and script calls; null
+// restores the default world. The engine does not own it.
+void set_world(ScriptWorld* world);
+ScriptWorld* world();
+
+// ---- Modules ----
+struct LoadOptions {
+  // False loads a further copy of a module only to run its start-up: its
+  // functions are not registered and its name is not checked against loaded
+  // modules.
+  bool register_functions = true;
+  void* handle = nullptr;  // stored in the module entry
+};
+struct LoadResult {
+  bool ok = false;
+  int module_number = 0;
+  std::string error;
+};
+// Checks the module's API number and build identifier, numbers it, registers
+// its functions and runs its start-up hook. When a request is running, the
+// module's request start-up runs too.
+LoadResult load_module(zend_module_entry* entry, const LoadOptions& options = {});
+// Registers an internal function of the host's own (case-insensitive name).
+int register_function(std::string_view name, zif_handler handler);
+// A function body that does nothing and leaves the result null.
+void noop_handler(INTERNAL_FUNCTION_PARAMETERS);
+// The names (as registered, lower case) of a module's functions in table order.
+std::vector<std::string> module_functions(int module_number);
+// The names of a module's constants in registration order.
+std::vector<std::string> module_constants(int module_number);
+// Writes a module's information page to the sink's output: a heading with the
+// module's name, then whatever its information hook adds. False if unknown.
+bool print_module_info(std::string_view module_name);
+
+// ---- Requests ----
+struct RequestReport {
+  bool ended_by_fatal = false;
+  std::string fatal_message;
+  std::size_t leaked_blocks = 0;  // engine allocations of the request never freed
+  std::size_t leaked_bytes = 0;
+};
+// Starts a request (resource list, object store) and runs each module's request
+// start-up. False when a request is already running or the engine is down.
+bool request_begin();
+// Runs request shutdown hooks, destroys objects, non-persistent constants (by
+// the engine's rule) and the remaining resources newest first, then frees and
+// reports what the request leaked.
+RequestReport request_end();
+bool in_request();
+// True once a fatal error has ended the running request's script.
+bool request_failed();
+// Counts requests begun since start-up; values made in one request die with it.
+std::uint64_t request_serial();
+
+// ---- Calls ----
+enum class CallStatus {
+  Returned,        // result holds the return value
+  Threw,           // exception holds the uncaught exception
+  Fatal,           // a fatal error ended the script; fatal_message says why
+  NoSuchFunction,  // no function of that name
+  NotInRequest,    // no request running, or the request already ended by a fatal
+};
+struct CallOutcome {
+  CallStatus status = CallStatus::NotInRequest;
+  zval* result = nullptr;     // owned reference, or null
+  zval* exception = nullptr;  // owned reference, or null
+  std::string fatal_message;
+};
+// Calls a function of the function table by name. One reference to each
+// argument passes to the engine, which releases whatever value is in each
+// argument slot after the call (the callee may have replaced it).
+CallOutcome call_function(std::string_view name, std::span<zval* const> args);
+// Runs fn under a bailout point of its own; false when a fatal error ended it.
+bool guarded(void (*fn)(void*), void* context);
+// Records an event through the sink (and, for fatal levels, bails out exactly
+// as zend_error does).
+void report(int level, std::string_view text);
+
+// ---- Values ----
+zval* new_value();  // null, reference count 1
+zval* new_long(long v);
+zval* new_double(double v);
+zval* new_bool(bool v);
+zval* new_string(std::string_view bytes);
+zval* new_array();
+void add_ref(zval* v);
+void release(zval* v);  // drop one reference, destroy at zero
+// Destroys what a value owns (string bytes, array, object or resource reference).
+void destroy_contents(zval* v);
+// A string value's bytes, zero bytes included; empty for other kinds.
+std::string_view string_bytes(const zval* v);
+// Arrays: the element passes its reference to the array.
+int array_append(zval* array, zval* element);
+int array_set(zval* array, long key, zval* element);
+int array_set(zval* array, std::string_view key, zval* element);
+zval* array_get(const zval* array, long key);  // borrowed, or null
+zval* array_get(const zval* array, std::string_view key);
+// The elements in order (borrowed).
+std::vector<zval*> array_values(const zval* array);
+struct ArrayKey {
+  bool is_string = false;
+  long index = 0;
+  std::string name;
+};
+std::vector<std::pair<ArrayKey, zval*>> array_entries(const zval* array);
+
+// ---- Classes and objects ----
+zend_class_entry* std_class();
+zend_class_entry* exception_class();
+// A class entry of the script world: name kept as given, methods inherited
+// from the parent (with the parent as their scope). The caller owns it.
+zend_class_entry* create_class(std::string_view name, zend_class_entry* parent);
+// Adds or replaces a method declared by ce (scope ce), keyed by its lower-case
+// name. Returns the stored record.
+zend_function* add_method(zend_class_entry* ce, std::string_view name);
+zend_function* find_method(zend_class_entry* ce, std::string_view name);  // case-insensitive
+void destroy_class(zend_class_entry* ce);
+// A new object of the engine's object store.
+int new_object(zval* target, zend_class_entry* ce);
+zend_class_entry* object_class(const zval* object);
+std::string_view class_name(const zend_class_entry* ce);
+// Properties (borrowed result; set takes the value's reference).
+zval* get_property(const zval* object, std::string_view name);
+int set_property(zval* object, std::string_view name, zval* value);
+bool object_alive(zend_object_handle handle);
+std::uint32_t object_refcount(zend_object_handle handle);
+std::size_t live_objects();
+
+// ---- Resources ----
+// The type names a module registered, in registration order (list ids ascending).
+std::vector<std::string> resource_types(int module_number);
+bool resource_alive(long id);
+int resource_refcount(long id);  // -1 when not alive
+std::size_t live_resources();
+
+// ---- Allocation accounting ----
+struct AllocStats {
+  std::size_t live_blocks = 0;
+  std::size_t live_bytes = 0;
+  std::size_t total_allocations = 0;
+  std::size_t total_frees = 0;
+};
+AllocStats alloc_stats();
+
+// ---- Hash tables (engine-private tables, method tables, arrays) ----
+void hash_init(HashTable* ht, unsigned size, dtor_func_t destructor, bool persistent);
+void hash_destroy(HashTable* ht);
+void hash_clean(HashTable* ht);
+int hash_index_update(HashTable* ht, zend_ulong index, void* data, unsigned size, void** dest);
+int hash_next_index_insert(HashTable* ht, void* data, unsigned size, void** dest);
+int hash_index_find(const HashTable* ht, zend_ulong index, void** data);
+int hash_del(HashTable* ht, const char* key, unsigned key_length);
+int hash_index_del(HashTable* ht, zend_ulong index);
+// Destructor for tables of zval* (arrays, property tables).
+void zval_ptr_dtor_wrapper(void* slot);
+
+}  // namespace vlm::engine

@@ -1,0 +1,133 @@
+// Errors and the bailout, and the running call's argument frame.
+//
+// zend_error hands every message to the host's sink. A fatal level records the
+// message and jumps to the innermost bailout point (EG(bailout)), as the
+// engine's bailout does; it never returns.
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+
+#include "internal.h"
+
+namespace vlm::engine::detail {
+namespace {
+
+ErrorState g_errors;
+std::vector<Frame> g_frames;
+EventSink* g_sink = nullptr;
+
+std::string vformat(const char* format, va_list args) {
+  if (!format) return {};
+  va_list copy;
+  va_copy(copy, args);
+  char small[512];
+  int n = std::vsnprintf(small, sizeof small, format, copy);
+  va_end(copy);
+  if (n < 0) return {};
+  if (static_cast<std::size_t>(n) < sizeof small) return std::string(small, static_cast<std::size_t>(n));
+  std::string out(static_cast<std::size_t>(n) + 1, '\0');
+  std::vsnprintf(out.data(), out.size(), format, args);
+  out.resize(static_cast<std::size_t>(n));
+  return out;
+}
+
+[[noreturn]] void bailout() {
+  if (std::jmp_buf* target = executor_globals.bailout) std::longjmp(*target, 1);
+  emit(kCoreError, "Bailed out without a bailout address!");
+  std::abort();
+}
+
+}  // namespace
+
+ErrorState& errors() { return g_errors; }
+std::vector<Frame>& frames() { return g_frames; }
+
+void emit(int level, std::string_view text) {
+  if (g_sink) g_sink->message(level, text);
+}
+
+void invoke_internal(const InternalFunction* f, zval* this_ptr, zval** args, int count, zval* result) {
+  g_frames.push_back(Frame{f->function_name, args, count});
+  zval* result_ptr = result;
+  f->handler(count, result, &result_ptr, this_ptr, 1);
+  g_frames.pop_back();
+}
+
+}  // namespace vlm::engine::detail
+
+namespace vlm::engine {
+using namespace detail;
+
+bool is_fatal_level(int level) {
+  return level == kError || level == kParse || level == kCoreError || level == kCompileError ||
+         level == kUserError || level == kRecoverableError;
+}
+
+void set_sink(EventSink* sink) { g_sink = sink; }
+EventSink* sink() { return g_sink; }
+
+}  // namespace vlm::engine
+
+namespace vlm::engine::detail {
+void fatal(int level, std::string&& text) {
+  g_errors.fatal = true;
+  g_errors.fatal_message.assign(text);
+  std::string().swap(text);  // frees the caller's buffer now
+  emit(level, g_errors.fatal_message);
+  bailout();
+}
+}  // namespace vlm::engine::detail
+
+namespace vlm::engine {
+
+void report(int level, std::string_view text) {
+  if (is_fatal_level(level)) fatal(level, std::string(text));
+  emit(level, text);
+}
+
+bool guarded(void (*fn)(void*), void* context) {
+  std::jmp_buf* volatile saved = executor_globals.bailout;
+  volatile std::size_t depth = g_frames.size();
+  std::jmp_buf here;
+  volatile bool ok = true;
+  executor_globals.bailout = &here;
+  if (setjmp(here) == 0) {
+    fn(context);
+  } else {
+    ok = false;
+    g_frames.resize(depth);
+  }
+  executor_globals.bailout = saved;
+  return ok;
+}
+
+}  // namespace vlm::engine
+
+using namespace vlm::engine;
+using namespace vlm::engine::detail;
+
+extern "C" {
+
+void zend_error(int type, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::string text = vformat(format, args);
+  va_end(args);
+  if (is_fatal_level(type)) fatal(type, std::move(text));
+  emit(type, text);
+}
+
+void zend_wrong_param_count(void) {
+  const char* name = g_frames.empty() || !g_frames.back().name ? "main" : g_frames.back().name;
+  zend_error(E_WARNING, "Wrong parameter count for %s()", name);
+}
+
+int _zend_get_parameters_array_ex(int param_count, zval*** argument_array) {
+  if (g_frames.empty() || param_count < 0) return FAILURE;
+  const Frame& f = g_frames.back();
+  if (param_count > f.count || (param_count > 0 && !argument_array)) return FAILURE;
+  for (int i = 0; i < param_count; ++i) argument_array[i] = &f.args[i];
+  return SUCCESS;
+}
+
+}  // extern "C"

@@ -1,0 +1,135 @@
+// Shared internals of the engine stand-in. Everything declared by the public
+// headers is exported with default visibility; the rest stays hidden.
+#pragma once
+
+#pragma GCC visibility push(default)
+#include <engine/host.h>
+#include <engine/zend_abi.h>
+#pragma GCC visibility pop
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vlm::engine::detail {
+
+// ---- memory ----
+void* pmalloc(std::size_t size, bool persistent);
+void* pcalloc(std::size_t size, bool persistent);
+void pfree(void* p, bool persistent);
+char* pstrndup(const char* s, std::size_t n, bool persistent);
+// Frees every block allocated during the given request that is still live and
+// reports their number and total size.
+void reclaim_request_blocks(std::uint64_t serial, std::size_t* blocks, std::size_t* bytes);
+void reclaim_all_blocks();
+
+// ---- hash tables ----
+struct Bucket {
+  zend_ulong h;
+  zend_uint nKeyLength;  // 0 for integer keys; otherwise counts the key's terminating zero
+  void* pData;
+  void* pDataPtr;
+  Bucket* pListNext;
+  Bucket* pListLast;
+  Bucket* pNext;
+  Bucket* pLast;
+  char arKey[];
+};
+Bucket* hash_head(const HashTable* ht);
+Bucket* hash_tail(const HashTable* ht);
+bool hash_ready(const HashTable* ht);
+int hash_add_or_update(HashTable* ht, const char* key, unsigned key_length, const void* data, unsigned size,
+                       void** dest, int flag);
+int hash_find(const HashTable* ht, const char* key, unsigned key_length, void** data);
+// Unlinks the bucket, runs the destructor on its data, then frees it.
+void hash_delete_bucket(HashTable* ht, Bucket* b);
+// Removes entries from the newest back; the callback answers per entry.
+enum class Apply { Keep, Remove, Stop };
+template <class F>
+void hash_reverse_apply(HashTable* ht, F&& f) {
+  Bucket* b = hash_tail(ht);
+  while (b) {
+    Bucket* prev = b->pListLast;
+    Apply a = f(b);
+    if (a == Apply::Remove) hash_delete_bucket(ht, b);
+    if (a == Apply::Stop) break;
+    b = prev;
+  }
+}
+// Destroys every entry newest first, each destructor under its own bailout
+// point, so a fatal error in one destructor does not skip the rest.
+void hash_graceful_reverse_destroy(HashTable* ht);
+void hash_copy_zvals(HashTable* target, const HashTable* source);
+
+// ---- values ----
+zval* alloc_zval();
+void free_zval(zval* z);
+void zval_dtor(zval* z);
+void set_string(zval* z, std::string_view bytes);
+std::string lower(std::string_view s);
+
+// ---- resources ----
+void list_init();
+void list_destroy_request();
+int list_delete(long id);
+int list_addref(long id);
+void rsrc_types_clean_module(int module_number);
+void rsrc_types_clear();
+
+// ---- constants ----
+void constants_startup();
+void constants_clean_request();
+void constants_clean_module(int module_number);
+void constants_shutdown();
+
+// ---- classes and objects ----
+void classes_startup();
+void classes_shutdown();
+void objects_request_end();
+extern zend_object_handlers std_object_handlers;
+void exception_release_pending();
+
+// ---- calls ----
+struct Frame {
+  const char* name;
+  zval** args;
+  int count;
+};
+// The internal function record kept in function tables: the engine's common
+// header, then the stand-in's own fields.
+struct InternalFunction {
+  zend_uchar type;
+  const char* function_name;
+  zend_class_entry* scope;
+  zif_handler handler;
+  int module_number;  // 0 for functions of the host
+};
+static_assert(sizeof(InternalFunction) <= sizeof(zend_function));
+static_assert(offsetof(InternalFunction, function_name) == offsetof(zend_function_common, function_name));
+static_assert(offsetof(InternalFunction, scope) == offsetof(zend_function_common, scope));
+
+std::vector<Frame>& frames();
+// Runs an internal function on the given argument slots; result is a value
+// the caller allocated (null), which the function fills in.
+void invoke_internal(const InternalFunction* f, zval* this_ptr, zval** args, int count, zval* result);
+void functions_startup();
+void functions_shutdown();
+
+// ---- errors ----
+struct ErrorState {
+  bool fatal = false;
+  std::string fatal_message;
+};
+ErrorState& errors();
+void emit(int level, std::string_view text);
+// Raises a fatal error. The text moves into the engine's error state first, so
+// that the caller's frame, which the bailout skips, owns no memory.
+[[noreturn]] void fatal(int level, std::string&& text);
+
+// ---- request state ----
+bool request_active();
+std::uint64_t current_serial();  // 0 outside requests
+
+}  // namespace vlm::engine::detail

@@ -1,0 +1,720 @@
+// The bridge: lives in the engine stand-in's link namespace and gives the PHP
+// extension a plain C view of the engine (bridge.h). It is also the engine's
+// script world and event sink, answering both through the extension's
+// callbacks, so that classes, objects and methods are the system php's own.
+#include "bridge.h"
+
+#include <engine/host.h>
+
+#include <dlfcn.h>
+
+#include <cctype>
+#include <climits>
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace {
+
+namespace engine = vlm::engine;
+
+const vlm_host_ops* host = nullptr;
+zend_module_entry* module = nullptr;
+int module_number = 0;
+
+std::string lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+vlm_text text(std::string_view s) { return vlm_text{s.data(), s.size()}; }
+std::string_view view(vlm_text t) { return t.data ? std::string_view(t.data, t.size) : std::string_view(); }
+
+vlm_val* out(zval* v) { return reinterpret_cast<vlm_val*>(v); }
+zval* in(vlm_val* v) { return reinterpret_cast<zval*>(v); }
+const zval* in(const vlm_val* v) { return reinterpret_cast<const zval*>(v); }
+
+// ---- messages ----
+
+std::string last_fatal;
+
+class Sink : public engine::EventSink {
+ public:
+  void message(int level, std::string_view text) override {
+    if (engine::is_fatal_level(level)) last_fatal.assign(text);
+    host->message(level, ::text(text));
+  }
+  void output(std::string_view text) override { host->output(::text(text)); }
+};
+Sink sink;
+
+// ---- objects standing for PHP objects ----
+
+std::unordered_map<void*, zval*> twins;              // PHP object -> engine object (one reference held)
+std::unordered_map<zend_object_handle, void*> tokens;  // engine object handle -> PHP object
+
+void* token_of(const zval* object) {
+  if (!object || object->type != IS_OBJECT) return nullptr;
+  auto found = tokens.find(object->value.obj.handle);
+  return found == tokens.end() ? nullptr : found->second;
+}
+
+// ---- the script world ----
+
+class World : public engine::ScriptWorld {
+ public:
+  zend_class_entry** lookup_class(std::string_view name) override {
+    std::string key = lower(name);
+    if (key == "stdclass") return &builtin(engine::std_class());
+    if (key == "exception") return &builtin(engine::exception_class());
+    if (auto found = classes_.find(key); found != classes_.end()) return &found->second->entry;
+    vlm_class_desc desc{};
+    if (!host->find_class(text(name), &desc)) return nullptr;
+    // Copy what the description holds before the parent's lookup replaces it.
+    std::string declared(view(desc.name));
+    std::string parent_name(view(desc.parent));
+    std::vector<std::string> methods;
+    for (uint32_t i = 0; i < desc.method_count; ++i) methods.emplace_back(view(desc.methods[i]));
+    zend_class_entry* parent = nullptr;
+    if (!parent_name.empty()) {
+      zend_class_entry** found = lookup_class(parent_name);
+      if (found) parent = *found;
+    }
+    // A class found under another spelling is the same class.
+    std::string declared_key = lower(declared);
+    if (auto found = classes_.find(declared_key); found != classes_.end()) {
+      classes_.emplace(key, found->second);
+      return &found->second->entry;
+    }
+    auto slot = std::make_shared<Slot>();
+    slot->entry = engine::create_class(declared, parent);
+    for (const std::string& method : methods) engine::add_method(slot->entry, method);
+    classes_.emplace(declared_key, slot);
+    if (key != declared_key) classes_.emplace(key, slot);
+    made_.push_back(slot);
+    return &slot->entry;
+  }
+
+  int call_method(zval* object, zend_function* method, std::span<zval* const> args, zval** result) override {
+    const char* name = method && method->common.function_name ? method->common.function_name : "";
+    vlm_val* back = nullptr;
+    int status = host->call_method(token_of(object), out(object), text(name), static_cast<uint32_t>(args.size()),
+                                   reinterpret_cast<vlm_val* const*>(args.data()), &back);
+    if (back) *result = in(back);
+    return status == 0 ? SUCCESS : FAILURE;
+  }
+
+  int call_function(std::string_view name, std::span<zval* const> args, zval** result) override {
+    vlm_val* back = nullptr;
+    int status = host->call_function(text(name), static_cast<uint32_t>(args.size()),
+                                     reinterpret_cast<vlm_val* const*>(args.data()), &back);
+    if (back) *result = in(back);
+    return status == 0 ? SUCCESS : FAILURE;
+  }
+
+  // The classes made for this request die with it.
+  void end_request() {
+    classes_.clear();
+    builtins_.clear();
+    for (auto& slot : made_) engine::destroy_class(slot->entry);
+    made_.clear();
+  }
+
+ private:
+  struct Slot {
+    zend_class_entry* entry = nullptr;
+  };
+  zend_class_entry*& builtin(zend_class_entry* ce) {
+    builtins_.push_back(std::make_unique<zend_class_entry*>(ce));
+    return *builtins_.back();
+  }
+  std::unordered_map<std::string, std::shared_ptr<Slot>> classes_;
+  std::vector<std::shared_ptr<Slot>> made_;
+  std::deque<std::unique_ptr<zend_class_entry*>> builtins_;
+};
+World world;
+
+// ---- resources of the PHP side ----
+
+std::deque<std::string> foreign_names;
+std::unordered_map<std::string, int> foreign_types;  // type name -> engine list id
+std::unordered_set<int> foreign_ids;
+
+void foreign_dtor(zend_rsrc_list_entry* entry) {
+  if (entry && entry->ptr) host->drop_token(entry->ptr);
+}
+
+int foreign_type(std::string_view name) {
+  std::string key(name);
+  if (auto found = foreign_types.find(key); found != foreign_types.end()) return found->second;
+  foreign_names.emplace_back(key);
+  int id = zend_register_list_destructors_ex(foreign_dtor, nullptr, foreign_names.back().c_str(), 0);
+  foreign_types.emplace(key, id);
+  foreign_ids.insert(id);
+  return id;
+}
+
+// ---- outcomes ----
+
+struct OutcomeText {
+  std::string exception_class, exception_message, fatal_message;
+};
+OutcomeText outcome_text;
+
+zval* exception_property(zval* ex, std::string_view name) {
+  std::string mangled = std::string("\0*\0", 3) + std::string(name);
+  if (zval* v = engine::get_property(ex, mangled)) return v;
+  return engine::get_property(ex, name);
+}
+
+void describe_exception(zval* ex, vlm_outcome* o) {
+  o->status = VLM_THREW;
+  outcome_text.exception_class.assign(engine::class_name(engine::object_class(ex)));
+  outcome_text.exception_message.clear();
+  o->exception_code = 0;
+  if (zval* message = exception_property(ex, "message"); message && message->type == IS_STRING)
+    outcome_text.exception_message.assign(message->value.str.val, static_cast<size_t>(message->value.str.len));
+  if (zval* code = exception_property(ex, "code"); code && code->type == IS_LONG) o->exception_code = code->value.lval;
+  o->exception_class = text(outcome_text.exception_class);
+  o->exception_message = text(outcome_text.exception_message);
+}
+
+void fatal(vlm_outcome* o, std::string_view message) {
+  o->status = VLM_FATAL;
+  outcome_text.fatal_message.assign(message);
+  o->fatal_message = text(outcome_text.fatal_message);
+}
+
+// An exception left pending outside a call (by a destructor) is taken here.
+bool take_pending_exception(vlm_outcome* o) {
+  zval* ex = executor_globals.exception;
+  if (!ex) return false;
+  executor_globals.exception = nullptr;
+  describe_exception(ex, o);
+  engine::release(ex);
+  return true;
+}
+
+// ---- the core library's test interface, found in the module's namespace ----
+
+struct CoreTest {
+  bool available = false;
+  void (*reset)() = nullptr;
+  int (*fail_next)(const char*, const char*, int) = nullptr;
+  void (*clear_faults)() = nullptr;
+  int (*pending_faults)() = nullptr;
+  void (*log_enable)(int) = nullptr;
+  void (*log_clear)() = nullptr;
+  int (*log_count)() = nullptr;
+  const char* (*log_name)(int) = nullptr;
+  int (*log_failed)(int) = nullptr;
+  int (*log_text_count)(int) = nullptr;
+  const char* (*log_text)(int, int, int*) = nullptr;
+  long long (*live)(const char*) = nullptr;
+  long long (*created)(const char*) = nullptr;
+  long long (*released)(const char*) = nullptr;
+};
+CoreTest core;
+
+template <class F>
+void bind(void* lib, F& fn, const char* name, bool& all) {
+  fn = reinterpret_cast<F>(dlsym(lib, name));
+  if (!fn) all = false;
+}
+
+void find_core_test() {
+  void* lib = dlopen("libVelmoraC.so", RTLD_NOW | RTLD_NOLOAD);
+  if (!lib) return;
+  bool all = true;
+  bind(lib, core.reset, "QVX_TestReset", all);
+  bind(lib, core.fail_next, "QVX_TestFailNext", all);
+  bind(lib, core.clear_faults, "QVX_TestClearFaults", all);
+  bind(lib, core.pending_faults, "QVX_TestPendingFaults", all);
+  bind(lib, core.log_enable, "QVX_TestLogEnable", all);
+  bind(lib, core.log_clear, "QVX_TestLogClear", all);
+  bind(lib, core.log_count, "QVX_TestLogCount", all);
+  bind(lib, core.log_name, "QVX_TestLogName", all);
+  bind(lib, core.log_failed, "QVX_TestLogFailed", all);
+  bind(lib, core.log_text_count, "QVX_TestLogTextCount", all);
+  bind(lib, core.log_text, "QVX_TestLogText", all);
+  bind(lib, core.live, "QVX_TestLiveHandles", all);
+  bind(lib, core.created, "QVX_TestCreatedHandles", all);
+  bind(lib, core.released, "QVX_TestReleasedHandles", all);
+  core.available = all;
+  dlclose(lib);
+}
+
+// ---- the module's tables ----
+
+std::vector<std::string> function_names;
+std::vector<std::string> resource_type_names;
+
+struct ConstantRecord {
+  std::string name;
+  int kind = VLM_NULL;
+  long lval = 0;
+  double dval = 0;
+  std::string sval;
+  bool case_sensitive = true;
+};
+std::vector<ConstantRecord> constants;
+
+bool read_constant(const std::string& name, zval* result) {
+  *result = zval_used_for_init;
+  return zend_get_constant(name.c_str(), static_cast<unsigned>(name.size()), result) != 0;
+}
+
+bool same_scalar(const zval& a, const zval& b) {
+  if (a.type != b.type) return false;
+  switch (a.type) {
+    case IS_LONG:
+    case IS_BOOL:
+      return a.value.lval == b.value.lval;
+    case IS_DOUBLE:
+      return std::memcmp(&a.value.dval, &b.value.dval, sizeof(double)) == 0;
+    case IS_STRING:
+      return a.value.str.len == b.value.str.len &&
+             std::memcmp(a.value.str.val, b.value.str.val, static_cast<size_t>(a.value.str.len)) == 0;
+    default:
+      return true;
+  }
+}
+
+void collect_constants(int number) {
+  for (const std::string& name : engine::module_constants(number)) {
+    zval value;
+    if (!read_constant(name, &value)) continue;
+    ConstantRecord c;
+    c.name = name;
+    switch (value.type) {
+      case IS_LONG:
+        c.kind = VLM_LONG;
+        c.lval = value.value.lval;
+        break;
+      case IS_BOOL:
+        c.kind = VLM_BOOL;
+        c.lval = value.value.lval;
+        break;
+      case IS_DOUBLE:
+        c.kind = VLM_DOUBLE;
+        c.dval = value.value.dval;
+        break;
+      case IS_STRING:
+        c.kind = VLM_STRING;
+        c.sval.assign(value.value.str.val, static_cast<size_t>(value.value.str.len));
+        break;
+      default:
+        c.kind = VLM_NULL;
+        break;
+    }
+    // The engine finds a case-insensitive constant under any spelling; one
+    // that answers under another spelling with the same value is taken as
+    // such.
+    std::string other = lower(name);
+    if (other == name)
+      for (char& ch : other) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    zval probe;
+    if (other != name && read_constant(other, &probe)) {
+      c.case_sensitive = !same_scalar(value, probe);
+      engine::destroy_contents(&probe);
+    }
+    engine::destroy_contents(&value);
+    constants.push_back(std::move(c));
+  }
+}
+
+// ---- the interface ----
+
+int start(const vlm_host_ops* ops, void* entry, char* error, size_t error_size) {
+  auto fail = [&](const std::string& message) {
+    if (error && error_size) {
+      std::strncpy(error, message.c_str(), error_size - 1);
+      error[error_size - 1] = '\0';
+    }
+    return -1;
+  };
+  if (!ops || !entry) return fail("no module entry");
+  host = ops;
+  if (!engine::startup(&sink)) engine::set_sink(&sink);
+  engine::set_world(&world);
+  module = static_cast<zend_module_entry*>(entry);
+  engine::LoadResult loaded = engine::load_module(module);
+  if (!loaded.ok) return fail(loaded.error);
+  module_number = loaded.module_number;
+  for (const zend_function_entry* f = module->functions; f && f->fname; ++f) function_names.emplace_back(f->fname);
+  collect_constants(module_number);
+  collect_constants(0);
+  resource_type_names = engine::resource_types(module_number);
+  find_core_test();
+  return 0;
+}
+
+void stop() {
+  engine::shutdown();
+  engine::set_world(nullptr);
+  function_names.clear();
+  constants.clear();
+  resource_type_names.clear();
+}
+
+vlm_text module_name() { return text(module && module->name ? module->name : ""); }
+uint32_t function_count() { return static_cast<uint32_t>(function_names.size()); }
+vlm_text function_name(uint32_t i) { return i < function_names.size() ? text(function_names[i]) : vlm_text{}; }
+uint32_t constant_count() { return static_cast<uint32_t>(constants.size()); }
+
+int constant_at(uint32_t i, vlm_constant* o) {
+  if (i >= constants.size() || !o) return 0;
+  const ConstantRecord& c = constants[i];
+  o->name = text(c.name);
+  o->kind = c.kind;
+  o->lval = c.lval;
+  o->dval = c.dval;
+  o->sval = text(c.sval);
+  o->case_sensitive = c.case_sensitive ? 1 : 0;
+  return 1;
+}
+
+uint32_t resource_type_count() { return static_cast<uint32_t>(resource_type_names.size()); }
+vlm_text resource_type_name(uint32_t i) {
+  return i < resource_type_names.size() ? text(resource_type_names[i]) : vlm_text{};
+}
+
+int request_begin() { return engine::request_begin() ? 0 : -1; }
+
+void request_end(vlm_request_report* report) {
+  // The engine objects that stood for PHP objects go first, so the request's
+  // own end releases whatever they still held.
+  std::unordered_map<void*, zval*> standing;
+  standing.swap(twins);
+  tokens.clear();
+  for (auto& [token, value] : standing) {
+    engine::guarded([](void* v) { engine::release(static_cast<zval*>(v)); }, value);
+  }
+  engine::RequestReport r = engine::request_end();
+  world.end_request();
+  if (report) {
+    report->leaked_blocks = r.leaked_blocks;
+    report->leaked_bytes = r.leaked_bytes;
+  }
+}
+
+void call(vlm_text name, uint32_t argc, vlm_val* const* argv, vlm_outcome* o) {
+  *o = vlm_outcome{};
+  engine::CallOutcome r =
+      engine::call_function(view(name), std::span<zval* const>(reinterpret_cast<zval* const*>(argv), argc));
+  switch (r.status) {
+    case engine::CallStatus::Returned:
+      o->status = VLM_RETURNED;
+      o->value = out(r.result ? r.result : engine::new_value());
+      return;
+    case engine::CallStatus::Threw:
+      if (r.result) engine::release(r.result);
+      describe_exception(r.exception, o);
+      engine::release(r.exception);
+      return;
+    case engine::CallStatus::Fatal:
+      fatal(o, r.fatal_message);
+      return;
+    case engine::CallStatus::NoSuchFunction:
+      o->status = VLM_NO_FUNCTION;
+      return;
+    default:
+      o->status = VLM_REFUSED;
+      return;
+  }
+}
+
+void release(vlm_val* value, vlm_outcome* o) {
+  *o = vlm_outcome{};
+  last_fatal.clear();
+  if (!engine::guarded([](void* v) { engine::release(static_cast<zval*>(v)); }, value)) {
+    fatal(o, last_fatal);
+    return;
+  }
+  take_pending_exception(o);
+}
+
+void add_ref(vlm_val* value) { engine::add_ref(in(value)); }
+
+vlm_val* new_null() { return out(engine::new_value()); }
+vlm_val* new_long(long v) { return out(engine::new_long(v)); }
+vlm_val* new_double(double v) { return out(engine::new_double(v)); }
+vlm_val* new_bool(int v) { return out(engine::new_bool(v != 0)); }
+vlm_val* new_string(const char* bytes, size_t size) {
+  // The engine counts string lengths in a signed 32-bit field.
+  if (size > static_cast<size_t>(INT_MAX)) return nullptr;
+  return out(engine::new_string(std::string_view(bytes ? bytes : "", size)));
+}
+vlm_val* new_array() { return out(engine::new_array()); }
+void array_set_index(vlm_val* array, long index, vlm_val* element) { engine::array_set(in(array), index, in(element)); }
+void array_set_name(vlm_val* array, vlm_text name, vlm_val* element) {
+  engine::array_set(in(array), view(name), in(element));
+}
+
+vlm_val* copy(const vlm_val* value) {
+  zval* v = engine::new_value();
+  v->value = in(value)->value;
+  v->type = in(value)->type;
+  if (v->type > IS_BOOL) _zval_copy_ctor_func(v);
+  return out(v);
+}
+
+vlm_val* new_foreign_resource(vlm_text type_name, void* token) {
+  zval* v = engine::new_value();
+  zend_register_resource(v, token, foreign_type(view(type_name)));
+  return out(v);
+}
+
+vlm_val* object_for_token(void* token, vlm_text class_name, int* made) {
+  if (made) *made = 0;
+  if (auto found = twins.find(token); found != twins.end()) return out(found->second);
+  zend_class_entry** ce = world.lookup_class(view(class_name));
+  zval* v = engine::new_value();
+  if (engine::new_object(v, ce ? *ce : engine::std_class()) != SUCCESS) {
+    engine::release(v);
+    return nullptr;
+  }
+  twins.emplace(token, v);
+  tokens.emplace(v->value.obj.handle, token);
+  if (made) *made = 1;
+  return out(v);
+}
+
+void object_set(vlm_val* object, vlm_text name, vlm_val* value) { engine::set_property(in(object), view(name), in(value)); }
+
+int kind(const vlm_val* v) { return in(v)->type; }
+long long_of(const vlm_val* v) { return in(v)->value.lval; }
+double double_of(const vlm_val* v) { return in(v)->value.dval; }
+vlm_text string_of(const vlm_val* v) {
+  const zval* z = in(v);
+  if (z->type != IS_STRING) return vlm_text{"", 0};
+  return vlm_text{z->value.str.val, static_cast<size_t>(z->value.str.len)};
+}
+
+void walk(const zval* array, vlm_entry_fn fn, void* context) {
+  for (auto& [key, element] : engine::array_entries(array)) {
+    vlm_entry e{};
+    e.has_name = key.is_string ? 1 : 0;
+    e.name = text(key.name);
+    e.index = key.index;
+    e.value = out(element);
+    fn(context, &e);
+  }
+}
+
+void array_walk(const vlm_val* array, vlm_entry_fn fn, void* context) {
+  if (in(array)->type == IS_ARRAY) walk(in(array), fn, context);
+}
+
+long resource_id(const vlm_val* v) { return in(v)->type == IS_RESOURCE ? in(v)->value.lval : 0; }
+
+vlm_text resource_type(const vlm_val* v) {
+  if (in(v)->type != IS_RESOURCE) return vlm_text{};
+  const char* name = zend_rsrc_list_get_rsrc_type(static_cast<int>(in(v)->value.lval));
+  return name ? text(name) : vlm_text{};
+}
+
+void* foreign_token(const vlm_val* v) {
+  if (in(v)->type != IS_RESOURCE) return nullptr;
+  int type = -1;
+  void* record = _zend_list_find(static_cast<int>(in(v)->value.lval), &type);
+  return record && foreign_ids.count(type) ? record : nullptr;
+}
+
+vlm_text object_class(const vlm_val* v, void** token) {
+  if (token) *token = token_of(in(v));
+  if (in(v)->type != IS_OBJECT) return vlm_text{};
+  return text(engine::class_name(engine::object_class(in(v))));
+}
+
+unsigned object_handle(const vlm_val* v) { return in(v)->type == IS_OBJECT ? in(v)->value.obj.handle : 0; }
+
+void object_walk(const vlm_val* object, vlm_entry_fn fn, void* context) {
+  const zval* z = in(object);
+  if (z->type != IS_OBJECT || !z->value.obj.handlers || !z->value.obj.handlers->get_properties) return;
+  HashTable* props = z->value.obj.handlers->get_properties(const_cast<zval*>(z));
+  if (!props) return;
+  // The property table read as the array it is.
+  zval view_of{};
+  view_of.type = IS_ARRAY;
+  view_of.value.ht = props;
+  walk(&view_of, fn, context);
+}
+
+std::string looked_up;
+
+vlm_text lookup_class(vlm_text name) {
+  zend_class_entry** ce = nullptr;
+  if (zend_lookup_class(name.data, static_cast<int>(name.size), &ce) != SUCCESS || !ce || !*ce) return vlm_text{};
+  looked_up.assign(engine::class_name(*ce));
+  return text(looked_up);
+}
+
+vlm_text method_scope(vlm_text class_name, vlm_text key) {
+  zend_class_entry** ce = nullptr;
+  if (zend_lookup_class(class_name.data, static_cast<int>(class_name.size), &ce) != SUCCESS || !ce || !*ce)
+    return vlm_text{};
+  std::string k(view(key));
+  void* data = nullptr;
+  if (zend_hash_find(&(*ce)->function_table, k.c_str(), static_cast<unsigned>(k.size() + 1), &data) != SUCCESS || !data)
+    return vlm_text{};
+  auto* fn = static_cast<zend_function*>(data);
+  if (!fn->common.scope) return vlm_text{};
+  looked_up.assign(engine::class_name(fn->common.scope));
+  return text(looked_up);
+}
+
+vlm_val* new_object(vlm_text class_name) {
+  zval* v = engine::new_value();
+  zend_class_entry** ce = nullptr;
+  int status = zend_lookup_class(class_name.data, static_cast<int>(class_name.size), &ce) == SUCCESS && ce && *ce
+                   ? _object_init_ex(v, *ce)
+                   : _object_init(v);
+  if (status != SUCCESS) {
+    engine::release(v);
+    return nullptr;
+  }
+  return out(v);
+}
+
+struct MethodCall {
+  zval* object;
+  vlm_text method;
+  uint32_t argc;
+  vlm_val* const* argv;
+  zval* result;
+};
+
+void call_user_method(vlm_val* object, vlm_text method, uint32_t argc, vlm_val* const* argv, vlm_outcome* o) {
+  *o = vlm_outcome{};
+  last_fatal.clear();
+  MethodCall call{in(object), method, argc, argv, engine::new_value()};
+  bool completed = engine::guarded(
+      [](void* p) {
+        auto* c = static_cast<MethodCall*>(p);
+        zval* name = engine::new_string(view(c->method));
+        zval* target = c->object;
+        call_user_function(executor_globals.function_table, &target, name, c->result, c->argc,
+                           reinterpret_cast<zval**>(const_cast<vlm_val**>(c->argv)));
+        engine::release(name);
+      },
+      &call);
+  for (uint32_t i = 0; i < argc; ++i) engine::release(in(argv[i]));
+  if (!completed) {
+    engine::release(call.result);
+    fatal(o, last_fatal);
+    return;
+  }
+  if (take_pending_exception(o)) {
+    engine::release(call.result);
+    return;
+  }
+  o->status = VLM_RETURNED;
+  o->value = out(call.result);
+}
+
+void stats(vlm_engine_stats* s) {
+  engine::AllocStats a = engine::alloc_stats();
+  s->live_resources = engine::live_resources();
+  s->live_objects = engine::live_objects();
+  s->live_blocks = a.live_blocks;
+  s->live_bytes = a.live_bytes;
+}
+
+int core_test_available() { return core.available ? 1 : 0; }
+void core_test_reset() { core.reset(); }
+int core_fail_next(const char* f, const char* m, int after) { return core.fail_next(f, m, after); }
+void core_clear_faults() { core.clear_faults(); }
+int core_pending_faults() { return core.pending_faults(); }
+void core_log_enable(int on) { core.log_enable(on); }
+void core_log_clear() { core.log_clear(); }
+int core_log_count() { return core.log_count(); }
+vlm_text core_log_name(int i) {
+  const char* name = core.log_name(i);
+  return name ? text(name) : vlm_text{};
+}
+int core_log_failed(int i) { return core.log_failed(i); }
+int core_log_text_count(int i) { return core.log_text_count(i); }
+vlm_text core_log_text(int i, int t) {
+  int length = 0;
+  const char* bytes = core.log_text(i, t, &length);
+  return bytes ? vlm_text{bytes, static_cast<size_t>(length)} : vlm_text{};
+}
+long long core_handles(const char* kind, int which) {
+  switch (which) {
+    case 0:
+      return core.live(kind);
+    case 1:
+      return core.created(kind);
+    default:
+      return core.released(kind);
+  }
+}
+
+const vlm_bridge interface = {
+    VLM_BRIDGE_ABI,
+    start,
+    stop,
+    module_name,
+    function_count,
+    function_name,
+    constant_count,
+    constant_at,
+    resource_type_count,
+    resource_type_name,
+    request_begin,
+    request_end,
+    call,
+    release,
+    add_ref,
+    new_null,
+    new_long,
+    new_double,
+    new_bool,
+    new_string,
+    new_array,
+    array_set_index,
+    array_set_name,
+    copy,
+    new_foreign_resource,
+    object_for_token,
+    object_set,
+    kind,
+    long_of,
+    double_of,
+    string_of,
+    array_walk,
+    resource_id,
+    resource_type,
+    foreign_token,
+    object_class,
+    object_handle,
+    object_walk,
+    lookup_class,
+    method_scope,
+    new_object,
+    call_user_method,
+    stats,
+    core_test_available,
+    core_test_reset,
+    core_fail_next,
+    core_clear_faults,
+    core_pending_faults,
+    core_log_enable,
+    core_log_clear,
+    core_log_count,
+    core_log_name,
+    core_log_failed,
+    core_log_text_count,
+    core_log_text,
+    core_handles,
+};
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) const vlm_bridge* vlm_bridge_interface(void) { return &interface; }

@@ -1,0 +1,239 @@
+/* The plain C interface between the PHP extension (velmora_host.so, living in
+ * the system php's link namespace) and the bridge library (velmora_bridge.so,
+ * loaded beside the engine stand-in and the module in a namespace of their
+ * own).
+ *
+ * The two sides run different copies of the C and C++ runtimes, so nothing
+ * allocated on one side is freed on the other, and no C++ type crosses: only
+ * plain numbers, byte ranges that stay owned by the side that hands them out,
+ * opaque engine values (vlm_val) and opaque tokens of the PHP side.
+ *
+ * Byte ranges handed out by the bridge stay valid until the next bridge call
+ * unless said otherwise; those handed in by the PHP side are read during the
+ * call only.
+ */
+#ifndef VLM_PHP_HOST_BRIDGE_H
+#define VLM_PHP_HOST_BRIDGE_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define VLM_BRIDGE_ABI 3
+
+/* An engine value; the PHP side holds counted references to them. */
+typedef struct vlm_val vlm_val;
+
+typedef struct vlm_text {
+  const char* data;
+  size_t size;
+} vlm_text;
+
+/* Kinds of engine value. */
+enum {
+  VLM_NULL = 0,
+  VLM_LONG = 1,
+  VLM_DOUBLE = 2,
+  VLM_BOOL = 3,
+  VLM_ARRAY = 4,
+  VLM_OBJECT = 5,
+  VLM_STRING = 6,
+  VLM_RESOURCE = 7
+};
+
+/* How an engine call ended. */
+enum {
+  VLM_RETURNED = 0,    /* value holds the result */
+  VLM_THREW = 1,       /* exception_* describe the uncaught engine exception */
+  VLM_FATAL = 2,       /* fatal_message says why the script ended */
+  VLM_NO_FUNCTION = 3, /* no such function */
+  VLM_REFUSED = 4      /* no request, or the request already ended by a fatal error */
+};
+
+typedef struct vlm_outcome {
+  int status;
+  vlm_val* value; /* VLM_RETURNED: one owned reference, never null */
+  vlm_text exception_class;
+  vlm_text exception_message;
+  long exception_code;
+  vlm_text fatal_message;
+} vlm_outcome;
+
+/* A class of the PHP side, as the engine's script world needs it. */
+typedef struct vlm_class_desc {
+  vlm_text name;   /* as declared */
+  vlm_text parent; /* empty: no parent */
+  uint32_t method_count;
+  const vlm_text* methods; /* the methods this class declares itself (it is their scope) */
+} vlm_class_desc;
+
+/* One element of an array or one property of an object. */
+typedef struct vlm_entry {
+  int has_name; /* string key (properties: the stored, possibly mangled, name) */
+  vlm_text name;
+  long index;
+  vlm_val* value; /* borrowed */
+} vlm_entry;
+typedef void (*vlm_entry_fn)(void* context, const vlm_entry* entry);
+
+/* What the PHP side offers the engine. Every callback runs on the request
+ * thread, from inside a bridge call. */
+typedef struct vlm_host_ops {
+  /* A message of zend_error or of the engine (fatal levels included: they
+   * are reported here first, then the call's outcome carries them). */
+  void (*message)(int level, vlm_text text);
+  /* Text the engine prints. */
+  void (*output)(vlm_text text);
+  /* Case-insensitive class lookup with autoload. Fills *out (texts valid
+   * until the next lookup) and answers nonzero when the class exists. */
+  int (*find_class)(vlm_text name, vlm_class_desc* out);
+  /* Calls the method of a PHP object. `token` is the PHP object behind an
+   * engine object that came from the PHP side, or null for an engine-made
+   * object (`self` then describes it). Arguments are borrowed; *result may
+   * receive one owned reference. Answers 0 on success, -1 on failure. */
+  int (*call_method)(void* token, vlm_val* self, vlm_text method, uint32_t argc, vlm_val* const* argv,
+                     vlm_val** result);
+  /* Calls a PHP function by name; as call_method. */
+  int (*call_function)(vlm_text name, uint32_t argc, vlm_val* const* argv, vlm_val** result);
+  /* The engine no longer refers to a token handed to it with
+   * new_foreign_resource. */
+  void (*drop_token)(void* token);
+} vlm_host_ops;
+
+typedef struct vlm_constant {
+  vlm_text name;
+  int kind; /* VLM_LONG, VLM_DOUBLE, VLM_BOOL, VLM_STRING or VLM_NULL */
+  long lval;
+  double dval;
+  vlm_text sval;
+  int case_sensitive;
+} vlm_constant;
+
+typedef struct vlm_request_report {
+  size_t leaked_blocks;
+  size_t leaked_bytes;
+  size_t resources_released; /* resources still alive when the request ended */
+} vlm_request_report;
+
+typedef struct vlm_engine_stats {
+  size_t live_resources;
+  size_t live_objects;
+  size_t live_blocks;
+  size_t live_bytes;
+} vlm_engine_stats;
+
+typedef struct vlm_bridge {
+  uint32_t abi; /* VLM_BRIDGE_ABI */
+
+  /* ---- process ---- */
+  /* Starts the engine and loads the module entry (from the module binary's
+   * get_module). Answers 0, or -1 with a message in `error`. */
+  int (*start)(const vlm_host_ops* ops, void* module_entry, char* error, size_t error_size);
+  void (*stop)(void);
+  vlm_text (*module_name)(void);
+  /* The module's function table, names as declared. */
+  uint32_t (*function_count)(void);
+  vlm_text (*function_name)(uint32_t index);
+  /* Constants the module registered, and the engine's constants registered
+   * without a module (number 0). Texts stay valid until stop. */
+  uint32_t (*constant_count)(void);
+  int (*constant_at)(uint32_t index, vlm_constant* out);
+  /* The resource type names the module registered, in registration order. */
+  uint32_t (*resource_type_count)(void);
+  vlm_text (*resource_type_name)(uint32_t index);
+
+  /* ---- requests ---- */
+  int (*request_begin)(void);
+  void (*request_end)(vlm_request_report* report);
+
+  /* ---- calls ---- */
+  /* Calls a function by name; one reference of each argument passes to the
+   * engine. */
+  void (*call)(vlm_text name, uint32_t argc, vlm_val* const* argv, vlm_outcome* out);
+  /* Drops one reference, running destructors when it was the last; the
+   * outcome tells whether a destructor threw or ended the script. */
+  void (*release)(vlm_val* value, vlm_outcome* out);
+  void (*add_ref)(vlm_val* value);
+
+  /* ---- making values (each with one reference) ---- */
+  vlm_val* (*new_null)(void);
+  vlm_val* (*new_long)(long value);
+  vlm_val* (*new_double)(double value);
+  vlm_val* (*new_bool)(int value);
+  vlm_val* (*new_string)(const char* bytes, size_t size); /* null when longer than the engine allows */
+  vlm_val* (*new_array)(void);
+  /* The element's reference passes to the array. */
+  void (*array_set_index)(vlm_val* array, long index, vlm_val* element);
+  void (*array_set_name)(vlm_val* array, vlm_text name, vlm_val* element);
+  /* A new value holding the same contents (a resource: one more reference
+   * to the same resource). */
+  vlm_val* (*copy)(const vlm_val* value);
+  /* A resource of another extension of the PHP side: an engine resource of
+   * that type name whose record is the token. */
+  vlm_val* (*new_foreign_resource)(vlm_text type_name, void* token);
+  /* The engine object standing for a PHP object (the token), made on first
+   * use as an object of the script world's class of that name (stdClass when
+   * the class is unknown to it) and kept until the request ends. Borrowed.
+   * *made is set to 1 when it was made now. */
+  vlm_val* (*object_for_token)(void* token, vlm_text class_name, int* made);
+  /* Sets a property under its stored (possibly mangled) name; the value's
+   * reference passes to the object. */
+  void (*object_set)(vlm_val* object, vlm_text name, vlm_val* value);
+
+  /* ---- reading values ---- */
+  int (*kind)(const vlm_val* value);
+  long (*long_of)(const vlm_val* value);
+  double (*double_of)(const vlm_val* value);
+  vlm_text (*string_of)(const vlm_val* value); /* valid while the value lives */
+  void (*array_walk)(const vlm_val* array, vlm_entry_fn fn, void* context);
+  long (*resource_id)(const vlm_val* value);
+  vlm_text (*resource_type)(const vlm_val* value); /* empty when no live resource */
+  void* (*foreign_token)(const vlm_val* value);    /* null unless a foreign resource */
+  /* The object's class name (valid for the request) and, for an engine
+   * object standing for a PHP object, its token (else null). */
+  vlm_text (*object_class)(const vlm_val* value, void** token);
+  unsigned (*object_handle)(const vlm_val* value);
+  void (*object_walk)(const vlm_val* object, vlm_entry_fn fn, void* context);
+
+  /* ---- the engine's own view of the script world (for tests) ---- */
+  /* zend_lookup_class as the module calls it: answers the class name, or
+   * empty when not found. */
+  vlm_text (*lookup_class)(vlm_text name);
+  /* The scope of the method found in the class's method table under exactly
+   * this key (zend_hash_find), or empty. */
+  vlm_text (*method_scope)(vlm_text class_name, vlm_text key);
+  /* A new object of the class (no constructor), stdClass when unknown. */
+  vlm_val* (*new_object)(vlm_text class_name);
+  /* call_user_function on an object with a method name, as a director does. */
+  void (*call_user_method)(vlm_val* object, vlm_text method, uint32_t argc, vlm_val* const* argv,
+                           vlm_outcome* out);
+  void (*stats)(vlm_engine_stats* out);
+
+  /* ---- the core library's test interface ---- */
+  int (*core_test_available)(void);
+  void (*core_test_reset)(void);
+  int (*core_fail_next)(const char* function, const char* message, int after); /* message may be null */
+  void (*core_clear_faults)(void);
+  int (*core_pending_faults)(void);
+  void (*core_log_enable)(int on);
+  void (*core_log_clear)(void);
+  int (*core_log_count)(void);
+  vlm_text (*core_log_name)(int index);
+  int (*core_log_failed)(int index);
+  int (*core_log_text_count)(int index);
+  vlm_text (*core_log_text)(int index, int text);
+  long long (*core_handles)(const char* kind, int which); /* 0 live, 1 created, 2 released */
+} vlm_bridge;
+
+/* The bridge library's one exported symbol. */
+typedef const vlm_bridge* (*vlm_bridge_entry_fn)(void);
+#define VLM_BRIDGE_ENTRY "vlm_bridge_interface"
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,393 @@
+// The VelmoraPHP extension of the system php.
+//
+// At start-up it loads the engine stand-in into a link namespace of its own,
+// then the bridge library and the module binary into the same namespace, so
+// that the module's engine symbols resolve to the stand-in (the first object
+// of that namespace) and never to the system php's functions of the same
+// names. Every function of the module's table becomes a PHP function that
+// forwards the call to the engine, every constant a PHP constant; resources,
+// objects, warnings, fatal errors and exceptions cross back as PHP's own.
+#include "host.h"
+
+extern "C" {
+#include "ext/standard/info.h"
+#include "zend_exceptions.h"
+}
+
+#include <dlfcn.h>
+#include <link.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+namespace vlm::php {
+
+const vlm_bridge* bridge = nullptr;
+bool php_bailed = false;
+
+namespace {
+
+bool in_request_shutdown = false;
+bool test_mode = false;
+
+// The PHP functions forwarding to the module, kept for the process.
+std::vector<zend_function_entry> forwarders;
+
+// Every forwarder takes any number of arguments by value.
+ZEND_BEGIN_ARG_INFO_EX(arginfo_forward, 0, 0, 0)
+ZEND_ARG_VARIADIC_INFO(0, arguments)
+ZEND_END_ARG_INFO()
+
+std::string ini_text(const char* name) {
+  const char* value = zend_ini_string_ex(const_cast<char*>(name), strlen(name), 0, nullptr);
+  return value ? value : "";
+}
+
+bool file_exists(const std::string& path) { return !path.empty() && access(path.c_str(), R_OK) == 0; }
+
+// The directory of this extension's own binary.
+std::string own_directory() {
+  Dl_info info{};
+  if (!dladdr(reinterpret_cast<void*>(&own_directory), &info) || !info.dli_fname) return ".";
+  std::string path = info.dli_fname;
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
+// An INI setting, else the file beside this extension, else the build's path.
+std::string locate(const char* setting, const char* file_name, const char* built) {
+  std::string configured = ini_text(setting);
+  if (!configured.empty()) return configured;
+  std::string beside = own_directory() + "/" + file_name;
+  if (file_exists(beside)) return beside;
+  return built;
+}
+
+void startup_failure(const std::string& what) {
+  std::string hint;
+  if (what.find("static TLS") != std::string::npos)
+    hint = " (start php with GLIBC_TUNABLES=glibc.rtld.optional_static_tls=16384 to give the second C library room)";
+  php_error_docref(nullptr, E_CORE_WARNING, "VelmoraPHP: %s%s", what.c_str(), hint.c_str());
+}
+
+bool load(std::string& error) {
+  std::string engine_path = locate("velmora_host.engine", VLM_ENGINE_FILE, VLM_ENGINE_BUILT);
+  std::string bridge_path = locate("velmora_host.bridge", VLM_BRIDGE_FILE, VLM_BRIDGE_BUILT);
+  std::string module_path = locate("velmora_host.module", "VelmoraPHP.so", VLM_MODULE_BUILT);
+
+  // The engine comes first: as the first object of the new namespace it
+  // serves the undefined engine symbols of everything loaded after it there.
+  void* engine = dlmopen(LM_ID_NEWLM, engine_path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!engine) {
+    error = std::string("cannot load the engine: ") + dlerror();
+    return false;
+  }
+  Lmid_t space = 0;
+  if (dlinfo(engine, RTLD_DI_LMID, &space) != 0) {
+    error = std::string("cannot find the engine's namespace: ") + dlerror();
+    return false;
+  }
+  void* bridge_library = dlmopen(space, bridge_path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!bridge_library) {
+    error = std::string("cannot load the bridge: ") + dlerror();
+    return false;
+  }
+  void* module = dlmopen(space, module_path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!module) {
+    error = std::string("cannot load the module: ") + dlerror();
+    return false;
+  }
+  auto entry_fn = reinterpret_cast<vlm_bridge_entry_fn>(dlsym(bridge_library, VLM_BRIDGE_ENTRY));
+  auto get_module = reinterpret_cast<void* (*)()>(dlsym(module, "get_module"));
+  if (!entry_fn || !get_module) {
+    error = "the bridge or the module lacks its entry point (" + (entry_fn ? module_path : bridge_path) + ")";
+    return false;
+  }
+  const vlm_bridge* loaded = entry_fn();
+  if (!loaded || loaded->abi != VLM_BRIDGE_ABI) {
+    error = "the bridge at " + bridge_path + " does not match this extension";
+    return false;
+  }
+  char message[512] = "";
+  if (loaded->start(&host_ops, get_module(), message, sizeof message) != 0) {
+    error = std::string("the engine refused the module: ") + message;
+    return false;
+  }
+  bridge = loaded;
+  return true;
+}
+
+ZEND_FUNCTION(velmora_forward) {
+  uint32_t argc = ZEND_NUM_ARGS();
+  zval* args = argc ? ZEND_CALL_ARG(execute_data, 1) : nullptr;
+  zend_string* name = EX(func)->common.function_name;
+  vlm_val* on_stack[16] = {};
+  vlm_val** argv = argc <= 16 ? on_stack : static_cast<vlm_val**>(emalloc(sizeof(vlm_val*) * argc));
+  for (uint32_t i = 0; i < argc; ++i) {
+    argv[i] = to_engine(&args[i]);
+    if (!argv[i]) {
+      for (uint32_t j = 0; j < i; ++j) release(argv[j]);
+      if (argv != on_stack) efree(argv);
+      return;
+    }
+  }
+  vlm_outcome outcome{};
+  bridge->call(text(name), argc, argv, &outcome);
+  if (argv != on_stack) efree(argv);
+  finish(outcome, return_value);
+}
+
+void register_functions() {
+  uint32_t count = bridge->function_count();
+  forwarders.reserve(count + 1);
+  for (uint32_t i = 0; i < count; ++i) {
+    vlm_text name = bridge->function_name(i);
+    std::string key(name.data, name.size);
+    for (char& ch : key) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    if (zend_hash_str_exists(CG(function_table), key.data(), key.size())) {
+      php_error_docref(nullptr, E_CORE_WARNING, "VelmoraPHP: function %.*s() already exists; not offered",
+                       static_cast<int>(name.size), name.data);
+      continue;
+    }
+    zend_function_entry entry{};
+    entry.fname = pestrndup(name.data, name.size, 1);
+    entry.handler = zif_velmora_forward;
+    entry.arg_info = reinterpret_cast<const zend_internal_arg_info*>(arginfo_forward);
+    entry.num_args = static_cast<uint32_t>(sizeof(arginfo_forward) / sizeof(arginfo_forward[0]) - 1);
+    entry.flags = 0;
+    forwarders.push_back(entry);
+  }
+  forwarders.push_back(zend_function_entry{});
+  zend_register_functions(nullptr, forwarders.data(), nullptr, MODULE_PERSISTENT);
+}
+
+bool constant_exists(const std::string& name) { return zend_get_constant_str(name.data(), name.size()) != nullptr; }
+
+void register_constant(const std::string& name, const vlm_constant& c, int module_number) {
+  if (constant_exists(name)) return;
+  switch (c.kind) {
+    case VLM_LONG:
+      zend_register_long_constant(name.data(), name.size(), c.lval, CONST_PERSISTENT, module_number);
+      break;
+    case VLM_DOUBLE:
+      zend_register_double_constant(name.data(), name.size(), c.dval, CONST_PERSISTENT, module_number);
+      break;
+    case VLM_BOOL:
+      zend_register_bool_constant(name.data(), name.size(), c.lval != 0, CONST_PERSISTENT, module_number);
+      break;
+    case VLM_STRING:
+      zend_register_stringl_constant(name.data(), name.size(), pestrndup(c.sval.data, c.sval.size, 1), c.sval.size,
+                                     CONST_PERSISTENT, module_number);
+      break;
+    default:
+      zend_register_null_constant(name.data(), name.size(), CONST_PERSISTENT, module_number);
+      break;
+  }
+}
+
+// Constants keep their exact names. PHP 8 has no case-insensitive constants
+// of its own making, so one that the engine would find in any case is also
+// offered in lower and in upper case.
+void register_constants(int module_number) {
+  uint32_t count = bridge->constant_count();
+  for (uint32_t i = 0; i < count; ++i) {
+    vlm_constant c{};
+    if (!bridge->constant_at(i, &c)) continue;
+    std::string name(c.name.data, c.name.size);
+    register_constant(name, c, module_number);
+    if (!c.case_sensitive) {
+      std::string lower = name, upper = name;
+      for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+      for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+      register_constant(lower, c, module_number);
+      register_constant(upper, c, module_number);
+    }
+  }
+}
+
+}  // namespace
+
+PHP_INI_BEGIN()
+PHP_INI_ENTRY("velmora_host.engine", "", PHP_INI_SYSTEM, nullptr)
+PHP_INI_ENTRY("velmora_host.bridge", "", PHP_INI_SYSTEM, nullptr)
+PHP_INI_ENTRY("velmora_host.module", "", PHP_INI_SYSTEM, nullptr)
+PHP_INI_ENTRY("velmora_host.test", "0", PHP_INI_SYSTEM, nullptr)
+PHP_INI_ENTRY("velmora_host.test_report", "0", PHP_INI_SYSTEM, nullptr)
+PHP_INI_END()
+
+PHP_MINIT_FUNCTION(VelmoraPHP) {
+  (void)type;
+  REGISTER_INI_ENTRIES();
+  std::string error;
+  if (!load(error)) {
+    startup_failure(error);
+    return FAILURE;
+  }
+  register_functions();
+  register_constants(module_number);
+  // One PHP resource type per type the module registered, under its name.
+  for (uint32_t i = 0, n = bridge->resource_type_count(); i < n; ++i) resource_type(bridge->resource_type_name(i));
+  test_mode = zend_ini_long(const_cast<char*>("velmora_host.test"), sizeof("velmora_host.test") - 1, 0) != 0;
+  if (test_mode) zend_register_functions(nullptr, test_functions, nullptr, MODULE_PERSISTENT);
+  return SUCCESS;
+}
+
+PHP_MSHUTDOWN_FUNCTION(VelmoraPHP) {
+  (void)type;
+  (void)module_number;
+  if (bridge) bridge->stop();
+  bridge = nullptr;
+  UNREGISTER_INI_ENTRIES();
+  return SUCCESS;
+}
+
+PHP_RINIT_FUNCTION(VelmoraPHP) {
+  (void)type;
+  (void)module_number;
+  php_bailed = false;
+  in_request_shutdown = false;
+  if (bridge) bridge->request_begin();
+  return SUCCESS;
+}
+
+PHP_RSHUTDOWN_FUNCTION(VelmoraPHP) {
+  (void)type;
+  (void)module_number;
+  if (!bridge) return SUCCESS;
+  in_request_shutdown = true;
+  // Resources the script still holds are released here, newest first, then
+  // whatever else the request left; a destructor's error is reported and the
+  // rest of the release goes on.
+  vlm_engine_stats before{};
+  bridge->stats(&before);
+  release_all_resources();
+  vlm_request_report report{};
+  bridge->request_end(&report);
+  release_pinned_objects();
+  in_request_shutdown = false;
+  php_bailed = false;
+  if (test_mode &&
+      zend_ini_long(const_cast<char*>("velmora_host.test_report"), sizeof("velmora_host.test_report") - 1, 0)) {
+    php_printf("[velmora] request end: %zu resource(s) released, %zu engine block(s) leaked\n",
+               before.live_resources, report.leaked_blocks);
+  }
+  return SUCCESS;
+}
+
+PHP_MINFO_FUNCTION(VelmoraPHP) {
+  (void)zend_module;
+  DISPLAY_INI_ENTRIES();
+}
+
+bool shutting_down() { return in_request_shutdown; }
+
+// ---- outcomes ----
+
+void resume_bailout() {
+  php_bailed = false;
+  zend_bailout();
+}
+
+namespace {
+
+void throw_engine_exception(const vlm_outcome& outcome) {
+  zend_class_entry* ce = nullptr;
+  if (outcome.exception_class.size) {
+    zend_string* key = zend_string_init(outcome.exception_class.data, outcome.exception_class.size, 0);
+    ce = zend_lookup_class_ex(key, nullptr, ZEND_FETCH_CLASS_NO_AUTOLOAD);
+    zend_string_release(key);
+  }
+  if (!ce || !instanceof_function(ce, zend_ce_throwable) || (ce->ce_flags & ZEND_ACC_EXPLICIT_ABSTRACT_CLASS))
+    ce = zend_ce_exception;
+  std::string message(outcome.exception_message.data ? outcome.exception_message.data : "",
+                      outcome.exception_message.size);
+  zend_throw_exception(ce, message.c_str(), outcome.exception_code);
+}
+
+// Shows an engine fatal error the way php shows its own: at request end the
+// rest of the release must still run, so the bailout is caught there.
+void raise_fatal(const vlm_outcome& outcome) {
+  int size = static_cast<int>(outcome.fatal_message.size);
+  const char* data = outcome.fatal_message.data ? outcome.fatal_message.data : "";
+  if (in_request_shutdown) {
+    zend_try { zend_error(E_ERROR, "%.*s", size, data); }
+    zend_end_try();
+    return;
+  }
+  zend_error_noreturn(E_ERROR, "%.*s", size, data);
+}
+
+}  // namespace
+
+void finish(vlm_outcome& outcome, zval* return_value) {
+  if (php_bailed) {
+    if (outcome.status == VLM_RETURNED && outcome.value) {
+      vlm_outcome ignored{};
+      bridge->release(outcome.value, &ignored);
+    }
+    resume_bailout();
+  }
+  switch (outcome.status) {
+    case VLM_RETURNED: {
+      vlm_val* value = outcome.value;
+      if (value && !from_engine(value, return_value)) ZVAL_NULL(return_value);
+      if (value) release(value);
+      return;
+    }
+    case VLM_THREW:
+      throw_engine_exception(outcome);
+      return;
+    case VLM_FATAL:
+      raise_fatal(outcome);
+      return;
+    case VLM_NO_FUNCTION:
+      zend_throw_error(nullptr, "Call to undefined function %s()", get_active_function_name());
+      return;
+    default:
+      php_error_docref(nullptr, E_WARNING, "the module cannot be called once a fatal error has ended its script");
+      return;
+  }
+}
+
+void report(vlm_outcome& outcome) {
+  switch (outcome.status) {
+    case VLM_THREW:
+      if (in_request_shutdown) {
+        php_error_docref(nullptr, E_WARNING, "exception while releasing a resource at request end: %.*s",
+                         static_cast<int>(outcome.exception_message.size), outcome.exception_message.data);
+      } else {
+        throw_engine_exception(outcome);
+      }
+      return;
+    case VLM_FATAL:
+      raise_fatal(outcome);
+      return;
+    default:
+      return;
+  }
+}
+
+void release(vlm_val* value) {
+  vlm_outcome outcome{};
+  bridge->release(value, &outcome);
+  report(outcome);
+}
+
+}  // namespace vlm::php
+
+zend_module_entry VelmoraPHP_module_entry = {
+    STANDARD_MODULE_HEADER,
+    "VelmoraPHP",
+    nullptr,
+    vlm::php::PHP_MINIT(VelmoraPHP),
+    vlm::php::PHP_MSHUTDOWN(VelmoraPHP),
+    vlm::php::PHP_RINIT(VelmoraPHP),
+    vlm::php::PHP_RSHUTDOWN(VelmoraPHP),
+    vlm::php::PHP_MINFO(VelmoraPHP),
+    VLM_HOST_VERSION,
+    STANDARD_MODULE_PROPERTIES,
+};
+
+ZEND_GET_MODULE(VelmoraPHP)

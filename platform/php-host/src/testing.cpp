@@ -1,0 +1,281 @@
+// Functions for script tests, offered only when velmora_host.test is on: the
+// core library's test interface (fault injection, call log, handle counts),
+// the engine's counters, and the engine's own view of the script world, so
+// that a test can drive what the module will later do through directors.
+#include "host.h"
+
+#include <string>
+
+namespace vlm::php {
+namespace {
+
+bool core_ready() {
+  if (bridge->core_test_available()) return true;
+  zend_throw_error(nullptr, "the core library loaded by the module offers no test interface");
+  return false;
+}
+
+ZEND_FUNCTION(velmora_test_fail_next) {
+  zend_string* function;
+  zend_string* message = nullptr;
+  zend_long after = 0;
+  ZEND_PARSE_PARAMETERS_START(1, 3)
+  Z_PARAM_STR(function)
+  Z_PARAM_OPTIONAL
+  Z_PARAM_STR_OR_NULL(message)
+  Z_PARAM_LONG(after)
+  ZEND_PARSE_PARAMETERS_END();
+  if (!core_ready()) return;
+  if (after < 0 || after > INT32_MAX) {
+    zend_argument_value_error(3, "must be between 0 and %d", INT32_MAX);
+    return;
+  }
+  RETURN_BOOL(bridge->core_fail_next(ZSTR_VAL(function), message ? ZSTR_VAL(message) : nullptr,
+                                     static_cast<int>(after)) != 0);
+}
+
+ZEND_FUNCTION(velmora_test_clear_faults) {
+  ZEND_PARSE_PARAMETERS_NONE();
+  if (core_ready()) bridge->core_clear_faults();
+}
+
+ZEND_FUNCTION(velmora_test_pending_faults) {
+  ZEND_PARSE_PARAMETERS_NONE();
+  if (core_ready()) RETURN_LONG(bridge->core_pending_faults());
+}
+
+ZEND_FUNCTION(velmora_test_reset) {
+  ZEND_PARSE_PARAMETERS_NONE();
+  if (core_ready()) bridge->core_test_reset();
+}
+
+ZEND_FUNCTION(velmora_test_log_enable) {
+  bool on = true;
+  ZEND_PARSE_PARAMETERS_START(0, 1)
+  Z_PARAM_OPTIONAL
+  Z_PARAM_BOOL(on)
+  ZEND_PARSE_PARAMETERS_END();
+  if (core_ready()) bridge->core_log_enable(on ? 1 : 0);
+}
+
+ZEND_FUNCTION(velmora_test_log_clear) {
+  ZEND_PARSE_PARAMETERS_NONE();
+  if (core_ready()) bridge->core_log_clear();
+}
+
+// The call log: one array per call with the function's name, whether it
+// failed, and its text arguments.
+ZEND_FUNCTION(velmora_test_log) {
+  ZEND_PARSE_PARAMETERS_NONE();
+  if (!core_ready()) return;
+  array_init(return_value);
+  int count = bridge->core_log_count();
+  for (int i = 0; i < count; ++i) {
+    zval entry, texts;
+    array_init(&entry);
+    vlm_text name = bridge->core_log_name(i);
+    add_assoc_stringl(&entry, "function", name.data ? name.data : "", name.size);
+    add_assoc_bool(&entry, "failed", bridge->core_log_failed(i) != 0);
+    array_init(&texts);
+    int text_count = bridge->core_log_text_count(i);
+    for (int t = 0; t < text_count; ++t) {
+      vlm_text bytes = bridge->core_log_text(i, t);
+      add_next_index_stringl(&texts, bytes.data ? bytes.data : "", bytes.size);
+    }
+    add_assoc_zval(&entry, "texts", &texts);
+    add_next_index_zval(return_value, &entry);
+  }
+}
+
+// Just the names of the logged calls, in order.
+ZEND_FUNCTION(velmora_test_log_names) {
+  ZEND_PARSE_PARAMETERS_NONE();
+  if (!core_ready()) return;
+  array_init(return_value);
+  int count = bridge->core_log_count();
+  for (int i = 0; i < count; ++i) {
+    vlm_text name = bridge->core_log_name(i);
+    add_next_index_stringl(return_value, name.data ? name.data : "", name.size);
+  }
+}
+
+ZEND_FUNCTION(velmora_test_handles) {
+  zend_string* kind;
+  ZEND_PARSE_PARAMETERS_START(1, 1)
+  Z_PARAM_STR(kind)
+  ZEND_PARSE_PARAMETERS_END();
+  if (!core_ready()) return;
+  array_init(return_value);
+  add_assoc_long(return_value, "live", bridge->core_handles(ZSTR_VAL(kind), 0));
+  add_assoc_long(return_value, "created", bridge->core_handles(ZSTR_VAL(kind), 1));
+  add_assoc_long(return_value, "released", bridge->core_handles(ZSTR_VAL(kind), 2));
+}
+
+ZEND_FUNCTION(velmora_test_engine_stats) {
+  ZEND_PARSE_PARAMETERS_NONE();
+  vlm_engine_stats stats{};
+  bridge->stats(&stats);
+  array_init(return_value);
+  add_assoc_long(return_value, "resources", static_cast<zend_long>(stats.live_resources));
+  add_assoc_long(return_value, "objects", static_cast<zend_long>(stats.live_objects));
+  add_assoc_long(return_value, "blocks", static_cast<zend_long>(stats.live_blocks));
+  add_assoc_long(return_value, "bytes", static_cast<zend_long>(stats.live_bytes));
+}
+
+// Sends a value into the engine and back.
+ZEND_FUNCTION(velmora_test_roundtrip) {
+  zval* value;
+  ZEND_PARSE_PARAMETERS_START(1, 1)
+  Z_PARAM_ZVAL(value)
+  ZEND_PARSE_PARAMETERS_END();
+  vlm_val* inside = to_engine(value);
+  if (!inside) return;
+  if (!from_engine(inside, return_value)) ZVAL_NULL(return_value);
+  release(inside);
+}
+
+// The engine's class lookup, as the module calls it.
+ZEND_FUNCTION(velmora_test_lookup_class) {
+  zend_string* name;
+  ZEND_PARSE_PARAMETERS_START(1, 1)
+  Z_PARAM_STR(name)
+  ZEND_PARSE_PARAMETERS_END();
+  vlm_text found = bridge->lookup_class(text(name));
+  if (php_bailed) resume_bailout();
+  if (found.size) RETURN_STRINGL(found.data, found.size);
+  RETURN_NULL();
+}
+
+// The declaring class of the method that the engine's method table holds
+// under exactly this key.
+ZEND_FUNCTION(velmora_test_method_scope) {
+  zend_string* class_name;
+  zend_string* key;
+  ZEND_PARSE_PARAMETERS_START(2, 2)
+  Z_PARAM_STR(class_name)
+  Z_PARAM_STR(key)
+  ZEND_PARSE_PARAMETERS_END();
+  vlm_text scope = bridge->method_scope(text(class_name), text(key));
+  if (php_bailed) resume_bailout();
+  if (scope.size) RETURN_STRINGL(scope.data, scope.size);
+  RETURN_NULL();
+}
+
+// An object made by the engine as the module makes script objects: of the
+// class found by that name, its constructor not run; stdClass when none.
+ZEND_FUNCTION(velmora_test_new_object) {
+  zend_string* class_name;
+  zval* properties = nullptr;
+  ZEND_PARSE_PARAMETERS_START(1, 2)
+  Z_PARAM_STR(class_name)
+  Z_PARAM_OPTIONAL
+  Z_PARAM_ARRAY(properties)
+  ZEND_PARSE_PARAMETERS_END();
+  vlm_val* object = bridge->new_object(text(class_name));
+  if (php_bailed) resume_bailout();
+  if (!object) RETURN_NULL();
+  if (properties) {
+    zend_string* key;
+    zval* value;
+    ZEND_HASH_FOREACH_STR_KEY_VAL(Z_ARRVAL_P(properties), key, value) {
+      if (!key) continue;
+      vlm_val* converted = to_engine(value);
+      if (!converted) {
+        release(object);
+        return;
+      }
+      bridge->object_set(object, text(key), converted);
+    }
+    ZEND_HASH_FOREACH_END();
+  }
+  if (!from_engine(object, return_value)) ZVAL_NULL(return_value);
+  release(object);
+}
+
+// call_user_function on the engine's side, as a director calls a script
+// object's method: the object and the arguments cross into the engine, the
+// engine finds the method in its class and calls it, the result crosses back.
+ZEND_FUNCTION(velmora_test_call_method) {
+  zval* object;
+  zend_string* method;
+  zval* args = nullptr;
+  uint32_t argc = 0;
+  ZEND_PARSE_PARAMETERS_START(2, -1)
+  Z_PARAM_ZVAL(object)
+  Z_PARAM_STR(method)
+  Z_PARAM_VARIADIC('*', args, argc)
+  ZEND_PARSE_PARAMETERS_END();
+  vlm_val* target = to_engine(object);
+  if (!target) return;
+  vlm_val** argv = argc ? static_cast<vlm_val**>(safe_emalloc(argc, sizeof(vlm_val*), 0)) : nullptr;
+  for (uint32_t i = 0; i < argc; ++i) {
+    argv[i] = to_engine(&args[i]);
+    if (!argv[i]) {
+      for (uint32_t j = 0; j < i; ++j) release(argv[j]);
+      efree(argv);
+      release(target);
+      return;
+    }
+  }
+  vlm_outcome outcome{};
+  bridge->call_user_method(target, text(method), argc, argv, &outcome);
+  if (argv) efree(argv);
+  release(target);
+  finish(outcome, return_value);
+}
+
+ZEND_BEGIN_ARG_INFO_EX(arginfo_none, 0, 0, 0)
+ZEND_END_ARG_INFO()
+
+ZEND_BEGIN_ARG_INFO_EX(arginfo_fail_next, 0, 0, 1)
+ZEND_ARG_INFO(0, function)
+ZEND_ARG_INFO(0, message)
+ZEND_ARG_INFO(0, after)
+ZEND_END_ARG_INFO()
+
+ZEND_BEGIN_ARG_INFO_EX(arginfo_flag, 0, 0, 0)
+ZEND_ARG_INFO(0, on)
+ZEND_END_ARG_INFO()
+
+ZEND_BEGIN_ARG_INFO_EX(arginfo_one, 0, 0, 1)
+ZEND_ARG_INFO(0, value)
+ZEND_END_ARG_INFO()
+
+ZEND_BEGIN_ARG_INFO_EX(arginfo_scope, 0, 0, 2)
+ZEND_ARG_INFO(0, class_name)
+ZEND_ARG_INFO(0, key)
+ZEND_END_ARG_INFO()
+
+ZEND_BEGIN_ARG_INFO_EX(arginfo_new_object, 0, 0, 1)
+ZEND_ARG_INFO(0, class_name)
+ZEND_ARG_INFO(0, properties)
+ZEND_END_ARG_INFO()
+
+ZEND_BEGIN_ARG_INFO_EX(arginfo_call_method, 0, 0, 2)
+ZEND_ARG_INFO(0, object)
+ZEND_ARG_INFO(0, method)
+ZEND_ARG_VARIADIC_INFO(0, arguments)
+ZEND_END_ARG_INFO()
+
+}  // namespace
+
+const zend_function_entry test_functions[] = {
+    ZEND_FE(velmora_test_fail_next, arginfo_fail_next)
+    ZEND_FE(velmora_test_clear_faults, arginfo_none)
+    ZEND_FE(velmora_test_pending_faults, arginfo_none)
+    ZEND_FE(velmora_test_reset, arginfo_none)
+    ZEND_FE(velmora_test_log_enable, arginfo_flag)
+    ZEND_FE(velmora_test_log_clear, arginfo_none)
+    ZEND_FE(velmora_test_log, arginfo_none)
+    ZEND_FE(velmora_test_log_names, arginfo_none)
+    ZEND_FE(velmora_test_handles, arginfo_one)
+    ZEND_FE(velmora_test_engine_stats, arginfo_none)
+    ZEND_FE(velmora_test_roundtrip, arginfo_one)
+    ZEND_FE(velmora_test_lookup_class, arginfo_one)
+    ZEND_FE(velmora_test_method_scope, arginfo_scope)
+    ZEND_FE(velmora_test_new_object, arginfo_new_object)
+    ZEND_FE(velmora_test_call_method, arginfo_call_method)
+    ZEND_FE_END
+};
+
+}  // namespace vlm::php

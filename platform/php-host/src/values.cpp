@@ -1,0 +1,405 @@
+// Values crossing between the system php and the engine stand-in.
+//
+// Scalars and strings are copied; arrays are copied element by element in
+// their order, keys kept. A resource of the module becomes a PHP resource of
+// the same type name that holds one engine reference, so the engine resource
+// lives exactly as long as the PHP values that refer to it (and at most until
+// the request ends). An object crossing into the engine becomes an engine
+// object of the engine's class of that name, with the PHP object's
+// properties; it stands for the PHP object for the rest of the request, so
+// that methods the module calls on it reach the real object. An engine-made
+// object crossing out becomes a new PHP object of the class of that name,
+// made without running its constructor.
+#include "host.h"
+
+extern "C" {
+#include "zend_exceptions.h"
+#include "zend_interfaces.h"
+}
+
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace vlm::php {
+namespace {
+
+// Deeper nesting than this is refused rather than followed (a structure made
+// recursive through references would otherwise never end).
+constexpr int kMaxDepth = 256;
+
+// ---- resources ----
+
+std::unordered_map<std::string, int> resource_types;   // engine type name -> PHP list id
+std::unordered_map<int, bool> our_types;                // PHP list ids registered here
+std::unordered_map<long, zend_resource*> live_resources;  // engine resource id -> PHP resource
+
+void resource_dtor(zend_resource* res) {
+  auto* value = static_cast<vlm_val*>(res->ptr);
+  if (!value) return;
+  res->ptr = nullptr;
+  live_resources.erase(bridge->resource_id(value));
+  release(value);
+}
+
+// ---- objects ----
+
+std::vector<zend_object*> pinned;
+
+struct Conversion {
+  int depth = 0;
+  // Objects whose properties are being copied right now, so that an object
+  // holding itself is copied once.
+  std::unordered_set<const void*> in_progress;
+  // Engine objects already made into PHP objects during this conversion.
+  std::unordered_map<unsigned, zend_object*> made;
+};
+
+vlm_val* to_engine(zval* value, Conversion& conv);
+bool from_engine(const vlm_val* value, zval* out, Conversion& conv);
+
+void too_deep() { zend_throw_error(nullptr, "VelmoraPHP: value nested too deeply to pass to the module"); }
+
+vlm_val* array_to_engine(HashTable* ht, Conversion& conv) {
+  vlm_val* array = bridge->new_array();
+  zend_ulong index;
+  zend_string* key;
+  zval* element;
+  ZEND_HASH_FOREACH_KEY_VAL_IND(ht, index, key, element) {
+    vlm_val* converted = to_engine(element, conv);
+    if (!converted) {
+      release(array);
+      return nullptr;
+    }
+    if (key)
+      bridge->array_set_name(array, text(key), converted);
+    else
+      bridge->array_set_index(array, static_cast<long>(index), converted);
+  }
+  ZEND_HASH_FOREACH_END();
+  return array;
+}
+
+vlm_val* object_to_engine(zend_object* obj, Conversion& conv) {
+  int made = 0;
+  vlm_val* twin = bridge->object_for_token(obj, text(obj->ce->name), &made);
+  if (!twin) {
+    zend_throw_error(nullptr, "VelmoraPHP: object of class %s cannot be passed to the module", ZSTR_VAL(obj->ce->name));
+    return nullptr;
+  }
+  if (made) pin_object(obj);
+  // Bring the engine object's properties up to date with the PHP object's.
+  if (conv.in_progress.insert(obj).second) {
+    HashTable* props = obj->handlers->get_properties(obj);
+    zend_ulong index;
+    zend_string* key;
+    zval* prop;
+    bool ok = true;
+    if (props) {
+      ZEND_HASH_FOREACH_KEY_VAL_IND(props, index, key, prop) {
+        vlm_val* converted = to_engine(prop, conv);
+        if (!converted) {
+          ok = false;
+          break;
+        }
+        if (key) {
+          bridge->object_set(twin, text(key), converted);
+        } else {
+          std::string name = std::to_string(index);
+          bridge->object_set(twin, text(name.data(), name.size()), converted);
+        }
+      }
+      ZEND_HASH_FOREACH_END();
+    }
+    conv.in_progress.erase(obj);
+    if (!ok) return nullptr;
+  }
+  bridge->add_ref(twin);
+  return twin;
+}
+
+vlm_val* to_engine(zval* value, Conversion& conv) {
+  ZVAL_DEREF(value);
+  switch (Z_TYPE_P(value)) {
+    case IS_UNDEF:
+    case IS_NULL:
+      return bridge->new_null();
+    case IS_FALSE:
+      return bridge->new_bool(0);
+    case IS_TRUE:
+      return bridge->new_bool(1);
+    case IS_LONG:
+      return bridge->new_long(Z_LVAL_P(value));
+    case IS_DOUBLE:
+      return bridge->new_double(Z_DVAL_P(value));
+    case IS_STRING: {
+      vlm_val* s = bridge->new_string(Z_STRVAL_P(value), Z_STRLEN_P(value));
+      if (!s) zend_throw_error(nullptr, "VelmoraPHP: string of %zu bytes is too long for the module", Z_STRLEN_P(value));
+      return s;
+    }
+    case IS_ARRAY: {
+      if (++conv.depth > kMaxDepth) {
+        too_deep();
+        return nullptr;
+      }
+      vlm_val* array = array_to_engine(Z_ARRVAL_P(value), conv);
+      --conv.depth;
+      return array;
+    }
+    case IS_OBJECT: {
+      if (++conv.depth > kMaxDepth) {
+        too_deep();
+        return nullptr;
+      }
+      vlm_val* obj = object_to_engine(Z_OBJ_P(value), conv);
+      --conv.depth;
+      return obj;
+    }
+    case IS_RESOURCE: {
+      zend_resource* res = Z_RES_P(value);
+      if (vlm_val* ours = engine_resource(res)) return bridge->copy(ours);
+      // A resource of another extension (or one already closed): the engine
+      // sees a resource of that type name, which no module type accepts.
+      const char* type_name = zend_rsrc_list_get_rsrc_type(res);
+      std::string name = type_name ? type_name : "Unknown";
+      GC_ADDREF(res);
+      return bridge->new_foreign_resource(text(name.data(), name.size()), res);
+    }
+    default:
+      zend_throw_error(nullptr, "VelmoraPHP: a value of type %s cannot be passed to the module",
+                       zend_zval_type_name(value));
+      return nullptr;
+  }
+}
+
+// ---- engine -> PHP ----
+
+struct WalkState {
+  Conversion* conv;
+  zval* target;  // array or object being filled
+  bool ok = true;
+};
+
+void add_element(void* context, const vlm_entry* entry) {
+  auto* state = static_cast<WalkState*>(context);
+  if (!state->ok) return;
+  zval element;
+  if (!from_engine(entry->value, &element, *state->conv)) {
+    state->ok = false;
+    return;
+  }
+  if (entry->has_name)
+    zend_symtable_str_update(Z_ARRVAL_P(state->target), entry->name.data, entry->name.size, &element);
+  else
+    zend_hash_index_update(Z_ARRVAL_P(state->target), static_cast<zend_ulong>(entry->index), &element);
+}
+
+// Writes a property given by its stored name: a declared property through the
+// object's handlers in the scope of its declaring class (so that protected,
+// private and typed properties behave as PHP defines), any other one straight
+// into the property table, as the engine's dynamic properties are.
+void write_property(zend_object* obj, vlm_text stored, zval* value) {
+  const char* name = stored.data;
+  size_t name_size = stored.size;
+  if (name_size > 0 && name[0] == '\0') {
+    const char* end = static_cast<const char*>(memchr(name + 1, '\0', name_size - 1));
+    if (end) {
+      name_size -= static_cast<size_t>(end + 1 - name);
+      name = end + 1;
+    }
+  }
+  zend_property_info* info =
+      static_cast<zend_property_info*>(zend_hash_str_find_ptr(&obj->ce->properties_info, name, name_size));
+  if (info && !(info->flags & ZEND_ACC_STATIC)) {
+    zend_string* key = zend_string_init(name, name_size, 0);
+    zend_update_property_ex(info->ce, obj, key, value);
+    zend_string_release(key);
+    zval_ptr_dtor(value);
+    return;
+  }
+  HashTable* props = zend_std_get_properties(obj);
+  zend_hash_str_update(props, stored.data, stored.size, value);
+}
+
+void add_property(void* context, const vlm_entry* entry) {
+  auto* state = static_cast<WalkState*>(context);
+  if (!state->ok || EG(exception)) return;
+  zval element;
+  if (!from_engine(entry->value, &element, *state->conv)) {
+    state->ok = false;
+    return;
+  }
+  std::string index_name;
+  vlm_text name = entry->name;
+  if (!entry->has_name) {
+    index_name = std::to_string(entry->index);
+    name = text(index_name.data(), index_name.size());
+  }
+  write_property(Z_OBJ_P(state->target), name, &element);
+  if (EG(exception)) state->ok = false;
+}
+
+zend_class_entry* php_class(vlm_text name) {
+  zend_string* key = zend_string_init(name.data, name.size, 0);
+  zend_class_entry* ce = zend_lookup_class_ex(key, nullptr, ZEND_FETCH_CLASS_NO_AUTOLOAD);
+  zend_string_release(key);
+  return ce ? ce : zend_standard_class_def;
+}
+
+bool object_from_engine(const vlm_val* value, zval* out, Conversion& conv) {
+  void* token = nullptr;
+  vlm_text class_name = bridge->object_class(value, &token);
+  if (token) {
+    ZVAL_OBJ_COPY(out, static_cast<zend_object*>(token));
+    return true;
+  }
+  if (auto seen = conv.made.find(bridge->object_handle(value)); seen != conv.made.end()) {
+    ZVAL_OBJ_COPY(out, seen->second);
+    return true;
+  }
+  zend_class_entry* ce = php_class(class_name);
+  if (object_init_ex(out, ce) != SUCCESS) return false;
+  conv.made.emplace(bridge->object_handle(value), Z_OBJ_P(out));
+  WalkState state{&conv, out};
+  bridge->object_walk(value, add_property, &state);
+  if (!state.ok) {
+    zval_ptr_dtor(out);
+    return false;
+  }
+  return true;
+}
+
+bool resource_from_engine(const vlm_val* value, zval* out) {
+  if (void* token = bridge->foreign_token(value)) {
+    auto* res = static_cast<zend_resource*>(token);
+    GC_ADDREF(res);
+    ZVAL_RES(out, res);
+    return true;
+  }
+  long id = bridge->resource_id(value);
+  if (auto found = live_resources.find(id); found != live_resources.end()) {
+    GC_ADDREF(found->second);
+    ZVAL_RES(out, found->second);
+    return true;
+  }
+  vlm_text type_name = bridge->resource_type(value);
+  if (type_name.size == 0) {
+    // A resource the engine has already released: PHP shows such a value as
+    // a closed resource; the nearest we can give is null.
+    ZVAL_NULL(out);
+    return true;
+  }
+  int type = resource_type(type_name);
+  zend_resource* res = zend_register_resource(bridge->copy(value), type);
+  live_resources.emplace(id, res);
+  ZVAL_RES(out, res);
+  return true;
+}
+
+bool from_engine(const vlm_val* value, zval* out, Conversion& conv) {
+  switch (bridge->kind(value)) {
+    case VLM_NULL:
+      ZVAL_NULL(out);
+      return true;
+    case VLM_LONG:
+      ZVAL_LONG(out, bridge->long_of(value));
+      return true;
+    case VLM_DOUBLE:
+      ZVAL_DOUBLE(out, bridge->double_of(value));
+      return true;
+    case VLM_BOOL:
+      ZVAL_BOOL(out, bridge->long_of(value) != 0);
+      return true;
+    case VLM_STRING: {
+      vlm_text bytes = bridge->string_of(value);
+      ZVAL_STRINGL_FAST(out, bytes.data, bytes.size);
+      return true;
+    }
+    case VLM_ARRAY: {
+      if (++conv.depth > kMaxDepth) {
+        zend_throw_error(nullptr, "VelmoraPHP: value nested too deeply to take from the module");
+        return false;
+      }
+      array_init(out);
+      WalkState state{&conv, out};
+      bridge->array_walk(value, add_element, &state);
+      --conv.depth;
+      if (!state.ok) {
+        zval_ptr_dtor(out);
+        return false;
+      }
+      return true;
+    }
+    case VLM_OBJECT: {
+      if (++conv.depth > kMaxDepth) {
+        zend_throw_error(nullptr, "VelmoraPHP: value nested too deeply to take from the module");
+        return false;
+      }
+      bool ok = object_from_engine(value, out, conv);
+      --conv.depth;
+      return ok;
+    }
+    case VLM_RESOURCE:
+      return resource_from_engine(value, out);
+    default:
+      ZVAL_NULL(out);
+      return true;
+  }
+}
+
+}  // namespace
+
+vlm_val* to_engine(zval* value) {
+  Conversion conv;
+  return to_engine(value, conv);
+}
+
+bool from_engine(const vlm_val* value, zval* out) {
+  Conversion conv;
+  return from_engine(value, out, conv);
+}
+
+int resource_type(vlm_text name) {
+  std::string key(name.data, name.size);
+  if (auto found = resource_types.find(key); found != resource_types.end()) return found->second;
+  // The type name is kept for the process: PHP keeps the pointer.
+  char* stored = pestrndup(name.data, name.size, 1);
+  int id = zend_register_list_destructors_ex(resource_dtor, nullptr, stored, 0);
+  resource_types.emplace(std::move(key), id);
+  our_types.emplace(id, true);
+  return id;
+}
+
+bool owns_resource(const zend_resource* res) { return our_types.count(res->type) != 0; }
+
+vlm_val* engine_resource(zend_resource* res) {
+  if (!owns_resource(res)) return nullptr;
+  return static_cast<vlm_val*>(res->ptr);
+}
+
+void release_all_resources() {
+  std::vector<std::pair<long, zend_resource*>> alive(live_resources.begin(), live_resources.end());
+  std::sort(alive.begin(), alive.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  live_resources.clear();
+  for (auto& [id, res] : alive) {
+    auto* value = static_cast<vlm_val*>(res->ptr);
+    if (!value) continue;
+    res->ptr = nullptr;
+    release(value);
+  }
+}
+
+void pin_object(zend_object* obj) {
+  GC_ADDREF(obj);
+  pinned.push_back(obj);
+}
+
+void release_pinned_objects() {
+  std::vector<zend_object*> objects;
+  objects.swap(pinned);
+  for (zend_object* obj : objects) OBJ_RELEASE(obj);
+}
+
+}  // namespace vlm::php

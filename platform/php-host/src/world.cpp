@@ -1,0 +1,140 @@
+// The engine's script world, answered by the system php: its classes (looked
+// up case-insensitively, with the script's autoloaders), its objects and
+// methods, and its functions. Also where the engine's messages and printed
+// text go.
+#include "host.h"
+
+extern "C" {
+#include "zend_exceptions.h"
+}
+
+#include <vector>
+
+namespace vlm::php {
+
+bool shutting_down();
+
+namespace {
+
+bool fatal_level(int level) {
+  return level & (E_ERROR | E_CORE_ERROR | E_COMPILE_ERROR | E_USER_ERROR | E_RECOVERABLE_ERROR | E_PARSE);
+}
+
+// Runs a piece of PHP code that may end in php's bailout (a fatal error in a
+// script method or in an error handler); the bailout is held until the
+// module call that led here has returned.
+template <class F>
+bool guarded(F&& body) {
+  if (php_bailed) return false;
+  bool ok = true;
+  zend_try { body(); }
+  zend_catch {
+    php_bailed = true;
+    ok = false;
+  }
+  zend_end_try();
+  return ok;
+}
+
+void message(int level, vlm_text text) {
+  if (fatal_level(level)) {
+    // A fatal error of a call arrives again with the call's outcome; one
+    // raised while the request ends has no call to carry it.
+    if (!shutting_down()) return;
+    level = E_ERROR;
+  }
+  int size = static_cast<int>(text.size);
+  const char* data = text.data ? text.data : "";
+  guarded([&] { zend_error(level, "%.*s", size, data); });
+}
+
+void output(vlm_text text) {
+  if (text.size) php_output_write(text.data, text.size);
+}
+
+std::vector<vlm_text> described_methods;
+
+int find_class(vlm_text name, vlm_class_desc* out) {
+  zend_class_entry* ce = nullptr;
+  zend_string* key = zend_string_init(name.data, name.size, 0);
+  guarded([&] { ce = zend_lookup_class(key); });
+  zend_string_release(key);
+  if (!ce) return 0;
+  described_methods.clear();
+  void* ptr;
+  ZEND_HASH_FOREACH_PTR(&ce->function_table, ptr) {
+    auto* fn = static_cast<zend_function*>(ptr);
+    if (fn->common.scope == ce) described_methods.push_back(text(fn->common.function_name));
+  }
+  ZEND_HASH_FOREACH_END();
+  out->name = text(ce->name);
+  out->parent = ce->parent ? text(ce->parent->name) : vlm_text{nullptr, 0};
+  out->method_count = static_cast<uint32_t>(described_methods.size());
+  out->methods = described_methods.data();
+  return 1;
+}
+
+// Converts the engine's arguments, makes the call, and hands the result back.
+template <class Call>
+int call_into_php(uint32_t argc, vlm_val* const* argv, vlm_val** result, Call&& call) {
+  if (php_bailed || EG(exception)) return -1;
+  zval* params = argc ? static_cast<zval*>(safe_emalloc(argc, sizeof(zval), 0)) : nullptr;
+  uint32_t converted = 0;
+  for (; converted < argc; ++converted) {
+    if (!from_engine(argv[converted], &params[converted])) break;
+  }
+  int status = -1;
+  zval retval;
+  ZVAL_UNDEF(&retval);
+  if (converted == argc) guarded([&] { status = call(params, &retval) == SUCCESS ? 0 : -1; });
+  for (uint32_t i = 0; i < converted; ++i) zval_ptr_dtor(&params[i]);
+  if (params) efree(params);
+  if (status == 0 && !php_bailed && !Z_ISUNDEF(retval) && !EG(exception)) {
+    vlm_val* back = to_engine(&retval);
+    if (back) *result = back;
+  }
+  zval_ptr_dtor(&retval);
+  return php_bailed ? -1 : status;
+}
+
+int call_method(void* token, vlm_val* self, vlm_text method, uint32_t argc, vlm_val* const* argv, vlm_val** result) {
+  zval object;
+  if (token) {
+    ZVAL_OBJ_COPY(&object, static_cast<zend_object*>(token));
+  } else if (!from_engine(self, &object)) {
+    return -1;
+  }
+  if (Z_TYPE(object) != IS_OBJECT) {
+    zval_ptr_dtor(&object);
+    return -1;
+  }
+  zval name;
+  ZVAL_STRINGL(&name, method.data, method.size);
+  int status = call_into_php(argc, argv, result, [&](zval* params, zval* retval) {
+    return call_user_function(nullptr, &object, &name, retval, argc, params);
+  });
+  zval_ptr_dtor(&name);
+  zval_ptr_dtor(&object);
+  return status;
+}
+
+int call_function(vlm_text function, uint32_t argc, vlm_val* const* argv, vlm_val** result) {
+  zval name;
+  ZVAL_STRINGL(&name, function.data, function.size);
+  int status = -1;
+  if (zend_is_callable(&name, 0, nullptr)) {
+    status = call_into_php(argc, argv, result, [&](zval* params, zval* retval) {
+      return call_user_function(nullptr, nullptr, &name, retval, argc, params);
+    });
+  }
+  zval_ptr_dtor(&name);
+  return status;
+}
+
+void drop_token(void* token) { zend_list_delete(static_cast<zend_resource*>(token)); }
+
+}  // namespace
+
+const vlm_host_ops host_ops = {message, output, find_class, call_method, call_function, drop_token};
+
+}  // namespace vlm::php

@@ -1,0 +1,224 @@
+// Classes, objects and calls into script methods through the script world.
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include "engine_test_support.h"
+
+namespace vlm::enginetest {
+namespace {
+
+using Args = std::span<zval* const>;
+
+zend_class_entry* lookup(std::string_view name) {
+  zend_class_entry** ce = nullptr;
+  if (zend_lookup_class(name.data(), static_cast<int>(name.size()), &ce) != SUCCESS) return nullptr;
+  return *ce;
+}
+
+// Calls a method through the engine's call_user_function, as a director does.
+int call_method(zval* object, const char* method, std::vector<zval*> args, Value* result) {
+  zval name = zval_used_for_init;
+  name.type = IS_STRING;
+  name.value.str.val = const_cast<char*>(method);
+  name.value.str.len = static_cast<int>(std::strlen(method));
+  zval* r = engine::new_value();
+  int rc = call_user_function(executor_globals.function_table, &object, &name, r,
+                              static_cast<zend_uint>(args.size()), args.data());
+  *result = Value::adopt(r);
+  return rc;
+}
+
+using ObjectsTest = EngineTest;
+
+TEST_F(ObjectsTest, ClassLookupIsCaseInsensitiveAndAsksTheWorldWithAutoload) {
+  EXPECT_EQ(lookup("STDCLASS"), engine::std_class());
+  EXPECT_EQ(lookup("\\stdClass"), engine::std_class());
+  EXPECT_EQ(lookup("exception"), engine::exception_class());
+  host->world().define("Selection");
+  ASSERT_NE(lookup("selection"), nullptr);
+  EXPECT_EQ(engine::class_name(lookup("SELECTION")), "Selection");
+  host->world().set_autoloader([](testhost::TestWorld& w, std::string_view name) {
+    if (name == "Rect") w.define("Rect");
+  });
+  EXPECT_NE(lookup("Rect"), nullptr);
+  EXPECT_EQ(lookup("Missing"), nullptr);
+  EXPECT_EQ(host->world().autoload_requests(), (std::vector<std::string>{"Rect", "Missing"}));
+  EXPECT_EQ(lookup(std::string_view("stdClassX", 8)), engine::std_class()) << "only the given length is read";
+  EXPECT_EQ(lookup(""), nullptr);
+}
+
+TEST_F(ObjectsTest, ObjectsOfScriptClassesAreMadeWithoutRunningTheConstructor) {
+  host->world().define("Selection").method("__construct", [](zval*, Args) -> Value {
+    throw std::logic_error("constructor ran");
+  });
+  zval* z = engine::new_value();
+  ASSERT_EQ(_object_init_ex(z, lookup("Selection")), SUCCESS);
+  Value o = Value::adopt(z);
+  EXPECT_EQ(o.kind(), Kind::Object);
+  EXPECT_EQ(o.class_name(), "Selection");
+  EXPECT_TRUE(host->world().calls().empty());
+  EXPECT_EQ(executor_globals.exception, nullptr);
+}
+
+TEST_F(ObjectsTest, MethodTablesAreKeyedByLowerCaseNameAndCarryTheDeclaringScope) {
+  testhost::TestWorld& w = host->world();
+  w.define("Callback").method("RenderBeginEventProc", [](zval*, Args) { return Value(); });
+  w.define("MyCallback", "Callback").method("CurrentZoomProc", [](zval*, Args) { return Value(); });
+  zend_class_entry* base = lookup("Callback");
+  zend_class_entry* derived = lookup("MyCallback");
+  EXPECT_EQ(derived->parent, base);
+  const struct {
+    zend_class_entry* ce;
+    const char* key;
+    zend_class_entry* scope;  // null: not found
+  } cases[] = {
+      {base, "renderbegineventproc", base},
+      {base, "RenderBeginEventProc", nullptr},
+      {derived, "renderbegineventproc", base},
+      {derived, "currentzoomproc", derived},
+      {base, "currentzoomproc", nullptr},
+  };
+  for (const auto& c : cases) {
+    void* data = nullptr;
+    int rc = zend_hash_find(&c.ce->function_table, c.key, static_cast<unsigned>(std::strlen(c.key) + 1), &data);
+    if (!c.scope) {
+      EXPECT_EQ(rc, FAILURE) << c.key;
+      continue;
+    }
+    ASSERT_EQ(rc, SUCCESS) << c.key;
+    EXPECT_EQ(static_cast<zend_function*>(data)->common.scope, c.scope) << c.key;
+    EXPECT_EQ(static_cast<zend_function*>(data)->common.type, ZEND_USER_FUNCTION) << c.key;
+  }
+}
+
+TEST_F(ObjectsTest, CallUserFunctionCallsTheScriptMethodWithItsArguments) {
+  std::uint32_t seen_refcount = 0;
+  host->world().define("Handler").method("Sum", [&](zval* self, Args args) {
+    EXPECT_EQ(Value::borrow(self).class_name(), "Handler");
+    seen_refcount = args[0]->refcount__gc;
+    return Value::of(args[0]->value.lval + args[1]->value.lval);
+  });
+  Value o = Value::object({}, "Handler");
+  Value a = Value::of(2L), b = Value::of(40L);
+  Value result;
+  EXPECT_EQ(call_method(o.get(), "sUM", {a.get(), b.get()}, &result), SUCCESS);
+  EXPECT_EQ(result.as_long(), 42);
+  EXPECT_EQ(result.refcount(), 1u);
+  EXPECT_EQ(seen_refcount, 2u) << "the engine holds a reference for the call";
+  EXPECT_EQ(a.refcount(), 1u);
+  EXPECT_EQ(host->world().calls(), (std::vector<std::string>{"Handler::Sum"}));
+}
+
+TEST_F(ObjectsTest, InheritedMethodsRunTheParentsBody) {
+  testhost::TestWorld& w = host->world();
+  w.define("Base").method("name", [](zval*, Args) { return Value::str("base"); });
+  w.define("Derived", "Base");
+  Value o = Value::object({}, "Derived");
+  Value result;
+  EXPECT_EQ(call_method(o.get(), "name", {}, &result), SUCCESS);
+  EXPECT_EQ(result.bytes(), "base");
+}
+
+TEST_F(ObjectsTest, AMissingMethodIsAnInvalidCallback) {
+  host->world().define("Foo");
+  Value o = Value::object({}, "Foo");
+  Value result;
+  EXPECT_EQ(call_method(o.get(), "nope", {}, &result), FAILURE);
+  EXPECT_TRUE(result.is_null());
+  EXPECT_EQ(host->messages(engine::kWarning),
+            (std::vector<std::string>{"Invalid callback Foo::nope, class 'Foo' does not have a method 'nope'"}));
+}
+
+TEST_F(ObjectsTest, AFailingMethodBodyBecomesAPendingException) {
+  host->world().define("Foo").method("boom", [](zval*, Args) -> Value { throw std::runtime_error("bad"); });
+  Value o = Value::object({}, "Foo");
+  Value result;
+  EXPECT_EQ(call_method(o.get(), "boom", {}, &result), SUCCESS);
+  ASSERT_NE(executor_globals.exception, nullptr);
+  Value ex = Value::borrow(executor_globals.exception);
+  EXPECT_EQ(ex.property("message").bytes(), "bad");
+}
+
+TEST_F(ObjectsTest, FunctionsAreCalledByNameFromTheTableOrTheWorld) {
+  engine::register_function("host_answer", [](INTERNAL_FUNCTION_PARAMETERS) {
+    return_value->type = IS_LONG;
+    return_value->value.lval = 40 + ht;
+  });
+  host->world().function("script_fn", [](zval* self, Args args) {
+    EXPECT_EQ(self, nullptr);
+    return Value::of(static_cast<long>(args.size()));
+  });
+  Value one = Value::of(1L);
+  Value r1, r2;
+  EXPECT_EQ(call_method(nullptr, "HOST_ANSWER", {one.get(), one.get()}, &r1), SUCCESS);
+  EXPECT_EQ(r1.as_long(), 42);
+  EXPECT_EQ(call_method(nullptr, "script_fn", {one.get()}, &r2), SUCCESS);
+  EXPECT_EQ(r2.as_long(), 1);
+  Value r3;
+  EXPECT_EQ(call_method(nullptr, "undefined_fn", {}, &r3), FAILURE);
+  EXPECT_EQ(one.refcount(), 1u);
+}
+
+TEST_F(ObjectsTest, TheLastReferenceDestroysAnObjectAndReleasesItsProperties) {
+  int type = zend_register_list_destructors_ex([](zend_rsrc_list_entry*) {}, nullptr, "_p_x", 0);
+  Value res = Value::null();
+  zend_register_resource(res.get(), nullptr, type);
+  int id = res.resource_id();
+  Value o = Value::object({{"_cPtr", res}});
+  res = Value();
+  zend_object_handle h = o.object_handle();
+  Value shared = o.copy();  // another value of the same object
+  EXPECT_EQ(engine::object_refcount(h), 2u);
+  o = Value();
+  EXPECT_TRUE(engine::object_alive(h));
+  shared = Value();
+  EXPECT_FALSE(engine::object_alive(h));
+  EXPECT_FALSE(engine::resource_alive(id)) << "the property's resource went with the object";
+}
+
+TEST_F(ObjectsTest, ObjectsStillAliveAtRequestEndAreDestroyed) {
+  Value o = Value::object({{"n", Value::of(1L)}});
+  zend_object_handle h = o.object_handle();
+  o.release();  // an object nobody releases, as a leaked script variable
+  EXPECT_TRUE(engine::object_alive(h));
+  host->end();
+  EXPECT_FALSE(engine::object_alive(h));
+  EXPECT_EQ(engine::live_objects(), 0u);
+}
+
+TEST_F(ObjectsTest, PropertiesAreReachedThroughTheHandlerTable) {
+  Value res = Value::of(5L);
+  Value o = Value::object({{"_cPtr", res}});
+  HashTable* props = o.get()->value.obj.handlers->get_properties(o.get());
+  void* slot = nullptr;
+  ASSERT_EQ(zend_hash_find(props, "_cPtr", 6, &slot), SUCCESS);
+  EXPECT_EQ(*static_cast<zval**>(slot), res.get());
+  zval* replacement = engine::new_long(6);
+  ASSERT_EQ(_zend_hash_add_or_update(props, "_cPtr", 6, &replacement, sizeof(zval*), nullptr, HASH_UPDATE), SUCCESS);
+  EXPECT_EQ(o.property("_cPtr").as_long(), 6);
+  EXPECT_EQ(res.refcount(), 1u) << "the replaced property was released";
+  zval plain = zval_used_for_init;
+  ASSERT_EQ(_object_init(&plain), SUCCESS);
+  EXPECT_EQ(engine::object_class(&plain), engine::std_class());
+  engine::destroy_contents(&plain);
+}
+
+TEST_F(ObjectsTest, AnObjectWithToStringConvertsThroughIt) {
+  host->world().define("Named").method("__toString", [](zval*, Args) { return Value::str("named"); });
+  Value o = Value::object({}, "Named");
+  _convert_to_string(o.get());
+  EXPECT_EQ(o.bytes(), "named");
+}
+
+TEST_F(ObjectsTest, ExceptionsOfAGivenClass) {
+  host->world().define("MyError");
+  zval* ex = zend_throw_exception(lookup("MyError"), "custom", 9);
+  ASSERT_EQ(executor_globals.exception, ex);
+  Value e = Value::borrow(ex);
+  EXPECT_EQ(e.class_name(), "MyError");
+  EXPECT_EQ(e.property("code").as_long(), 9);
+}
+
+}  // namespace
+}  // namespace vlm::enginetest

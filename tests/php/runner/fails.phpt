@@ -1,0 +1,8 @@
+--TEST--
+a mismatch is reported
+--FILE--
+<?php
+echo "same\nactual\n";
+--EXPECT--
+same
+expected
