@@ -58,7 +58,8 @@ QVX_API void QVX_TestClearFaults(void);
 QVX_API int QVX_TestPendingFaults(void);
 
 /* ---- Handles per kind ----
- * Kinds by name: "Error", "UString", "Obj". Live: handles held now (for
+ * Kinds by name: "Error", "UString", "Obj", "ObjSet", "DictIterator" (and
+ * the other kinds of the handle registry). Live: handles held now (for
  * "Error", those still readable in the ring). Created and released: since the
  * last reset (for "Error", released counts the recycled ones). -1 for an
  * unknown kind. */

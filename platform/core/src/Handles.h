@@ -33,7 +33,8 @@ static_assert(sizeof(void*) == 8, "handle tokens are packed into 64-bit pointer 
   X(Obj, 3)                 \
   X(ObjSet, 8)              \
   X(DictIterator, 9)        \
-  X(Iterator, 16)
+  X(Iterator, 16)           \
+  X(ViewSelection, 24)
 
 enum class Kind : std::uint8_t {
 #define QVX_KIND_ENUM(name, value) name = value,

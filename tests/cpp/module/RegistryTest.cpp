@@ -62,7 +62,9 @@ TEST_F(Registry, DerivedTypesAreAcceptedInPlaceOfTheirBasesOnly) {
   for (const Case& c : cases) {
     void* address = SWIG_ZTS_ConvertResourceData(&object, c.given, swig_types[c.expected]);
     EXPECT_EQ(address != nullptr, c.accepted) << c.given << " for " << swig_types[c.expected]->name;
-    if (c.accepted) EXPECT_EQ(address, &object) << "the conversion moved the address";
+    if (c.accepted) {
+      EXPECT_EQ(address, &object) << "the conversion moved the address";
+    }
   }
 }
 

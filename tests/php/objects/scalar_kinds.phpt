@@ -69,7 +69,7 @@ int(2)
 string(10) "6162006364"
 int(5)
 string(0) ""
-string(14) "feff00630061006600e9"
+string(20) "feff00630061006600e9"
 string(5) "café"
 bool(true)
 bool(false)
