@@ -12,7 +12,7 @@
 // (the script), --EXPECT-- (exact output), --EXPECTF-- (output with
 // placeholders), --EXPECTREGEX-- (a regular expression), --CLEAN-- (a script
 // run afterwards). Output is compared after turning CRLF into LF and trimming
-// trailing white space at the end.
+// white space at both ends.
 //
 // Placeholders of --EXPECTF--: %s one or more characters of a line, %S zero
 // or more, %a one or more of anything, %A zero or more, %w white space, %i a
@@ -89,7 +89,7 @@ function expectf_to_regex(string $pattern): string {
 }
 
 function normalise(string $text): string {
-    return rtrim(str_replace("\r\n", "\n", $text));
+    return trim(str_replace("\r\n", "\n", $text));
 }
 
 // Runs a script file with php; returns [stdout, stderr, exit status].

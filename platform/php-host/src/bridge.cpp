@@ -57,6 +57,16 @@ Sink sink;
 
 std::unordered_map<void*, zval*> twins;              // PHP object -> engine object (one reference held)
 std::unordered_map<zend_object_handle, void*> tokens;  // engine object handle -> PHP object
+// Engine objects whose PHP object is gone, kept (one reference) to the
+// request's end.
+std::unordered_map<zend_object_handle, zval*> orphans;
+
+// Values kept as a director keeps its script object (for tests).
+struct Kept {
+  zval* value = nullptr;
+  bool counted = false;
+};
+std::vector<Kept> kept_values;
 
 void* token_of(const zval* object) {
   if (!object || object->type != IS_OBJECT) return nullptr;
@@ -70,8 +80,9 @@ class World : public engine::ScriptWorld {
  public:
   zend_class_entry** lookup_class(std::string_view name) override {
     std::string key = lower(name);
-    if (key == "stdclass") return &builtin(engine::std_class());
-    if (key == "exception") return &builtin(engine::exception_class());
+    // The engine's own classes stand for PHP's classes of those names.
+    if (key == "stdclass") return builtin(std_class_, engine::std_class());
+    if (key == "exception") return builtin(exception_class_, engine::exception_class());
     if (auto found = classes_.find(key); found != classes_.end()) return &found->second->entry;
     vlm_class_desc desc{};
     if (!host->find_class(text(name), &desc)) return nullptr;
@@ -102,6 +113,11 @@ class World : public engine::ScriptWorld {
 
   int call_method(zval* object, zend_function* method, std::span<zval* const> args, zval** result) override {
     const char* name = method && method->common.function_name ? method->common.function_name : "";
+    if (object && object->type == IS_OBJECT && orphans.count(object->value.obj.handle)) {
+      engine::report(engine::kWarning, "Invalid callback " + std::string(engine::class_name(engine::object_class(object))) +
+                                           "::" + name + ", the script object it stood for no longer exists");
+      return FAILURE;
+    }
     vlm_val* back = nullptr;
     int status = host->call_method(token_of(object), out(object), text(name), static_cast<uint32_t>(args.size()),
                                    reinterpret_cast<vlm_val* const*>(args.data()), &back);
@@ -120,7 +136,6 @@ class World : public engine::ScriptWorld {
   // The classes made for this request die with it.
   void end_request() {
     classes_.clear();
-    builtins_.clear();
     for (auto& slot : made_) engine::destroy_class(slot->entry);
     made_.clear();
   }
@@ -129,13 +144,14 @@ class World : public engine::ScriptWorld {
   struct Slot {
     zend_class_entry* entry = nullptr;
   };
-  zend_class_entry*& builtin(zend_class_entry* ce) {
-    builtins_.push_back(std::make_unique<zend_class_entry*>(ce));
-    return *builtins_.back();
+  static zend_class_entry** builtin(zend_class_entry*& slot, zend_class_entry* ce) {
+    slot = ce;
+    return &slot;
   }
   std::unordered_map<std::string, std::shared_ptr<Slot>> classes_;
   std::vector<std::shared_ptr<Slot>> made_;
-  std::deque<std::unique_ptr<zend_class_entry*>> builtins_;
+  zend_class_entry* std_class_ = nullptr;
+  zend_class_entry* exception_class_ = nullptr;
 };
 World world;
 
@@ -387,12 +403,18 @@ vlm_text resource_type_name(uint32_t i) {
 int request_begin() { return engine::request_begin() ? 0 : -1; }
 
 void request_end(vlm_request_report* report) {
+  for (Kept& k : kept_values)
+    if (k.value && k.counted) engine::guarded([](void* v) { engine::release(static_cast<zval*>(v)); }, k.value);
+  kept_values.clear();
   // The engine objects that stood for PHP objects go first, so the request's
   // own end releases whatever they still held.
-  std::unordered_map<void*, zval*> standing;
-  standing.swap(twins);
+  std::vector<zval*> standing;
+  for (auto& [token, value] : twins) standing.push_back(value);
+  for (auto& [handle, value] : orphans) standing.push_back(value);
+  twins.clear();
   tokens.clear();
-  for (auto& [token, value] : standing) {
+  orphans.clear();
+  for (zval* value : standing) {
     engine::guarded([](void* v) { engine::release(static_cast<zval*>(v)); }, value);
   }
   engine::RequestReport r = engine::request_end();
@@ -464,6 +486,14 @@ vlm_val* copy(const vlm_val* value) {
   return out(v);
 }
 
+vlm_val* new_closed_resource() {
+  // Resource ids start at 1, so id 0 is never a live resource.
+  zval* v = engine::new_value();
+  v->type = IS_RESOURCE;
+  v->value.lval = 0;
+  return out(v);
+}
+
 vlm_val* new_foreign_resource(vlm_text type_name, void* token) {
   zval* v = engine::new_value();
   zend_register_resource(v, token, foreign_type(view(type_name)));
@@ -483,6 +513,38 @@ vlm_val* object_for_token(void* token, vlm_text class_name, int* made) {
   tokens.emplace(v->value.obj.handle, token);
   if (made) *made = 1;
   return out(v);
+}
+
+int token_in_use(void* token) {
+  auto found = twins.find(token);
+  if (found == twins.end()) return 0;
+  const zval* v = found->second;
+  return v->refcount__gc > 1 || engine::object_refcount(v->value.obj.handle) > 1;
+}
+
+void token_clear(void* token, vlm_outcome* o) {
+  *o = vlm_outcome{};
+  auto found = twins.find(token);
+  if (found == twins.end()) return;
+  zval* v = found->second;
+  if (!v->value.obj.handlers || !v->value.obj.handlers->get_properties) return;
+  HashTable* props = v->value.obj.handlers->get_properties(v);
+  if (!props || zend_hash_num_elements(props) == 0) return;
+  last_fatal.clear();
+  if (!engine::guarded([](void* ht) { engine::hash_clean(static_cast<HashTable*>(ht)); }, props)) {
+    fatal(o, last_fatal);
+    return;
+  }
+  take_pending_exception(o);
+}
+
+void forget_token(void* token) {
+  auto found = twins.find(token);
+  if (found == twins.end()) return;
+  zval* v = found->second;
+  tokens.erase(v->value.obj.handle);
+  orphans.emplace(v->value.obj.handle, v);
+  twins.erase(found);
 }
 
 void object_set(vlm_val* object, vlm_text name, vlm_val* value) { engine::set_property(in(object), view(name), in(value)); }
@@ -593,18 +655,17 @@ struct MethodCall {
 void call_user_method(vlm_val* object, vlm_text method, uint32_t argc, vlm_val* const* argv, vlm_outcome* o) {
   *o = vlm_outcome{};
   last_fatal.clear();
-  MethodCall call{in(object), method, argc, argv, engine::new_value()};
+  MethodCall call{object ? in(object) : nullptr, method, argc, argv, engine::new_value()};
   bool completed = engine::guarded(
       [](void* p) {
         auto* c = static_cast<MethodCall*>(p);
         zval* name = engine::new_string(view(c->method));
         zval* target = c->object;
-        call_user_function(executor_globals.function_table, &target, name, c->result, c->argc,
+        call_user_function(executor_globals.function_table, target ? &target : nullptr, name, c->result, c->argc,
                            reinterpret_cast<zval**>(const_cast<vlm_val**>(c->argv)));
         engine::release(name);
       },
       &call);
-  for (uint32_t i = 0; i < argc; ++i) engine::release(in(argv[i]));
   if (!completed) {
     engine::release(call.result);
     fatal(o, last_fatal);
@@ -616,6 +677,25 @@ void call_user_method(vlm_val* object, vlm_text method, uint32_t argc, vlm_val* 
   }
   o->status = VLM_RETURNED;
   o->value = out(call.result);
+}
+
+int keep(vlm_val* value, int counted) {
+  kept_values.push_back(Kept{in(value), counted != 0});
+  if (!counted) engine::release(in(value));
+  return static_cast<int>(kept_values.size() - 1);
+}
+
+vlm_val* kept(int slot) {
+  if (slot < 0 || static_cast<size_t>(slot) >= kept_values.size()) return nullptr;
+  return out(kept_values[static_cast<size_t>(slot)].value);
+}
+
+void drop_kept(int slot, vlm_outcome* o) {
+  *o = vlm_outcome{};
+  if (slot < 0 || static_cast<size_t>(slot) >= kept_values.size()) return;
+  Kept k = kept_values[static_cast<size_t>(slot)];
+  kept_values[static_cast<size_t>(slot)] = Kept{};
+  if (k.value && k.counted) release(out(k.value), o);
 }
 
 void stats(vlm_engine_stats* s) {
@@ -681,8 +761,12 @@ const vlm_bridge interface = {
     array_set_index,
     array_set_name,
     copy,
+    new_closed_resource,
     new_foreign_resource,
     object_for_token,
+    token_in_use,
+    token_clear,
+    forget_token,
     object_set,
     kind,
     long_of,
@@ -699,6 +783,9 @@ const vlm_bridge interface = {
     method_scope,
     new_object,
     call_user_method,
+    keep,
+    kept,
+    drop_kept,
     stats,
     core_test_available,
     core_test_reset,

@@ -171,14 +171,27 @@ typedef struct vlm_bridge {
   /* A new value holding the same contents (a resource: one more reference
    * to the same resource). */
   vlm_val* (*copy)(const vlm_val* value);
+  /* A resource value whose resource no longer exists (a closed one). */
+  vlm_val* (*new_closed_resource)(void);
   /* A resource of another extension of the PHP side: an engine resource of
    * that type name whose record is the token. */
   vlm_val* (*new_foreign_resource)(vlm_text type_name, void* token);
   /* The engine object standing for a PHP object (the token), made on first
    * use as an object of the script world's class of that name (stdClass when
-   * the class is unknown to it) and kept until the request ends. Borrowed.
-   * *made is set to 1 when it was made now. */
+   * the class is unknown to it). Borrowed: the bridge keeps it until the
+   * request ends, even after the token is forgotten, so that an address the
+   * module kept never dangles. *made is set to 1 when it was made now. */
   vlm_val* (*object_for_token)(void* token, vlm_text class_name, int* made);
+  /* Whether anything in the engine besides the bridge refers to the engine
+   * object standing for this token. */
+  int (*token_in_use)(void* token);
+  /* Empties the properties of the engine object standing for the token
+   * (what they referred to is released); the outcome tells whether a
+   * destructor threw or ended the script. */
+  void (*token_clear)(void* token, vlm_outcome* out);
+  /* The PHP object is gone: its engine object no longer stands for it, and
+   * a method the module calls on it is refused with a warning. */
+  void (*forget_token)(void* token);
   /* Sets a property under its stored (possibly mangled) name; the value's
    * reference passes to the object. */
   void (*object_set)(vlm_val* object, vlm_text name, vlm_val* value);
@@ -207,9 +220,18 @@ typedef struct vlm_bridge {
   vlm_text (*method_scope)(vlm_text class_name, vlm_text key);
   /* A new object of the class (no constructor), stdClass when unknown. */
   vlm_val* (*new_object)(vlm_text class_name);
-  /* call_user_function on an object with a method name, as a director does. */
+  /* call_user_function on an object with a method name, as a director does;
+   * a null object calls a function of that name. The references of the
+   * object and of the arguments stay with the caller. */
   void (*call_user_method)(vlm_val* object, vlm_text method, uint32_t argc, vlm_val* const* argv,
                            vlm_outcome* out);
+  /* Keeps a value as a director keeps its script object, with a counted
+   * reference (the value's reference passes to the bridge) or with its bare
+   * address only (the reference is dropped now); answers the slot. Slots die
+   * with the request. */
+  int (*keep)(vlm_val* value, int counted);
+  vlm_val* (*kept)(int slot); /* borrowed; null for an unknown or dropped slot */
+  void (*drop_kept)(int slot, vlm_outcome* out);
   void (*stats)(vlm_engine_stats* out);
 
   /* ---- the core library's test interface ---- */

@@ -125,18 +125,20 @@ ZEND_FUNCTION(velmora_forward) {
   zend_string* name = EX(func)->common.function_name;
   vlm_val* on_stack[16] = {};
   vlm_val** argv = argc <= 16 ? on_stack : static_cast<vlm_val**>(emalloc(sizeof(vlm_val*) * argc));
+  enter_engine();
   for (uint32_t i = 0; i < argc; ++i) {
     argv[i] = to_engine(&args[i]);
     if (!argv[i]) {
       for (uint32_t j = 0; j < i; ++j) release(argv[j]);
       if (argv != on_stack) efree(argv);
+      leave_engine();
       return;
     }
   }
   vlm_outcome outcome{};
   bridge->call(text(name), argc, argv, &outcome);
   if (argv != on_stack) efree(argv);
-  finish(outcome, return_value);
+  leave_and_finish(outcome, return_value);
 }
 
 void register_functions() {
@@ -178,7 +180,7 @@ void register_constant(const std::string& name, const vlm_constant& c, int modul
       zend_register_bool_constant(name.data(), name.size(), c.lval != 0, CONST_PERSISTENT, module_number);
       break;
     case VLM_STRING:
-      zend_register_stringl_constant(name.data(), name.size(), pestrndup(c.sval.data, c.sval.size, 1), c.sval.size,
+      zend_register_stringl_constant(name.data(), name.size(), c.sval.data, c.sval.size,
                                      CONST_PERSISTENT, module_number);
       break;
     default:
@@ -263,9 +265,10 @@ PHP_RSHUTDOWN_FUNCTION(VelmoraPHP) {
   vlm_engine_stats before{};
   bridge->stats(&before);
   release_all_resources();
+  end_request_objects();
   vlm_request_report report{};
   bridge->request_end(&report);
-  release_pinned_objects();
+  release_held_objects();
   in_request_shutdown = false;
   php_bailed = false;
   if (test_mode &&
@@ -308,12 +311,18 @@ void throw_engine_exception(const vlm_outcome& outcome) {
 
 // Shows an engine fatal error the way php shows its own: at request end the
 // rest of the release must still run, so the bailout is caught there.
+// During request shutdown the fatal error is reported and its bailout caught
+// here, so that the rest of the shutdown still runs.
+__attribute__((noinline)) void report_fatal_in_shutdown(const char* data, int size) {
+  zend_try { zend_error(E_ERROR, "%.*s", size, data); }
+  zend_end_try();
+}
+
 void raise_fatal(const vlm_outcome& outcome) {
   int size = static_cast<int>(outcome.fatal_message.size);
   const char* data = outcome.fatal_message.data ? outcome.fatal_message.data : "";
   if (in_request_shutdown) {
-    zend_try { zend_error(E_ERROR, "%.*s", size, data); }
-    zend_end_try();
+    report_fatal_in_shutdown(data, size);
     return;
   }
   zend_error_noreturn(E_ERROR, "%.*s", size, data);
@@ -349,6 +358,27 @@ void finish(vlm_outcome& outcome, zval* return_value) {
       php_error_docref(nullptr, E_WARNING, "the module cannot be called once a fatal error has ended its script");
       return;
   }
+}
+
+void leave_and_finish(vlm_outcome& outcome, zval* return_value) {
+  // The outcome's texts belong to the bridge, and leaving may make further
+  // bridge calls; they are copied first, into request memory, which php
+  // reclaims even when a fatal error leaves this frame.
+  zend_string* held[3] = {nullptr, nullptr, nullptr};
+  auto hold = [&](vlm_text& t, int slot) {
+    held[slot] = zend_string_init(t.data ? t.data : "", t.size, 0);
+    t = text(held[slot]);
+  };
+  if (outcome.status == VLM_THREW) {
+    hold(outcome.exception_class, 0);
+    hold(outcome.exception_message, 1);
+  } else if (outcome.status == VLM_FATAL) {
+    hold(outcome.fatal_message, 2);
+  }
+  leave_engine();
+  finish(outcome, return_value);
+  for (zend_string* s : held)
+    if (s) zend_string_release(s);
 }
 
 void report(vlm_outcome& outcome) {

@@ -37,6 +37,8 @@ void release(vlm_val* value);
 // Exception, or the fatal error that ends the script. Consumes the result
 // value's reference.
 void finish(vlm_outcome& outcome, zval* return_value);
+// leave_engine() and finish() for a call that entered the engine.
+void leave_and_finish(vlm_outcome& outcome, zval* return_value);
 // After a bridge call that may have run engine destructors: rethrows what it
 // reported, with no result.
 void report(vlm_outcome& outcome);
@@ -44,19 +46,27 @@ void report(vlm_outcome& outcome);
 // Resumes a fatal error of the system php that was held while the engine ran.
 void resume_bailout();
 
+// True while the request's end releases what the script left.
+bool shutting_down();
+
 // ---- resources ----
 // The PHP resource type for an engine resource type name.
 int resource_type(vlm_text name);
 // Releases the engine side of every PHP resource still alive, newest first.
 void release_all_resources();
-// The engine value behind a PHP resource of ours (borrowed), or null.
-vlm_val* engine_resource(zend_resource* res);
+// True for a PHP resource that stands for an engine resource.
 bool owns_resource(const zend_resource* res);
 
 // ---- objects ----
-// PHP objects handed to the engine; kept alive until the request ends.
-void pin_object(zend_object* obj);
-void release_pinned_objects();
+// Around every call from PHP into the engine: when the outermost one ends,
+// each PHP object that crossed into the engine is held while the engine
+// still refers to it and left to the script otherwise.
+void enter_engine();
+void leave_engine();
+// At the request's end: first the weak links to PHP objects go, then (after
+// the engine's request has ended) the objects still held.
+void end_request_objects();
+void release_held_objects();
 
 // ---- the script world on PHP's side ----
 extern const vlm_host_ops host_ops;

@@ -128,10 +128,13 @@ ZEND_FUNCTION(velmora_test_roundtrip) {
   ZEND_PARSE_PARAMETERS_START(1, 1)
   Z_PARAM_ZVAL(value)
   ZEND_PARSE_PARAMETERS_END();
+  enter_engine();
   vlm_val* inside = to_engine(value);
-  if (!inside) return;
-  if (!from_engine(inside, return_value)) ZVAL_NULL(return_value);
-  release(inside);
+  if (inside) {
+    if (!from_engine(inside, return_value)) ZVAL_NULL(return_value);
+    release(inside);
+  }
+  leave_engine();
 }
 
 // The engine's class lookup, as the module calls it.
@@ -140,7 +143,9 @@ ZEND_FUNCTION(velmora_test_lookup_class) {
   ZEND_PARSE_PARAMETERS_START(1, 1)
   Z_PARAM_STR(name)
   ZEND_PARSE_PARAMETERS_END();
+  enter_engine();
   vlm_text found = bridge->lookup_class(text(name));
+  leave_engine();
   if (php_bailed) resume_bailout();
   if (found.size) RETURN_STRINGL(found.data, found.size);
   RETURN_NULL();
@@ -155,7 +160,9 @@ ZEND_FUNCTION(velmora_test_method_scope) {
   Z_PARAM_STR(class_name)
   Z_PARAM_STR(key)
   ZEND_PARSE_PARAMETERS_END();
+  enter_engine();
   vlm_text scope = bridge->method_scope(text(class_name), text(key));
+  leave_engine();
   if (php_bailed) resume_bailout();
   if (scope.size) RETURN_STRINGL(scope.data, scope.size);
   RETURN_NULL();
@@ -171,57 +178,142 @@ ZEND_FUNCTION(velmora_test_new_object) {
   Z_PARAM_OPTIONAL
   Z_PARAM_ARRAY(properties)
   ZEND_PARSE_PARAMETERS_END();
+  enter_engine();
   vlm_val* object = bridge->new_object(text(class_name));
-  if (php_bailed) resume_bailout();
-  if (!object) RETURN_NULL();
-  if (properties) {
+  if (php_bailed) {
+    leave_engine();
+    resume_bailout();
+  }
+  bool ok = object != nullptr;
+  if (ok && properties) {
     zend_string* key;
     zval* value;
     ZEND_HASH_FOREACH_STR_KEY_VAL(Z_ARRVAL_P(properties), key, value) {
       if (!key) continue;
       vlm_val* converted = to_engine(value);
       if (!converted) {
-        release(object);
-        return;
+        ok = false;
+        break;
       }
       bridge->object_set(object, text(key), converted);
     }
     ZEND_HASH_FOREACH_END();
   }
-  if (!from_engine(object, return_value)) ZVAL_NULL(return_value);
-  release(object);
+  if (ok && !from_engine(object, return_value)) ZVAL_NULL(return_value);
+  if (object) release(object);
+  leave_engine();
 }
 
-// call_user_function on the engine's side, as a director calls a script
-// object's method: the object and the arguments cross into the engine, the
-// engine finds the method in its class and calls it, the result crosses back.
+// call_user_function on the engine's side: the object (or none, for a
+// function) and the arguments cross into the engine, the engine finds the
+// method in the object's class, or the function by name, and calls it as a
+// director would; the result crosses back.
+void call_user(zval* object, zend_string* name, zval* args, uint32_t argc, zval* return_value) {
+  enter_engine();
+  vlm_val* target = nullptr;
+  if (object && !(target = to_engine(object))) {
+    leave_engine();
+    return;
+  }
+  vlm_val** argv = argc ? static_cast<vlm_val**>(safe_emalloc(argc, sizeof(vlm_val*), 0)) : nullptr;
+  uint32_t converted = 0;
+  for (; converted < argc; ++converted) {
+    if (!(argv[converted] = to_engine(&args[converted]))) break;
+  }
+  vlm_outcome outcome{};
+  if (converted == argc) bridge->call_user_method(target, text(name), argc, argv, &outcome);
+  for (uint32_t i = 0; i < converted; ++i) release(argv[i]);
+  if (argv) efree(argv);
+  if (target) release(target);
+  if (converted == argc)
+    leave_and_finish(outcome, return_value);
+  else
+    leave_engine();
+}
+
 ZEND_FUNCTION(velmora_test_call_method) {
   zval* object;
   zend_string* method;
   zval* args = nullptr;
   uint32_t argc = 0;
   ZEND_PARSE_PARAMETERS_START(2, -1)
-  Z_PARAM_ZVAL(object)
+  Z_PARAM_OBJECT(object)
   Z_PARAM_STR(method)
   Z_PARAM_VARIADIC('*', args, argc)
   ZEND_PARSE_PARAMETERS_END();
-  vlm_val* target = to_engine(object);
-  if (!target) return;
+  call_user(object, method, args, argc, return_value);
+}
+
+ZEND_FUNCTION(velmora_test_call_function) {
+  zend_string* function;
+  zval* args = nullptr;
+  uint32_t argc = 0;
+  ZEND_PARSE_PARAMETERS_START(1, -1)
+  Z_PARAM_STR(function)
+  Z_PARAM_VARIADIC('*', args, argc)
+  ZEND_PARSE_PARAMETERS_END();
+  call_user(nullptr, function, args, argc, return_value);
+}
+
+// Stand-ins for a director: keep a script object in the engine, with a
+// counted reference or with its bare address, and call its methods later.
+ZEND_FUNCTION(velmora_test_keep) {
+  zval* object;
+  bool counted = true;
+  ZEND_PARSE_PARAMETERS_START(1, 2)
+  Z_PARAM_ZVAL(object)
+  Z_PARAM_OPTIONAL
+  Z_PARAM_BOOL(counted)
+  ZEND_PARSE_PARAMETERS_END();
+  enter_engine();
+  vlm_val* value = to_engine(object);
+  zend_long slot = value ? bridge->keep(value, counted ? 1 : 0) : -1;
+  leave_engine();
+  if (slot >= 0) RETURN_LONG(slot);
+}
+
+ZEND_FUNCTION(velmora_test_call_kept) {
+  zend_long slot;
+  zend_string* method;
+  zval* args = nullptr;
+  uint32_t argc = 0;
+  ZEND_PARSE_PARAMETERS_START(2, -1)
+  Z_PARAM_LONG(slot)
+  Z_PARAM_STR(method)
+  Z_PARAM_VARIADIC('*', args, argc)
+  ZEND_PARSE_PARAMETERS_END();
+  vlm_val* target = slot >= 0 && slot <= INT32_MAX ? bridge->kept(static_cast<int>(slot)) : nullptr;
+  if (!target) {
+    zend_argument_value_error(1, "is no kept value");
+    return;
+  }
+  enter_engine();
   vlm_val** argv = argc ? static_cast<vlm_val**>(safe_emalloc(argc, sizeof(vlm_val*), 0)) : nullptr;
-  for (uint32_t i = 0; i < argc; ++i) {
-    argv[i] = to_engine(&args[i]);
-    if (!argv[i]) {
-      for (uint32_t j = 0; j < i; ++j) release(argv[j]);
-      efree(argv);
-      release(target);
-      return;
-    }
+  uint32_t converted = 0;
+  for (; converted < argc; ++converted) {
+    if (!(argv[converted] = to_engine(&args[converted]))) break;
   }
   vlm_outcome outcome{};
-  bridge->call_user_method(target, text(method), argc, argv, &outcome);
+  if (converted == argc) bridge->call_user_method(target, text(method), argc, argv, &outcome);
+  for (uint32_t i = 0; i < converted; ++i) release(argv[i]);
   if (argv) efree(argv);
-  release(target);
-  finish(outcome, return_value);
+  if (converted == argc)
+    leave_and_finish(outcome, return_value);
+  else
+    leave_engine();
+}
+
+ZEND_FUNCTION(velmora_test_drop_kept) {
+  zend_long slot;
+  ZEND_PARSE_PARAMETERS_START(1, 1)
+  Z_PARAM_LONG(slot)
+  ZEND_PARSE_PARAMETERS_END();
+  if (slot < 0 || slot > INT32_MAX) return;
+  enter_engine();
+  vlm_outcome outcome{};
+  bridge->drop_kept(static_cast<int>(slot), &outcome);
+  leave_engine();
+  report(outcome);
 }
 
 ZEND_BEGIN_ARG_INFO_EX(arginfo_none, 0, 0, 0)
@@ -251,6 +343,22 @@ ZEND_ARG_INFO(0, class_name)
 ZEND_ARG_INFO(0, properties)
 ZEND_END_ARG_INFO()
 
+ZEND_BEGIN_ARG_INFO_EX(arginfo_keep, 0, 0, 1)
+ZEND_ARG_INFO(0, object)
+ZEND_ARG_INFO(0, counted)
+ZEND_END_ARG_INFO()
+
+ZEND_BEGIN_ARG_INFO_EX(arginfo_call_kept, 0, 0, 2)
+ZEND_ARG_INFO(0, slot)
+ZEND_ARG_INFO(0, method)
+ZEND_ARG_VARIADIC_INFO(0, arguments)
+ZEND_END_ARG_INFO()
+
+ZEND_BEGIN_ARG_INFO_EX(arginfo_call_function, 0, 0, 1)
+ZEND_ARG_INFO(0, function)
+ZEND_ARG_VARIADIC_INFO(0, arguments)
+ZEND_END_ARG_INFO()
+
 ZEND_BEGIN_ARG_INFO_EX(arginfo_call_method, 0, 0, 2)
 ZEND_ARG_INFO(0, object)
 ZEND_ARG_INFO(0, method)
@@ -275,6 +383,10 @@ const zend_function_entry test_functions[] = {
     ZEND_FE(velmora_test_method_scope, arginfo_scope)
     ZEND_FE(velmora_test_new_object, arginfo_new_object)
     ZEND_FE(velmora_test_call_method, arginfo_call_method)
+    ZEND_FE(velmora_test_call_function, arginfo_call_function)
+    ZEND_FE(velmora_test_keep, arginfo_keep)
+    ZEND_FE(velmora_test_call_kept, arginfo_call_kept)
+    ZEND_FE(velmora_test_drop_kept, arginfo_one)
     ZEND_FE_END
 };
 

@@ -6,15 +6,19 @@
 // lives exactly as long as the PHP values that refer to it (and at most until
 // the request ends). An object crossing into the engine becomes an engine
 // object of the engine's class of that name, with the PHP object's
-// properties; it stands for the PHP object for the rest of the request, so
-// that methods the module calls on it reach the real object. An engine-made
-// object crossing out becomes a new PHP object of the class of that name,
-// made without running its constructor.
+// properties, and methods the module calls on it reach the real object.
+// When a module call ends, a PHP object that the engine still refers to (a
+// director holding its script object) is kept alive for as long as it does;
+// one the engine no longer refers to is left to the script, and its engine
+// object's properties are emptied so that they keep nothing alive. An
+// engine-made object crossing out becomes a new PHP object of the class of
+// that name, made without running its constructor.
 #include "host.h"
 
 extern "C" {
 #include "zend_exceptions.h"
 #include "zend_interfaces.h"
+#include "zend_weakrefs.h"
 }
 
 #include <algorithm>
@@ -33,7 +37,7 @@ constexpr int kMaxDepth = 256;
 // ---- resources ----
 
 std::unordered_map<std::string, int> resource_types;   // engine type name -> PHP list id
-std::unordered_map<int, bool> our_types;                // PHP list ids registered here
+std::vector<bool> our_types;                             // by PHP list id: registered here
 std::unordered_map<long, zend_resource*> live_resources;  // engine resource id -> PHP resource
 
 void resource_dtor(zend_resource* res) {
@@ -41,18 +45,47 @@ void resource_dtor(zend_resource* res) {
   if (!value) return;
   res->ptr = nullptr;
   live_resources.erase(bridge->resource_id(value));
-  release(value);
+  // What the resource's destructor lets go of (a director's script object)
+  // is settled as at the end of a call.
+  enter_engine();
+  vlm_outcome outcome{};
+  bridge->release(value, &outcome);
+  leave_engine();
+  report(outcome);
 }
 
 // ---- objects ----
 
-std::vector<zend_object*> pinned;
+// Every PHP object that has an engine object standing for it is watched
+// through a weak reference, so that its engine object is told when it goes.
+HashTable weak_links;
+bool weak_links_ready = false;
+std::unordered_set<zend_object*> linked;
+// Objects the engine still refers to, each held with one counted reference.
+std::unordered_set<zend_object*> held;
+// Objects that crossed into the engine during the running module call.
+std::unordered_set<zend_object*> touched;
+int depth = 0;
+
+void link_gone(zval* entry) {
+  auto* obj = static_cast<zend_object*>(Z_PTR_P(entry));
+  linked.erase(obj);
+  bridge->forget_token(obj);
+}
+
+void watch(zend_object* obj) {
+  if (!weak_links_ready) {
+    zend_hash_init(&weak_links, 8, nullptr, link_gone, 0);
+    weak_links_ready = true;
+  }
+  if (!linked.insert(obj).second) return;
+  zval ptr;
+  ZVAL_PTR(&ptr, obj);
+  zend_weakrefs_hash_add(&weak_links, obj, &ptr);
+}
 
 struct Conversion {
   int depth = 0;
-  // Objects whose properties are being copied right now, so that an object
-  // holding itself is copied once.
-  std::unordered_set<const void*> in_progress;
   // Engine objects already made into PHP objects during this conversion.
   std::unordered_map<unsigned, zend_object*> made;
 };
@@ -89,9 +122,19 @@ vlm_val* object_to_engine(zend_object* obj, Conversion& conv) {
     zend_throw_error(nullptr, "VelmoraPHP: object of class %s cannot be passed to the module", ZSTR_VAL(obj->ce->name));
     return nullptr;
   }
-  if (made) pin_object(obj);
-  // Bring the engine object's properties up to date with the PHP object's.
-  if (conv.in_progress.insert(obj).second) {
+  watch(obj);
+  // The engine object takes the PHP object's properties when the object
+  // first crosses during a module call; crossing again within the same call
+  // (from script code the module called) leaves them alone, since the module
+  // may still be reading them. An object holding itself is copied once.
+  bool first = touched.insert(obj).second;
+  if (first && !made) {
+    vlm_outcome outcome{};
+    bridge->token_clear(obj, &outcome);
+    report(outcome);
+    if (EG(exception)) return nullptr;
+  }
+  if (first) {
     HashTable* props = obj->handlers->get_properties(obj);
     zend_ulong index;
     zend_string* key;
@@ -113,7 +156,6 @@ vlm_val* object_to_engine(zend_object* obj, Conversion& conv) {
       }
       ZEND_HASH_FOREACH_END();
     }
-    conv.in_progress.erase(obj);
     if (!ok) return nullptr;
   }
   bridge->add_ref(twin);
@@ -159,7 +201,12 @@ vlm_val* to_engine(zval* value, Conversion& conv) {
     }
     case IS_RESOURCE: {
       zend_resource* res = Z_RES_P(value);
-      if (vlm_val* ours = engine_resource(res)) return bridge->copy(ours);
+      if (owns_resource(res)) {
+        auto* ours = static_cast<vlm_val*>(res->ptr);
+        return ours ? bridge->copy(ours) : bridge->new_closed_resource();
+      }
+      // A closed resource is one the engine no longer knows either.
+      if (res->type < 0) return bridge->new_closed_resource();
       // A resource of another extension (or one already closed): the engine
       // sees a resource of that type name, which no module type accepts.
       const char* type_name = zend_rsrc_list_get_rsrc_type(res);
@@ -286,9 +333,11 @@ bool resource_from_engine(const vlm_val* value, zval* out) {
   }
   vlm_text type_name = bridge->resource_type(value);
   if (type_name.size == 0) {
-    // A resource the engine has already released: PHP shows such a value as
-    // a closed resource; the nearest we can give is null.
-    ZVAL_NULL(out);
+    // A resource the engine has already released: a closed resource.
+    static int closed_type = zend_register_list_destructors_ex(nullptr, nullptr, "VelmoraPHP released resource", 0);
+    zend_resource* res = zend_register_resource(nullptr, closed_type);
+    zend_list_close(res);
+    ZVAL_RES(out, res);
     return true;
   }
   int type = resource_type(type_name);
@@ -368,15 +417,15 @@ int resource_type(vlm_text name) {
   char* stored = pestrndup(name.data, name.size, 1);
   int id = zend_register_list_destructors_ex(resource_dtor, nullptr, stored, 0);
   resource_types.emplace(std::move(key), id);
-  our_types.emplace(id, true);
+  if (id >= 0) {
+    if (static_cast<size_t>(id) >= our_types.size()) our_types.resize(static_cast<size_t>(id) + 1);
+    our_types[static_cast<size_t>(id)] = true;
+  }
   return id;
 }
 
-bool owns_resource(const zend_resource* res) { return our_types.count(res->type) != 0; }
-
-vlm_val* engine_resource(zend_resource* res) {
-  if (!owns_resource(res)) return nullptr;
-  return static_cast<vlm_val*>(res->ptr);
+bool owns_resource(const zend_resource* res) {
+  return res->type >= 0 && static_cast<size_t>(res->type) < our_types.size() && our_types[static_cast<size_t>(res->type)];
 }
 
 void release_all_resources() {
@@ -391,14 +440,46 @@ void release_all_resources() {
   }
 }
 
-void pin_object(zend_object* obj) {
-  GC_ADDREF(obj);
-  pinned.push_back(obj);
+void enter_engine() { ++depth; }
+
+void leave_engine() {
+  if (depth > 0) --depth;
+  if (depth > 0) return;
+  // Settle each object that crossed or is held: held while the engine refers
+  // to it, else left to the script with nothing kept on the engine's side.
+  std::vector<zend_object*> objects(touched.begin(), touched.end());
+  touched.clear();
+  objects.insert(objects.end(), held.begin(), held.end());
+  std::unordered_set<zend_object*> seen;
+  for (zend_object* obj : objects) {
+    if (!seen.insert(obj).second || !linked.count(obj)) continue;
+    if (bridge->token_in_use(obj)) {
+      if (held.insert(obj).second) GC_ADDREF(obj);
+      continue;
+    }
+    vlm_outcome outcome{};
+    bridge->token_clear(obj, &outcome);
+    if (held.erase(obj)) OBJ_RELEASE(obj);
+    report(outcome);
+  }
 }
 
-void release_pinned_objects() {
-  std::vector<zend_object*> objects;
-  objects.swap(pinned);
+void end_request_objects() {
+  // The weak references go first: releasing a held object may free it.
+  std::vector<zend_object*> watched(linked.begin(), linked.end());
+  for (zend_object* obj : watched) zend_weakrefs_hash_del(&weak_links, obj);
+  linked.clear();
+  if (weak_links_ready) {
+    zend_hash_destroy(&weak_links);
+    weak_links_ready = false;
+  }
+  touched.clear();
+  depth = 0;
+}
+
+void release_held_objects() {
+  std::vector<zend_object*> objects(held.begin(), held.end());
+  held.clear();
   for (zend_object* obj : objects) OBJ_RELEASE(obj);
 }
 

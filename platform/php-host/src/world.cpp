@@ -11,16 +11,13 @@ extern "C" {
 #include <vector>
 
 namespace vlm::php {
-
-bool shutting_down();
-
 namespace {
 
 bool fatal_level(int level) {
   return level & (E_ERROR | E_CORE_ERROR | E_COMPILE_ERROR | E_USER_ERROR | E_RECOVERABLE_ERROR | E_PARSE);
 }
 
-// Runs a piece of PHP code that may end in php's bailout (a fatal error in a
+// Runs PHP code that may end in php's bailout (a fatal error in a
 // script method or in an error handler); the bailout is held until the
 // module call that led here has returned.
 template <class F>
@@ -125,6 +122,13 @@ int call_function(vlm_text function, uint32_t argc, vlm_val* const* argv, vlm_va
   if (zend_is_callable(&name, 0, nullptr)) {
     status = call_into_php(argc, argv, result, [&](zval* params, zval* retval) {
       return call_user_function(nullptr, nullptr, &name, retval, argc, params);
+    });
+  } else {
+    // Worded as the engine words a callback it cannot call.
+    int size = static_cast<int>(function.size);
+    guarded([&] {
+      zend_error(E_WARNING, "Invalid callback %.*s, function '%.*s' not found or invalid function name", size,
+                 function.data, size, function.data);
     });
   }
   zval_ptr_dtor(&name);

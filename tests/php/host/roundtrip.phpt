@@ -48,6 +48,18 @@ $object = new stdClass;
 $object->_cPtr = $rect;
 var_dump(velmora_test_roundtrip($object) === $object);
 var_dump(rect_getx2(velmora_test_roundtrip($object)));
+// An object that holds itself crosses once.
+$object->self = $object;
+$object->list = [$object, [$object]];
+var_dump(rect_getx2($object), velmora_test_roundtrip($object) === $object);
+// An array that holds itself through a reference has no end: refused.
+$endless = [1];
+$endless[] = &$endless;
+try {
+    velmora_test_roundtrip($endless);
+} catch (Error $e) {
+    echo $e->getMessage(), "\n";
+}
 --EXPECT--
 zero                     same
 negative                 same
@@ -82,3 +94,6 @@ bool(true)
 int(2)
 bool(true)
 float(3)
+float(3)
+bool(true)
+VelmoraPHP: value nested too deeply to pass to the module

@@ -27,7 +27,8 @@ var_dump(velmora_test_pending_faults());
 // it was before the failed call.
 var_dump(rect_width($r), rect_getx2($r));
 
-// The core saw each call; the failed ones are marked.
+// The core saw each call, the failed ones marked, and the reading of the
+// failed call's message.
 velmora_test_log_enable(true);
 velmora_test_fail_next('QVX_RectWidth', 'logged failure');
 try { rect_width($r); } catch (Exception $e) {}
@@ -53,6 +54,7 @@ int(0)
 float(4)
 float(4)
 QVX_RectWidth (failed)
+QVX_GetMessage
 QVX_RectHeight
 
 Fatal error: Uncaught Exception: nobody catches this in %s:%d

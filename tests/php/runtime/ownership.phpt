@@ -35,7 +35,8 @@ printf("after alter_newobject(true): owns %d\n", swig_VelmoraPHP_get_newobject($
 $rect = null;
 printf("after overwriting the variable: %d alive\n", live() - $start);
 
-// Those still held when the script ends are released by the request's end.
+// Those still held when the script ends are released by the request's end;
+// a member read keeps the object it points into alive as long as it lives.
 $kept = [new_rect(), new_point(), quadpoint_p1_get(new_quadpoint())];
 printf("kept for the request's end: %d\n", live() - $start);
 echo "script done\n";
@@ -48,6 +49,6 @@ none left: 0 alive
 after alter_newobject(false): owns 0
 after alter_newobject(true): owns 1
 after overwriting the variable: 0 alive
-kept for the request's end: 3
+kept for the request's end: 4
 script done
-[velmora] request end: 3 resource(s) released, 0 engine block(s) leaked
+[velmora] request end: 4 resource(s) released, 0 engine block(s) leaked

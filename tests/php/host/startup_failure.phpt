@@ -1,0 +1,11 @@
+--TEST--
+an engine that cannot be loaded stops php at start-up with the reason
+--INI--
+velmora_host.engine=/nonexistent/libvlm_engine.so
+--FILE--
+<?php
+echo "not reached\n";
+--EXPECTF--
+Warning: PHP Startup: VelmoraPHP: cannot load the engine: /nonexistent/libvlm_engine.so: %s in Unknown on line 0
+
+Fatal error: Unable to start VelmoraPHP module in Unknown on line 0
