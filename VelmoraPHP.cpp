@@ -55,7 +55,10 @@
   X(Matrix2D)          \
   X(Obj)               \
   X(DictIterator)      \
-  X(ObjSet)
+  X(ObjSet)            \
+  X(Callback)          \
+  X(Velmora)           \
+  X(Selection)
 
 namespace vlm {
 #define VLM_DECLARE_BIND(Name) VLM_CLASS(Name);

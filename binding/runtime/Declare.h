@@ -251,6 +251,43 @@ struct Arg<P> {
 };
 // ---- end of strings with a count -------------------------------------------
 
+// ---- Paths ----------------------------------------------------------------
+// A file-system path (resources, profiles, fonts, temporary and cache
+// directories) as a korvane::UString. Cut at a zero byte, such a path would
+// name another file than the script meant, so a path holding a zero byte is
+// refused: a std::invalid_argument "path contains a zero byte", which the
+// guard raises as a PHP exception (code -3), before any core call. PHP null is
+// the empty path. Every path parameter takes a Path, which the class layer
+// receives as its const korvane::UString&.
+struct Path {
+  const korvane::UString& text;
+  operator const korvane::UString&() const { return text; }
+};
+
+template <class P>
+  requires std::is_same_v<std::remove_cvref_t<P>, Path>
+struct Arg<P> {
+  const char* bytes = "";
+  int length = 0;
+  bool holds_zero = false;
+  std::optional<korvane::UString> text;
+  static bool kind(zval* z) { return z->type == IS_STRING; }
+  bool load(const char*, int, zval** slot) {
+    if ((*slot)->type == IS_NULL) return true;
+    zval* s = arg_string(slot);
+    bytes = s->value.str.val;
+    length = s->value.str.len > 0 ? s->value.str.len : 0;
+    holds_zero = length > 0 && std::memchr(bytes, 0, static_cast<size_t>(length)) != nullptr;
+    return true;
+  }
+  void make() {
+    if (holds_zero) throw std::invalid_argument("path contains a zero byte");
+    text.emplace(bytes, length, korvane::UString::e_utf8);
+  }
+  Path get() { return Path{*text}; }
+};
+// ---- end of paths -----------------------------------------------------------
+
 // The raw core object handle: a "_p_QVX_obj_" resource holds the handle itself.
 template <>
 struct Arg<QVX_Obj> {

@@ -1,4 +1,5 @@
 #include "binding/runtime/Registry.h"
+#include "binding/runtime/Runtime.h"
 
 #include <engine/zend_abi.h>
 
@@ -137,14 +138,11 @@ swig_type_info* SWIG_MangledTypeQueryModule(swig_module_info* start, swig_module
 }
 
 swig_module_info* SWIG_Php_GetModule(void*) {
-  auto* cell = static_cast<zval_gc_info*>(_emalloc(sizeof(zval_gc_info)));
-  cell->z = zval_used_for_init;
-  cell->buffered = nullptr;
-  zval* value = &cell->z;
+  zval* value = new_value();
   swig_module_info* found = nullptr;
   if (zend_get_constant(kShareConstant, sizeof(kShareConstant) - 1, value) && value->type == IS_LONG)
     found = reinterpret_cast<swig_module_info*>(static_cast<intptr_t>(value->value.lval));
-  if (cell->buffered) gc_remove_zval_from_buffer(value);
+  if (reinterpret_cast<zval_gc_info*>(value)->buffered) gc_remove_zval_from_buffer(value);
   _zval_ptr_dtor(&value);
   return found;
 }

@@ -114,15 +114,6 @@ void forget_interior(swig_object_wrapper* record) {
   table.erase(it);
 }
 
-zval* new_value() {
-  auto* cell = static_cast<zval_gc_info*>(_emalloc(sizeof(zval_gc_info)));
-  cell->z = zval_used_for_init;
-  cell->buffered = nullptr;
-  cell->z.refcount__gc = 1;
-  cell->z.is_ref__gc = 0;
-  return &cell->z;
-}
-
 void destroy_resource(Ty slot, zend_rsrc_list_entry* rsrc) {
   if (g_delete[slot])
     g_delete[slot](rsrc, swig_types[slot]->name);
@@ -144,6 +135,24 @@ const rsrc_dtor_func_t g_destructors[kTypeCount] = {
 }  // namespace
 
 int le_swig_[kTypeCount];
+
+zval* new_value() {
+  auto* cell = static_cast<zval_gc_info*>(_emalloc(sizeof(zval_gc_info)));
+  cell->z = zval_used_for_init;
+  cell->buffered = nullptr;
+  cell->z.refcount__gc = 1;
+  cell->z.is_ref__gc = 0;
+  return &cell->z;
+}
+
+zval* counted_copy(const zval* source) {
+  zval* copy = new_value();
+  *copy = *source;
+  copy->refcount__gc = 1;
+  copy->is_ref__gc = 0;
+  if (copy->type > IS_BOOL) _zval_copy_ctor_func(copy);
+  return copy;
+}
 
 void SWIG_ResetError() {
   VelmoraPHP_globals.error_message = default_error_msg;
@@ -271,12 +280,7 @@ void keep_owner_alive(zval* borrower, zval* owner) {
   int list_id = -1;
   auto* record = static_cast<swig_object_wrapper*>(_zend_list_find(static_cast<int>(borrower->value.lval), &list_id));
   if (!record) return;
-  zval* held = new_value();
-  *held = *owner_resource;
-  held->refcount__gc = 1;
-  held->is_ref__gc = 0;
-  _zval_copy_ctor_func(held);  // one more reference on the owner's resource
-  owners()[record] = held;
+  owners()[record] = counted_copy(owner_resource);  // one more reference on the owner's resource
 }
 
 bool borrows_interior(swig_object_wrapper* record) {
@@ -371,12 +375,7 @@ void separate(zval** slot) {
   zval* value = *slot;
   if (value->is_ref__gc || value->refcount__gc <= 1) return;
   value->refcount__gc--;
-  zval* copy = new_value();
-  *copy = *value;
-  copy->refcount__gc = 1;
-  copy->is_ref__gc = 0;
-  if (copy->type > IS_BOOL) _zval_copy_ctor_func(copy);
-  *slot = copy;
+  *slot = counted_copy(value);
 }
 
 long arg_long(zval** slot) {

@@ -53,6 +53,11 @@ void* SWIG_ZTS_ConvertResourceData(void* p, const char* type_name, swig_type_inf
 bool SWIG_ZTS_SetPointerZval(zval* z, void* ptr, swig_type_info* type, int flags);
 void SWIG_landfill(zend_rsrc_list_entry* rsrc);
 
+// A fresh engine value (null, one reference), and a new value holding the same
+// contents as `source` with a counted reference of its own.
+zval* new_value();
+zval* counted_copy(const zval* source);
+
 // The resource value behind an argument: the value itself, or the "_cPtr"
 // property of a script object; null when there is none.
 zval* resource_value(zval* z);

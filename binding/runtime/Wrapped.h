@@ -11,6 +11,7 @@
 
 namespace korvane {
 class UString;
+class Velmora;
 namespace SDF {
 class Obj;
 class DictIterator;
@@ -26,6 +27,8 @@ class Date;
 class Point;
 class Rect;
 class QuadPoint;
+class Callback;
+class Selection;
 }  // namespace PDF
 }  // namespace korvane
 
@@ -55,6 +58,12 @@ VLM_WRAPPED(korvane::PDF::Date, p_korvane__PDF__Date)
 VLM_WRAPPED(korvane::PDF::Point, p_korvane__PDF__Point)
 VLM_WRAPPED(korvane::PDF::Rect, p_korvane__PDF__Rect)
 VLM_WRAPPED(korvane::PDF::QuadPoint, p_korvane__PDF__QuadPoint)
+
+// The library-wide class, callbacks (directors travel under Callback's type)
+// and selections.
+VLM_WRAPPED(korvane::Velmora, p_korvane__Velmora)
+VLM_WRAPPED(korvane::PDF::Callback, p_korvane__PDF__Callback)
+VLM_WRAPPED(korvane::PDF::Selection, p_korvane__PDF__Selection)
 
 // Containers: the vector classes and the iterator classes.
 VLM_WRAPPED(std::vector<double>, p_std__vectorT_double_t)
