@@ -19,6 +19,14 @@
 // signed integer, %d digits, %x hex digits, %f a float, %c one character, %e
 // the directory separator, %r...%r a raw regular expression, %% a percent
 // sign.
+//
+// The scripts see VLM_PHPT_PHP in their environment: the php command that
+// runs them, without the script, shell-quoted (php binary, -n, -d
+// extension=..., then every -d setting of the test), so that a test can run
+// short sub-scripts under the same php and extension, for instance a table
+// of cases that each end their script:
+//
+//   shell_exec(getenv('VLM_PHPT_PHP') . ' -r ' . escapeshellarg($code) . ' 2>&1')
 
 function fail_usage(string $why): never {
     fwrite(STDERR, "run-phpt: $why\n");
@@ -154,15 +162,16 @@ foreach ($tests as $test) {
         $line = trim($line);
         if ($line !== '' && $line[0] !== ';') $ini[] = $line;
     }
-    $env = [];
+    $prefix = [$php, '-n', '-d', 'extension=' . $ext];
+    foreach ($ini as $setting) { $prefix[] = '-d'; $prefix[] = $setting; }
+    $env = ['VLM_PHPT_PHP' => implode(' ', array_map('escapeshellarg', $prefix))];
     foreach (isset($t['ENV']) ? explode("\n", $t['ENV']) : [] as $line) {
         if (trim($line) === '') continue;
         [$k, $v] = array_pad(explode('=', $line, 2), 2, '');
         $env[$k] = $v;
     }
-    $command = function (string $script) use ($php, $ext, $ini, $t): array {
-        $c = [$php, '-n', '-d', 'extension=' . $ext];
-        foreach ($ini as $setting) { $c[] = '-d'; $c[] = $setting; }
+    $command = function (string $script) use ($prefix, $t): array {
+        $c = $prefix;
         $c[] = '-f';
         $c[] = $script;
         if (isset($t['ARGS']) && trim($t['ARGS']) !== '') {

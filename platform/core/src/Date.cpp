@@ -140,7 +140,9 @@ void QVX_DateSetCurrentTime(QVX_date* date) {
     if (!date) return;
     const std::time_t now = qvx::g_fixed_clock ? static_cast<std::time_t>(qvx::g_clock_seconds) : std::time(nullptr);
     std::tm utc{};
-    gmtime_r(&now, &utc);
+    // A time outside what the structure can hold (years 0 to 65535) leaves
+    // the date as it was rather than storing a wrong one.
+    if (!gmtime_r(&now, &utc) || utc.tm_year + 1900L < 0 || utc.tm_year + 1900L > 65535) return;
     date->year = static_cast<QVX_UInt16>(utc.tm_year + 1900);
     date->month = static_cast<char>(utc.tm_mon + 1);
     date->day = static_cast<char>(utc.tm_mday);

@@ -98,6 +98,13 @@ std::vector<std::string> resource_types(int module_number) {
   }
   return out;
 }
+int resource_type_id(std::string_view name, int module_number) {
+  for (std::size_t i = 1; i < detail::g_types.size(); ++i) {
+    const detail::ResourceType& t = detail::g_types[i];
+    if (t.live && t.module_number == module_number && t.name && *t.name == name) return static_cast<int>(i);
+  }
+  return 0;
+}
 bool resource_alive(long id) { return detail::find_entry(id) != nullptr; }
 int resource_refcount(long id) {
   zend_rsrc_list_entry* le = detail::find_entry(id);

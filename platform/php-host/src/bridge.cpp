@@ -344,6 +344,103 @@ void collect_constants(int number) {
   }
 }
 
+// ---- the core's test clock and iterator producers ----
+
+// The core's own types, as its flat interface declares them.
+struct QVX_Iterator_s;
+using QVX_Iterator = QVX_Iterator_s*;
+struct QVX_exception_s;
+using QVX_exception_ = QVX_exception_s*;
+
+struct CoreExtras {
+  bool clock = false;
+  bool iterators = false;
+  void (*set_clock)(long long) = nullptr;
+  void (*use_system_clock)() = nullptr;
+  QVX_exception_ (*make_int_iterator)(const int32_t*, int, QVX_Iterator*) = nullptr;
+  QVX_exception_ (*make_record_iterator)(const void*, int, int, QVX_Iterator*) = nullptr;
+  QVX_exception_ (*destroy_iterator)(QVX_Iterator) = nullptr;
+  const char* (*message)(QVX_exception_) = nullptr;
+};
+CoreExtras extras;
+
+void find_core_extras() {
+  void* lib = dlopen("libVelmoraC.so", RTLD_NOW | RTLD_NOLOAD);
+  if (!lib) return;
+  bool clock = true, iterators = true;
+  bind(lib, extras.set_clock, "QVX_TestSetClock", clock);
+  bind(lib, extras.use_system_clock, "QVX_TestUseSystemClock", clock);
+  bind(lib, extras.make_int_iterator, "QVX_TestMakeIntIterator", iterators);
+  bind(lib, extras.make_record_iterator, "QVX_TestMakeRecordIterator", iterators);
+  bind(lib, extras.destroy_iterator, "QVX_IteratorDestroy", iterators);
+  bind(lib, extras.message, "QVX_GetMessage", iterators);
+  extras.clock = clock;
+  extras.iterators = iterators;
+  dlclose(lib);
+}
+
+// The list id the module registered for "_p_QVX_Iterator"; 0 when none.
+int iterator_list_id = 0;
+
+int core_set_clock(int fixed, long long unix_seconds) {
+  if (!extras.clock) return 0;
+  if (fixed)
+    extras.set_clock(unix_seconds);
+  else
+    extras.use_system_clock();
+  return 1;
+}
+
+std::string iterator_error;
+
+vlm_val* refuse_iterator(vlm_text* error, std::string_view why) {
+  iterator_error.assign(why);
+  if (error) *error = text(iterator_error);
+  return nullptr;
+}
+
+// The module's resource record.
+struct ModuleRecord {
+  void* ptr;
+  int newobject;
+};
+
+// Makes the core iterator with `make`, then the resource the module would
+// make for the bare handle: a record from the engine's allocator owning a
+// heap cell that holds the handle.
+template <class Make>
+vlm_val* make_iterator(Make make, vlm_text* error) {
+  if (!extras.iterators) return refuse_iterator(error, "the core library loaded by the module offers no iterator producers");
+  if (!iterator_list_id) return refuse_iterator(error, "no resource type _p_QVX_Iterator of the module was found");
+  if (!engine::in_request()) return refuse_iterator(error, "no request is running");
+  QVX_Iterator handle = nullptr;
+  if (QVX_exception_ failure = make(&handle)) {
+    const char* message = extras.message(failure);
+    return refuse_iterator(error, message ? message : "the core made no iterator");
+  }
+  auto* record = static_cast<ModuleRecord*>(_emalloc(sizeof(ModuleRecord)));
+  record->ptr = new QVX_Iterator(handle);
+  record->newobject = 1;
+  zval* v = engine::new_value();
+  if (zend_register_resource(v, record, iterator_list_id) <= 0) {
+    delete static_cast<QVX_Iterator*>(record->ptr);
+    _efree(record);
+    engine::release(v);
+    extras.destroy_iterator(handle);
+    return refuse_iterator(error, "the engine registered no resource");
+  }
+  return out(v);
+}
+
+vlm_val* core_int_iterator(const int32_t* values, int count, vlm_text* error) {
+  return make_iterator([&](QVX_Iterator* h) { return extras.make_int_iterator(values, count, h); }, error);
+}
+
+vlm_val* core_record_iterator(const void* records, int element_size, int count, vlm_text* error) {
+  return make_iterator([&](QVX_Iterator* h) { return extras.make_record_iterator(records, element_size, count, h); },
+                       error);
+}
+
 // ---- the interface ----
 
 int start(const vlm_host_ops* ops, void* entry, char* error, size_t error_size) {
@@ -367,6 +464,8 @@ int start(const vlm_host_ops* ops, void* entry, char* error, size_t error_size) 
   collect_constants(0);
   resource_type_names = engine::resource_types(module_number);
   find_core_test();
+  iterator_list_id = engine::resource_type_id("_p_QVX_Iterator", module_number);
+  find_core_extras();
   return 0;
 }
 
@@ -800,6 +899,9 @@ const vlm_bridge interface = {
     core_log_text_count,
     core_log_text,
     core_handles,
+    core_set_clock,
+    core_int_iterator,
+    core_record_iterator,
 };
 
 }  // namespace

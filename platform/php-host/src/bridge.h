@@ -22,7 +22,7 @@
 extern "C" {
 #endif
 
-#define VLM_BRIDGE_ABI 3
+#define VLM_BRIDGE_ABI 4
 
 /* An engine value; the PHP side holds counted references to them. */
 typedef struct vlm_val vlm_val;
@@ -248,6 +248,20 @@ typedef struct vlm_bridge {
   int (*core_log_text_count)(int index);
   vlm_text (*core_log_text)(int index, int text);
   long long (*core_handles)(const char* kind, int which); /* 0 live, 1 created, 2 released */
+
+  /* ---- the core's test clock and iterator producers ---- */
+  /* Fixes the clock the core reads for the current time at unix_seconds, or
+   * (fixed 0) hands it back to the system clock. Answers 0 when the core
+   * offers no clock of its own. */
+  int (*core_set_clock)(int fixed, long long unix_seconds);
+  /* A new core iterator over count 32-bit integers, or over count records of
+   * element_size bytes each (the elements are copied), as a resource of the
+   * module's type "_p_QVX_Iterator" exactly as the module makes one: its
+   * record owns a cell holding the handle (the cell, not the core iterator,
+   * goes with the resource). One reference, or null with the reason in
+   * *error (valid until the next bridge call). */
+  vlm_val* (*core_int_iterator)(const int32_t* values, int count, vlm_text* error);
+  vlm_val* (*core_record_iterator)(const void* records, int element_size, int count, vlm_text* error);
 } vlm_bridge;
 
 /* The bridge library's one exported symbol. */

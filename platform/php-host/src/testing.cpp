@@ -5,6 +5,7 @@
 #include "host.h"
 
 #include <string>
+#include <vector>
 
 namespace vlm::php {
 namespace {
@@ -365,6 +366,116 @@ ZEND_ARG_INFO(0, method)
 ZEND_ARG_VARIADIC_INFO(0, arguments)
 ZEND_END_ARG_INFO()
 
+// ---- the core's test clock and iterator producers ----
+
+void set_core_clock(bool fixed, zend_long unix_seconds) {
+  if (core_ready() && !bridge->core_set_clock(fixed ? 1 : 0, static_cast<long long>(unix_seconds)))
+    zend_throw_error(nullptr, "the core library loaded by the module offers no test clock");
+}
+
+ZEND_FUNCTION(velmora_test_set_clock) {
+  zend_long unix_seconds;
+  ZEND_PARSE_PARAMETERS_START(1, 1)
+  Z_PARAM_LONG(unix_seconds)
+  ZEND_PARSE_PARAMETERS_END();
+  set_core_clock(true, unix_seconds);
+}
+
+ZEND_FUNCTION(velmora_test_use_system_clock) {
+  ZEND_PARSE_PARAMETERS_NONE();
+  set_core_clock(false, 0);
+}
+
+// The resource of a core iterator the bridge made, or the core's refusal.
+void give_iterator(vlm_val* made, vlm_text error, zval* return_value) {
+  if (!made) {
+    zend_throw_error(nullptr, "%.*s", static_cast<int>(error.size), error.data ? error.data : "");
+    return;
+  }
+  enter_engine();
+  if (!from_engine(made, return_value)) ZVAL_NULL(return_value);
+  release(made);
+  leave_engine();
+}
+
+// A core iterator over 32-bit integers, as the calls that hand out change
+// lists give one: a "_p_QVX_Iterator" resource for an iterator class to adopt.
+ZEND_FUNCTION(velmora_test_int_iterator) {
+  HashTable* ints;
+  ZEND_PARSE_PARAMETERS_START(1, 1)
+  Z_PARAM_ARRAY_HT(ints)
+  ZEND_PARSE_PARAMETERS_END();
+  std::vector<int32_t> values;
+  values.reserve(zend_hash_num_elements(ints));
+  zval* element;
+  ZEND_HASH_FOREACH_VAL(ints, element) {
+    ZVAL_DEREF(element);
+    if (Z_TYPE_P(element) != IS_LONG) {
+      zend_argument_type_error(1, "must contain only integers, %s given", zend_zval_type_name(element));
+      return;
+    }
+    if (Z_LVAL_P(element) < INT32_MIN || Z_LVAL_P(element) > INT32_MAX) {
+      zend_argument_value_error(1, "must contain only integers between %d and %d", INT32_MIN, INT32_MAX);
+      return;
+    }
+    values.push_back(static_cast<int32_t>(Z_LVAL_P(element)));
+  }
+  ZEND_HASH_FOREACH_END();
+  if (values.size() > static_cast<size_t>(INT32_MAX)) {
+    zend_argument_value_error(1, "must hold at most %d integers", INT32_MAX);
+    return;
+  }
+  if (!core_ready()) return;
+  vlm_text error{};
+  vlm_val* made = bridge->core_int_iterator(values.data(), static_cast<int>(values.size()), &error);
+  give_iterator(made, error, return_value);
+}
+
+// A core iterator over fixed-size records packed one after the other in a
+// string (a page, a form field, character data), as a "_p_QVX_Iterator"
+// resource.
+ZEND_FUNCTION(velmora_test_record_iterator) {
+  zend_string* records;
+  zend_long element_size;
+  ZEND_PARSE_PARAMETERS_START(2, 2)
+  Z_PARAM_STR(records)
+  Z_PARAM_LONG(element_size)
+  ZEND_PARSE_PARAMETERS_END();
+  if (element_size <= 0 || element_size > INT32_MAX) {
+    zend_argument_value_error(2, "must be between 1 and %d", INT32_MAX);
+    return;
+  }
+  size_t size = static_cast<size_t>(element_size);
+  if (ZSTR_LEN(records) % size != 0) {
+    zend_argument_value_error(1, "must be whole records of " ZEND_LONG_FMT " bytes, %zu bytes given", element_size,
+                              ZSTR_LEN(records));
+    return;
+  }
+  size_t count = ZSTR_LEN(records) / size;
+  if (count > static_cast<size_t>(INT32_MAX)) {
+    zend_argument_value_error(1, "must hold at most %d records", INT32_MAX);
+    return;
+  }
+  if (!core_ready()) return;
+  vlm_text error{};
+  vlm_val* made = bridge->core_record_iterator(ZSTR_VAL(records), static_cast<int>(element_size),
+                                               static_cast<int>(count), &error);
+  give_iterator(made, error, return_value);
+}
+
+ZEND_BEGIN_ARG_INFO_EX(arginfo_clock, 0, 0, 1)
+ZEND_ARG_INFO(0, unix_seconds)
+ZEND_END_ARG_INFO()
+
+ZEND_BEGIN_ARG_INFO_EX(arginfo_ints, 0, 0, 1)
+ZEND_ARG_INFO(0, ints)
+ZEND_END_ARG_INFO()
+
+ZEND_BEGIN_ARG_INFO_EX(arginfo_records, 0, 0, 2)
+ZEND_ARG_INFO(0, records)
+ZEND_ARG_INFO(0, element_size)
+ZEND_END_ARG_INFO()
+
 }  // namespace
 
 const zend_function_entry test_functions[] = {
@@ -387,6 +498,10 @@ const zend_function_entry test_functions[] = {
     ZEND_FE(velmora_test_keep, arginfo_keep)
     ZEND_FE(velmora_test_call_kept, arginfo_call_kept)
     ZEND_FE(velmora_test_drop_kept, arginfo_one)
+    ZEND_FE(velmora_test_set_clock, arginfo_clock)
+    ZEND_FE(velmora_test_use_system_clock, arginfo_none)
+    ZEND_FE(velmora_test_int_iterator, arginfo_ints)
+    ZEND_FE(velmora_test_record_iterator, arginfo_records)
     ZEND_FE_END
 };
 

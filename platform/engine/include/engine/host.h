@@ -213,6 +213,8 @@ std::size_t live_objects();
 // ---- Resources ----
 // The type names a module registered, in registration order (list ids ascending).
 std::vector<std::string> resource_types(int module_number);
+// The list id a module registered for a resource type name; 0 when none.
+int resource_type_id(std::string_view name, int module_number);
 bool resource_alive(long id);
 int resource_refcount(long id);  // -1 when not alive
 std::size_t live_resources();
