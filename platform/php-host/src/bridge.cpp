@@ -441,6 +441,151 @@ vlm_val* core_record_iterator(const void* records, int element_size, int count, 
                        error);
 }
 
+// ---- the core's library-wide settings and selections ----
+
+struct QVX_PDFViewSelection_s;
+using QVX_PDFViewSelection = QVX_PDFViewSelection_s*;
+
+// The core's record of its library-wide settings, field for field as its
+// test interface declares it (QVX_Bool is one unsigned byte).
+struct CoreLibrarySettings {
+  int initialize_calls;
+  unsigned char javascript;
+  int color_management;
+  unsigned char disk_caching;
+  int32_t flate_level;
+  uint64_t viewer_cache_size;
+  unsigned char viewer_cache_on_disk;
+  int log_level;
+  int font_substitutions;
+  int cloud_attempts;
+  unsigned char last_cloud_flag;
+  const char* resources_path;
+  const char* temp_path;
+  const char* persistent_cache_path;
+  const char* cmyk_profile;
+  const char* rgb_profile;
+};
+
+struct CoreLibrary {
+  bool settings = false;
+  bool selections = false;
+  void (*state)(CoreLibrarySettings*) = nullptr;
+  unsigned char (*font)(int, int*, const char**, const char**) = nullptr;
+  void (*reset)() = nullptr;
+  QVX_exception_ (*fill)(QVX_PDFViewSelection, int32_t, const double*, int, const char*, int, const char*) = nullptr;
+  QVX_PDFViewSelection (*newest)() = nullptr;
+  const char* (*message)(QVX_exception_) = nullptr;
+};
+CoreLibrary library;
+
+// The list id the module registered for "_p_korvane__PDF__Selection"; 0 when none.
+int selection_list_id = 0;
+
+void find_core_library() {
+  void* lib = dlopen("libVelmoraC.so", RTLD_NOW | RTLD_NOLOAD);
+  if (!lib) return;
+  bool settings = true, selections = true;
+  bind(lib, library.state, "QVX_TestLibraryState", settings);
+  bind(lib, library.font, "QVX_TestLibraryFontSubst", settings);
+  bind(lib, library.reset, "QVX_TestLibraryReset", settings);
+  bind(lib, library.fill, "QVX_TestSelectionFill", selections);
+  bind(lib, library.newest, "QVX_TestSelectionNewest", selections);
+  bind(lib, library.message, "QVX_GetMessage", selections);
+  library.settings = settings;
+  library.selections = selections;
+  dlclose(lib);
+}
+
+vlm_text text_or_empty(const char* s) { return s ? text(s) : vlm_text{"", 0}; }
+
+int core_library_state(vlm_library_state* o) {
+  if (!library.settings || !o) return 0;
+  CoreLibrarySettings s{};
+  library.state(&s);
+  *o = vlm_library_state{};
+  o->initialize_calls = s.initialize_calls;
+  o->javascript = s.javascript != 0;
+  o->color_management = s.color_management;
+  o->disk_caching = s.disk_caching != 0;
+  o->flate_level = s.flate_level;
+  o->viewer_cache_size = s.viewer_cache_size;
+  o->viewer_cache_on_disk = s.viewer_cache_on_disk != 0;
+  o->log_level = s.log_level;
+  o->font_substitutions = s.font_substitutions;
+  o->cloud_attempts = s.cloud_attempts;
+  o->last_cloud_flag = s.last_cloud_flag != 0;
+  o->resources_path = text_or_empty(s.resources_path);
+  o->temp_path = text_or_empty(s.temp_path);
+  o->persistent_cache_path = text_or_empty(s.persistent_cache_path);
+  o->cmyk_profile = text_or_empty(s.cmyk_profile);
+  o->rgb_profile = text_or_empty(s.rgb_profile);
+  return 1;
+}
+
+int core_library_font(int index, vlm_font_subst* o) {
+  if (!library.settings || !o) return 0;
+  int ordering = -1;
+  const char* name = nullptr;
+  const char* path = nullptr;
+  if (!library.font(index, &ordering, &name, &path)) return 0;
+  *o = vlm_font_subst{};
+  o->ordering = ordering;
+  o->by_name = name != nullptr;
+  o->name = text_or_empty(name);
+  o->path = text_or_empty(path);
+  return 1;
+}
+
+int core_library_reset() {
+  if (!library.settings) return 0;
+  library.reset();
+  return 1;
+}
+
+std::string fill_error;
+
+int refuse_fill(vlm_text* error, std::string_view why) {
+  fill_error.assign(why);
+  if (error) *error = text(fill_error);
+  return 0;
+}
+
+// The core handle of a selection resource: its record's object is a
+// korvane::PDF::Selection, whose only field is that handle. A released
+// resource, one of another type, and a borrowed selection whose object is
+// gone (its record then points at nothing) are refused before anything is
+// read through them. Answers null, or why the value is refused.
+const char* selection_handle(const vlm_val* value, QVX_PDFViewSelection* handle) {
+  const zval* z = in(value);
+  if (z->type != IS_RESOURCE) return "the selection is not a resource";
+  int list_id = -1;
+  void* found = _zend_list_find(static_cast<int>(z->value.lval), &list_id);
+  if (!found || list_id != selection_list_id) return "the selection is no live _p_korvane__PDF__Selection resource";
+  auto* record = static_cast<ModuleRecord*>(found);
+  if (!record->ptr) return "the selection's object is gone";
+  *handle = *static_cast<QVX_PDFViewSelection*>(record->ptr);
+  return nullptr;
+}
+
+int core_selection_fill(const vlm_val* selection, int32_t page, const double* quads, int quad_count,
+                        const char* unicode, int unicode_length, const char* html, vlm_text* error) {
+  if (!library.selections)
+    return refuse_fill(error, "the core library loaded by the module offers no selection filling");
+  if (!selection_list_id) return refuse_fill(error, "no resource type _p_korvane__PDF__Selection of the module was found");
+  QVX_PDFViewSelection handle = nullptr;
+  if (selection) {
+    if (const char* refused = selection_handle(selection, &handle)) return refuse_fill(error, refused);
+  } else {
+    handle = library.newest();
+  }
+  if (QVX_exception_ failure = library.fill(handle, page, quads, quad_count, unicode, unicode_length, html)) {
+    const char* message = library.message(failure);
+    return refuse_fill(error, message ? message : "the core filled no selection");
+  }
+  return 1;
+}
+
 // ---- the interface ----
 
 int start(const vlm_host_ops* ops, void* entry, char* error, size_t error_size) {
@@ -466,6 +611,8 @@ int start(const vlm_host_ops* ops, void* entry, char* error, size_t error_size) 
   find_core_test();
   iterator_list_id = engine::resource_type_id("_p_QVX_Iterator", module_number);
   find_core_extras();
+  selection_list_id = engine::resource_type_id("_p_korvane__PDF__Selection", module_number);
+  find_core_library();
   return 0;
 }
 
@@ -902,6 +1049,10 @@ const vlm_bridge interface = {
     core_set_clock,
     core_int_iterator,
     core_record_iterator,
+    core_library_state,
+    core_library_font,
+    core_library_reset,
+    core_selection_fill,
 };
 
 }  // namespace

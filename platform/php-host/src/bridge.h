@@ -22,7 +22,7 @@
 extern "C" {
 #endif
 
-#define VLM_BRIDGE_ABI 4
+#define VLM_BRIDGE_ABI 5
 
 /* An engine value; the PHP side holds counted references to them. */
 typedef struct vlm_val vlm_val;
@@ -124,6 +124,35 @@ typedef struct vlm_engine_stats {
   size_t live_blocks;
   size_t live_bytes;
 } vlm_engine_stats;
+
+/* The library-wide settings as the core keeps them. Texts are UTF-8, valid
+ * until the next bridge call. */
+typedef struct vlm_library_state {
+  int initialize_calls;
+  int javascript;
+  int color_management;
+  int disk_caching;
+  int32_t flate_level;
+  uint64_t viewer_cache_size;
+  int viewer_cache_on_disk;
+  int log_level;
+  int font_substitutions;
+  int cloud_attempts;
+  int last_cloud_flag;
+  vlm_text resources_path;
+  vlm_text temp_path;
+  vlm_text persistent_cache_path;
+  vlm_text cmyk_profile;
+  vlm_text rgb_profile;
+} vlm_library_state;
+
+/* One font substitution, in the order added. */
+typedef struct vlm_font_subst {
+  int ordering; /* -1 for the by-name form */
+  int by_name;  /* name is the font name */
+  vlm_text name;
+  vlm_text path;
+} vlm_font_subst;
 
 typedef struct vlm_bridge {
   uint32_t abi; /* VLM_BRIDGE_ABI */
@@ -262,6 +291,23 @@ typedef struct vlm_bridge {
    * *error (valid until the next bridge call). */
   vlm_val* (*core_int_iterator)(const int32_t* values, int count, vlm_text* error);
   vlm_val* (*core_record_iterator)(const void* records, int element_size, int count, vlm_text* error);
+
+  /* ---- the core's library-wide settings and selections ---- */
+  /* Fills *out and answers 1; 0 when the core offers no such test functions. */
+  int (*core_library_state)(vlm_library_state* out);
+  /* Substitution `index`: 1 and *out filled, or 0 out of range (or none
+   * offered). */
+  int (*core_library_font)(int index, vlm_font_subst* out);
+  /* Every setting back to its start; 0 when not offered. */
+  int (*core_library_reset)(void);
+  /* Gives a selection its content: the page, quad_count quadrilaterals of
+   * eight doubles each, unicode_length bytes of UTF-8 and the HTML text (a
+   * zero-terminated string, or null: none). The selection is a resource of the
+   * module's type "_p_korvane__PDF__Selection" whose object is alive, or null
+   * for the core selection made last. Answers 1, or 0 with the reason in
+   * *error (valid until the next bridge call). */
+  int (*core_selection_fill)(const vlm_val* selection, int32_t page, const double* quads, int quad_count,
+                             const char* unicode, int unicode_length, const char* html, vlm_text* error);
 } vlm_bridge;
 
 /* The bridge library's one exported symbol. */

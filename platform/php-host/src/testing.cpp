@@ -4,6 +4,7 @@
 // that a test can drive what the module will later do through directors.
 #include "host.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -476,6 +477,158 @@ ZEND_ARG_INFO(0, records)
 ZEND_ARG_INFO(0, element_size)
 ZEND_END_ARG_INFO()
 
+// ---- the core's library-wide settings and selections ----
+
+void add_text(zval* array, const char* key, vlm_text t) {
+  add_assoc_stringl(array, key, t.data ? t.data : "", t.size);
+}
+
+// Every library-wide setting as the core keeps it. The viewer cache size is
+// the core's unsigned 64-bit number in a PHP integer of the same bits (above
+// PHP_INT_MAX it reads as negative; sprintf("%u") shows it). The core keeps
+// no credentials: of a sign-in only the attempts and the last flag.
+ZEND_FUNCTION(velmora_test_library_state) {
+  ZEND_PARSE_PARAMETERS_NONE();
+  if (!core_ready()) return;
+  vlm_library_state state{};
+  if (!bridge->core_library_state(&state)) {
+    zend_throw_error(nullptr, "the core library loaded by the module offers no library settings");
+    return;
+  }
+  // The texts are copied before the next bridge call.
+  array_init(return_value);
+  add_assoc_bool(return_value, "initialized", state.initialize_calls > 0);
+  add_assoc_long(return_value, "initialize_calls", state.initialize_calls);
+  add_assoc_bool(return_value, "javascript", state.javascript != 0);
+  add_assoc_long(return_value, "color_management", state.color_management);
+  add_assoc_bool(return_value, "disk_caching", state.disk_caching != 0);
+  add_assoc_long(return_value, "flate_level", state.flate_level);
+  add_assoc_long(return_value, "viewer_cache_size", static_cast<zend_long>(state.viewer_cache_size));
+  add_assoc_bool(return_value, "viewer_cache_on_disk", state.viewer_cache_on_disk != 0);
+  add_assoc_long(return_value, "log_level", state.log_level);
+  add_assoc_long(return_value, "cloud_attempts", state.cloud_attempts);
+  add_assoc_bool(return_value, "last_cloud_flag", state.last_cloud_flag != 0);
+  add_text(return_value, "resources_path", state.resources_path);
+  add_text(return_value, "temp_path", state.temp_path);
+  add_text(return_value, "persistent_cache_path", state.persistent_cache_path);
+  add_text(return_value, "cmyk_profile", state.cmyk_profile);
+  add_text(return_value, "rgb_profile", state.rgb_profile);
+  // The substitutions in the order added: the ordering (-1 for the by-name
+  // form), the font name (null for the by-ordering form) and the path.
+  zval fonts;
+  array_init(&fonts);
+  vlm_font_subst font{};
+  for (int i = 0; i < state.font_substitutions && bridge->core_library_font(i, &font); ++i) {
+    zval entry;
+    array_init(&entry);
+    add_assoc_long(&entry, "ordering", font.ordering);
+    if (font.by_name)
+      add_text(&entry, "name", font.name);
+    else
+      add_assoc_null(&entry, "name");
+    add_text(&entry, "path", font.path);
+    add_next_index_zval(&fonts, &entry);
+  }
+  add_assoc_zval(return_value, "font_substitutions", &fonts);
+}
+
+ZEND_FUNCTION(velmora_test_library_reset) {
+  ZEND_PARSE_PARAMETERS_NONE();
+  if (core_ready() && !bridge->core_library_reset())
+    zend_throw_error(nullptr, "the core library loaded by the module offers no library settings");
+}
+
+// Gives a selection the content the viewer would: the page, the
+// quadrilaterals (each an array of eight numbers, x1, y1 to x4, y4), the text
+// as UTF-8 and, optionally, as HTML (null: none). The selection is a
+// "_p_korvane__PDF__Selection" resource, or null for the core selection made
+// last (one the script holds no resource of, such as a hook's copy).
+ZEND_FUNCTION(velmora_test_selection_fill) {
+  zval* selection;
+  zend_long page;
+  HashTable* quads;
+  zend_string* unicode;
+  zend_string* html = nullptr;
+  ZEND_PARSE_PARAMETERS_START(4, 5)
+  Z_PARAM_RESOURCE_OR_NULL(selection)
+  Z_PARAM_LONG(page)
+  Z_PARAM_ARRAY_HT(quads)
+  Z_PARAM_STR(unicode)
+  Z_PARAM_OPTIONAL
+  Z_PARAM_STR_OR_NULL(html)
+  ZEND_PARSE_PARAMETERS_END();
+  if (page < INT32_MIN || page > INT32_MAX) {
+    zend_argument_value_error(2, "must be between %d and %d", INT32_MIN, INT32_MAX);
+    return;
+  }
+  if (zend_hash_num_elements(quads) > static_cast<uint32_t>(INT32_MAX / 8)) {
+    zend_argument_value_error(3, "must hold at most %d quadrilaterals", INT32_MAX / 8);
+    return;
+  }
+  std::vector<double> numbers;
+  numbers.reserve(static_cast<size_t>(zend_hash_num_elements(quads)) * 8);
+  zval* quad;
+  ZEND_HASH_FOREACH_VAL(quads, quad) {
+    ZVAL_DEREF(quad);
+    if (Z_TYPE_P(quad) != IS_ARRAY) {
+      zend_argument_type_error(3, "must contain only arrays, %s given", zend_zval_type_name(quad));
+      return;
+    }
+    if (zend_hash_num_elements(Z_ARRVAL_P(quad)) != 8) {
+      zend_argument_value_error(3, "must contain only arrays of eight numbers, one of %u given",
+                                zend_hash_num_elements(Z_ARRVAL_P(quad)));
+      return;
+    }
+    zval* number;
+    ZEND_HASH_FOREACH_VAL(Z_ARRVAL_P(quad), number) {
+      ZVAL_DEREF(number);
+      if (Z_TYPE_P(number) == IS_LONG) {
+        numbers.push_back(static_cast<double>(Z_LVAL_P(number)));
+      } else if (Z_TYPE_P(number) == IS_DOUBLE) {
+        numbers.push_back(Z_DVAL_P(number));
+      } else {
+        zend_argument_type_error(3, "must contain only integers and floats, %s given", zend_zval_type_name(number));
+        return;
+      }
+    }
+    ZEND_HASH_FOREACH_END();
+  }
+  ZEND_HASH_FOREACH_END();
+  if (ZSTR_LEN(unicode) > static_cast<size_t>(INT32_MAX)) {
+    zend_argument_value_error(4, "must be at most %d bytes long", INT32_MAX);
+    return;
+  }
+  // The core takes the HTML text up to its first zero byte; one inside it
+  // would cut it short unseen.
+  if (html && std::memchr(ZSTR_VAL(html), 0, ZSTR_LEN(html))) {
+    zend_argument_value_error(5, "must not contain any null bytes");
+    return;
+  }
+  if (!core_ready()) return;
+  enter_engine();
+  vlm_val* target = selection ? to_engine(selection) : nullptr;
+  if (selection && !target) {
+    leave_engine();
+    return;
+  }
+  vlm_text error{};
+  int filled = bridge->core_selection_fill(target, static_cast<int32_t>(page), numbers.data(),
+                                           static_cast<int>(numbers.size() / 8), ZSTR_VAL(unicode),
+                                           static_cast<int>(ZSTR_LEN(unicode)), html ? ZSTR_VAL(html) : nullptr, &error);
+  std::string reason(error.data ? error.data : "", error.size);
+  if (target) release(target);
+  leave_engine();
+  if (!filled) zend_throw_error(nullptr, "%s", reason.c_str());
+}
+
+ZEND_BEGIN_ARG_INFO_EX(arginfo_selection_fill, 0, 0, 4)
+ZEND_ARG_INFO(0, selection)
+ZEND_ARG_INFO(0, page)
+ZEND_ARG_INFO(0, quads)
+ZEND_ARG_INFO(0, unicode)
+ZEND_ARG_INFO(0, html)
+ZEND_END_ARG_INFO()
+
 }  // namespace
 
 const zend_function_entry test_functions[] = {
@@ -502,6 +655,9 @@ const zend_function_entry test_functions[] = {
     ZEND_FE(velmora_test_use_system_clock, arginfo_none)
     ZEND_FE(velmora_test_int_iterator, arginfo_ints)
     ZEND_FE(velmora_test_record_iterator, arginfo_records)
+    ZEND_FE(velmora_test_library_state, arginfo_none)
+    ZEND_FE(velmora_test_library_reset, arginfo_none)
+    ZEND_FE(velmora_test_selection_fill, arginfo_selection_fill)
     ZEND_FE_END
 };
 
