@@ -3,6 +3,7 @@
 #include "binding/runtime/Runtime.h"
 
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -68,6 +69,9 @@ HookCall::~HookCall() {
 }
 
 zval* HookCall::next() {
+  // Every hook's argument count is fixed at compile time and within kMaxArgs;
+  // going past it would be a programming error here, never script input.
+  if (count_ >= kMaxArgs) std::abort();
   zval* value = vlm::new_value();
   args_[count_++] = value;
   return value;

@@ -261,9 +261,9 @@ bool SWIG_ZTS_SetPointerZval(zval* z, void* ptr, swig_type_info* type, int flags
   zval* resource = new_value();
   zend_register_resource(resource, record, list_id);
   zend_class_entry** ce = nullptr;
-  if (zend_lookup_class(class_name, static_cast<int>(std::strlen(class_name)), &ce) == SUCCESS && ce && *ce)
-    _object_init_ex(z, *ce);
-  else
+  // A plain object when the script has no such class, or its object cannot be made.
+  if (!(zend_lookup_class(class_name, static_cast<int>(std::strlen(class_name)), &ce) == SUCCESS && ce && *ce &&
+        _object_init_ex(z, *ce) == SUCCESS))
     _object_init(z);
   z->refcount__gc = 1;
   z->is_ref__gc = 1;
@@ -284,8 +284,9 @@ void keep_owner_alive(zval* borrower, zval* owner) {
 }
 
 bool borrows_interior(swig_object_wrapper* record) {
-  auto& table = owners();
-  return !table.empty() && table.count(record) != 0;
+  return (!owners().empty() && owners().count(record) != 0) ||
+         (!interiors().empty() && interiors().count(record) != 0) ||
+         (!members().empty() && members().count(record) != 0);
 }
 
 void borrow_element(zval* borrower, zval* owner, const void* container, size_t index, Locate locate) {

@@ -184,6 +184,18 @@ TEST_F(Road, OwnershipFlagsOfResults) {
   EXPECT_TRUE(ok("swig_VelmoraPHP_get_newobject", {5}).is_null());
 }
 
+TEST_F(Road, BorrowersIntoStorageNeverBecomeOwnersAliveOrDead) {
+  Value v = ok("new_vectorquadpoint", {2});
+  Value element = ok("vectorquadpoint_get", {v, 1});
+  ok("swig_VelmoraPHP_alter_newobject", {element, true});
+  EXPECT_EQ(ok("swig_VelmoraPHP_get_newobject", {element}).as_long(), 0);
+  ok("vectorquadpoint_pop", {v});  // the element is gone; its resource no longer converts
+  ok("swig_VelmoraPHP_alter_newobject", {element, true});
+  EXPECT_EQ(ok("swig_VelmoraPHP_get_newobject", {element}).as_long(), 0);
+  element = Value();  // released without a fatal error and without deleting anything
+  EXPECT_TRUE(host().in_request());
+}
+
 TEST_F(Road, ABorrowedMemberKeepsItsOwnerAlive) {
   Value q = ok("new_quadpoint", {ok("new_rect", {10.0, 20.0, 0.0, 5.0})});
   Value p2 = ok("quadpoint_p2_get", {q});
