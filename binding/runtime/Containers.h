@@ -149,19 +149,7 @@ struct VectorGet {
 
 // A function whose first parameter is the object, run inside the range guard.
 template <auto F>
-struct RangeSelfFunction : SelfFunction<F> {
-  using Base = SelfFunction<F>;
-  static bool invoke(const char* declared, zval*** slots, zval*) {
-    Self<typename Base::C> self;
-    typename Base::Args::Type args;
-    if (!self.load(declared, slots[0]) || !Base::Args::load(args, declared, slots, 1)) return false;
-    return guarded_range([&] {
-      Base::Args::make(args);
-      std::apply([&](auto&... arg) { F(self.get(), arg.get()...); }, args);
-      return true;
-    });
-  }
-};
+using RangeSelfFunction = SelfFunction<F, true>;
 
 // The ten functions of a vector class, in table order.
 template <Name Class, class V>

@@ -552,6 +552,22 @@ struct ArgsOf<std::tuple<A...>> {
   }
 };
 
+// The guarded half of the road, the same for every variant: the arguments'
+// temporaries, the call (`invoke` is given the argument casters and calls the
+// class layer with their values), and the result. `Range` adds the vector
+// classes' range error.
+template <class R, class Args, bool Range = false, class Invoke>
+bool call_guarded(zval* rv, typename Args::Type& args, Invoke&& invoke) {
+  auto body = [&] {
+    Args::make(args);
+    return put_result<R>(rv, [&]() -> R { return std::apply(invoke, args); });
+  };
+  if constexpr (Range)
+    return guarded_range(body);
+  else
+    return guarded(body);
+}
+
 // A method of a class: the object first, then the method's parameters.
 template <auto F>
 struct Method {
@@ -567,12 +583,7 @@ struct Method {
     Self<C> self;
     typename Args::Type args;
     if (!self.load(declared, slots[0]) || !Args::load(args, declared, slots, 1)) return false;
-    return guarded([&] {
-      Args::make(args);
-      return put_result<R>(rv, [&]() -> R {
-        return std::apply([&](auto&... arg) -> R { return (self.get().*F)(arg.get()...); }, args);
-      });
-    });
+    return call_guarded<R, Args>(rv, args, [&](auto&... arg) -> R { return (self.get().*F)(arg.get()...); });
   }
 };
 
@@ -589,18 +600,14 @@ struct Function {
   static bool invoke(const char* declared, zval*** slots, zval* rv) {
     typename Args::Type args;
     if (!Args::load(args, declared, slots, 0)) return false;
-    return guarded([&] {
-      Args::make(args);
-      return put_result<R>(rv, [&]() -> R {
-        return std::apply([&](auto&... arg) -> R { return F(arg.get()...); }, args);
-      });
-    });
+    return call_guarded<R, Args>(rv, args, [&](auto&... arg) -> R { return F(arg.get()...); });
   }
 };
 
 // A hand-written adapter whose first parameter is the object a method is
-// called on (for shorter forms that fill in defaults).
-template <auto F>
+// called on (for shorter forms that fill in defaults); `Range` runs it inside
+// the vector classes' range guard.
+template <auto F, bool Range = false>
 struct SelfFunction {
   using Sig = Signature<decltype(F)>;
   using R = typename Sig::Result;
@@ -620,12 +627,7 @@ struct SelfFunction {
     Self<C> self;
     typename Args::Type args;
     if (!self.load(declared, slots[0]) || !Args::load(args, declared, slots, 1)) return false;
-    return guarded([&] {
-      Args::make(args);
-      return put_result<R>(rv, [&]() -> R {
-        return std::apply([&](auto&... arg) -> R { return F(self.get(), arg.get()...); }, args);
-      });
-    });
+    return call_guarded<R, Args, Range>(rv, args, [&](auto&... arg) -> R { return F(self.get(), arg.get()...); });
   }
 };
 

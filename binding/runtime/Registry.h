@@ -68,7 +68,6 @@ namespace vlm {
 extern swig_type_info* swig_types[kTypeCount + 1];
 extern swig_module_info swig_module;
 
-inline swig_type_info* type(Ty slot) { return swig_types[slot]; }
 
 // Per-slot facts of the type table that are not part of the shared descriptor.
 Release release_kind(Ty slot);
