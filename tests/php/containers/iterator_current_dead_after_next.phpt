@@ -6,7 +6,7 @@ an iterator's current element no longer converts once next moved past it
 velmora_host.test=1
 --FILE--
 <?php
-$records = pack('Vx4eePVx4', 65, 1.0, 2.0, 0, 1) . pack('Vx4eePVx4', 66, 3.0, 4.0, 0, 1);
+$records = pack('Vx4ddPVx4', 65, 1.0, 2.0, 0, 1) . pack('Vx4ddPVx4', 66, 3.0, 4.0, 0, 1);
 $chars = new_chariterator(velmora_test_record_iterator($records, strlen($records) / 2));
 $current = chariterator_current($chars);
 $copy = new_chariterator($chars);

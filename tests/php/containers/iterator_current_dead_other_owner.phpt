@@ -6,7 +6,7 @@ a current element taken from one owner of a core iterator dies when another owne
 velmora_host.test=1
 --FILE--
 <?php
-$record = pack('Vx4eePVx4', 65, 1.0, 2.0, 0, 1);
+$record = pack('Vx4ddPVx4', 65, 1.0, 2.0, 0, 1);
 $first = new_chariterator(velmora_test_record_iterator($record, strlen($record)));
 $second = new_chariterator(chariterator_mp_impl_get($first));
 $current = chariterator_current($second);

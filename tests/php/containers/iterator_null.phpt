@@ -15,23 +15,28 @@ function attempt(callable $call) {
 
 velmora_test_log_enable(true);
 foreach (['gschangesiterator', 'uint32iterator', 'chariterator'] as $class) {
-    $it = ("new_$class")();
+    $it = call_user_func("new_$class");
     printf("%s: %s, owns %d\n", $class, get_resource_type($it), swig_VelmoraPHP_get_newobject($it));
     foreach (['next', 'current', 'hasnext', 'destroy'] as $op) {
-        printf("  %-8s %s\n", $op, attempt(fn() => ("{$class}_$op")($it)));
+        printf("  %-8s %s\n", $op, attempt(function () use ($class, $op, $it) {
+            return call_user_func("{$class}_$op", $it);
+        }));
     }
     // The bare handle: a new cell each time, holding the null handle.
-    $cell = ("{$class}_mp_impl_get")($it);
+    $cell = call_user_func("{$class}_mp_impl_get", $it);
     printf("  mp_impl_get: %s, owns %d\n", get_resource_type($cell), swig_VelmoraPHP_get_newobject($cell));
     // Adopting the null handle gives another empty iterator.
-    $adopted = ("new_$class")($cell);
-    printf("  adopted: %s; next %s\n", get_resource_type($adopted), attempt(fn() => ("{$class}_next")($adopted)));
-    printf("  copy of an empty one: %s\n", attempt(fn() => ("new_$class")($it)));
+    $adopted = call_user_func("new_$class", $cell);
+    printf("  adopted: %s; next %s\n", get_resource_type($adopted),
+        attempt(function () use ($class, $adopted) { return call_user_func("{$class}_next", $adopted); }));
+    printf("  copy of an empty one: %s\n", attempt(function () use ($class, $it) {
+        return call_user_func("new_$class", $it);
+    }));
 }
 unset($it, $cell, $adopted);
 // Only the copies and destroys of empty generic iterators reached the core;
 // releasing the empty iterators made no core call.
-foreach (velmora_test_log() as $entry) if (str_starts_with($entry['function'], 'QVX_Iterator')) printf("%s%s\n", $entry['function'], $entry['failed'] ? ' (failed)' : '');
+foreach (velmora_test_log() as $entry) if (strpos($entry['function'], 'QVX_Iterator') === 0) printf("%s%s\n", $entry['function'], $entry['failed'] ? ' (failed)' : '');
 --EXPECT--
 gschangesiterator: _p_korvane__Common__IteratorT_int_t, owns 1
   next     "Null Iterator" code -3

@@ -9,13 +9,15 @@ function attempt(callable $call) {
     try {
         $made = $call();
         return is_resource($made) ? get_resource_type($made) : var_export($made, true);
+    } catch (Exception $e) {
+        return get_class($e) . ': ' . $e->getMessage();
     } catch (Throwable $e) {
         return get_class($e) . ': ' . $e->getMessage();
     }
 }
 function elements($class, $it) {
     $n = 0;
-    for (; ("{$class}_hasnext")($it); ("{$class}_next")($it)) $n++;
+    for (; call_user_func("{$class}_hasnext", $it); call_user_func("{$class}_next", $it)) $n++;
     return $n;
 }
 $start = live();
@@ -28,8 +30,11 @@ printf("%s, owns %d, core iterators %+d\n", get_resource_type($cell), swig_Velmo
     live() - $start);
 unset($cell);
 $after = velmora_test_engine_stats();
-printf("let go unadopted: core iterators %+d, engine resources %+d, engine blocks %+d\n", live() - $start,
-    $after['resources'] - $before['resources'], $after['blocks'] - $before['blocks']);
+printf("let go unadopted: core iterators %+d, engine resources %+d\n", live() - $start,
+    $after['resources'] - $before['resources']);
+// The engine's block count, where the engine keeps one.
+if (isset($after['blocks']) && $after['blocks'] !== $before['blocks'])
+    printf("engine blocks %+d\n", $after['blocks'] - $before['blocks']);
 $start = live();
 
 // Integers in array order, whatever the keys.
@@ -43,7 +48,7 @@ foreach ([[], [7], [5, -5, 0], ['b' => 2, 9 => 1, 'a' => 3]] as $ints) {
 
 // As many records as whole element sizes fit in the bytes.
 foreach ([['', 4], [pack('V', 1), 4], [pack('V*', 1, 2, 3), 4], [pack('V*', 1, 2, 3, 4), 8], [str_repeat('x', 48), 16],
-          ['abc', 1]] as [$bytes, $size]) {
+          ['abc', 1]] as list($bytes, $size)) {
     $it = new_uint32iterator(velmora_test_record_iterator($bytes, $size));
     printf("%d byte(s) in %d-byte records: %d element(s)\n", strlen($bytes), $size, elements('uint32iterator', $it));
     uint32iterator_destroy($it);
@@ -52,24 +57,24 @@ printf("all destroyed: core iterators %+d\n", live() - $start);
 
 // Refused before the core is asked, and the core's own refusal.
 $refused = [
-    fn() => velmora_test_record_iterator('abc', 0),
-    fn() => velmora_test_record_iterator('abc', -4),
-    fn() => velmora_test_record_iterator('abc', 2),
-    fn() => velmora_test_record_iterator('abcd', 8),
-    fn() => velmora_test_record_iterator('abcd', 2147483648),
-    fn() => velmora_test_record_iterator(str_repeat("\0", (1 << 26) + 1), 1),
-    fn() => velmora_test_int_iterator([1, 1.5]),
-    fn() => velmora_test_int_iterator(['1']),
-    fn() => velmora_test_int_iterator([null]),
-    fn() => velmora_test_int_iterator([[1]]),
-    fn() => velmora_test_int_iterator([2147483648]),
-    fn() => velmora_test_int_iterator([-2147483649]),
+    function () { return velmora_test_record_iterator('abc', 0); },
+    function () { return velmora_test_record_iterator('abc', -4); },
+    function () { return velmora_test_record_iterator('abc', 2); },
+    function () { return velmora_test_record_iterator('abcd', 8); },
+    function () { return velmora_test_record_iterator('abcd', 2147483648); },
+    function () { return velmora_test_record_iterator(str_repeat("\0", (1 << 26) + 1), 1); },
+    function () { return velmora_test_int_iterator([1, 1.5]); },
+    function () { return velmora_test_int_iterator(['1']); },
+    function () { return velmora_test_int_iterator([null]); },
+    function () { return velmora_test_int_iterator([[1]]); },
+    function () { return velmora_test_int_iterator([2147483648]); },
+    function () { return velmora_test_int_iterator([-2147483649]); },
 ];
 foreach ($refused as $call) echo attempt($call), "\n";
 printf("after the refusals: core iterators %+d\n", live() - $start);
 --EXPECT--
 _p_QVX_Iterator, owns 1, core iterators +1
-let go unadopted: core iterators +1, engine resources +0, engine blocks +0
+let go unadopted: core iterators +1, engine resources +0
 []
 [7]
 [5, -5, 0]

@@ -9,9 +9,9 @@ velmora_host.test=1
 function live() { return velmora_test_handles('Iterator')['live']; }
 function walk($class, $it) {
     $seen = [];
-    while (("{$class}_hasnext")($it)) {
-        $seen[] = ("{$class}_current")($it);
-        ("{$class}_next")($it);
+    while (call_user_func("{$class}_hasnext", $it)) {
+        $seen[] = call_user_func("{$class}_current", $it);
+        call_user_func("{$class}_next", $it);
     }
     return $seen;
 }
@@ -28,8 +28,9 @@ $start = live();
 // The change list: integers, negative ones staying negative.
 $it = new_gschangesiterator(velmora_test_int_iterator([3, -1, 2147483647, -2147483648]));
 echo implode(' ', walk('gschangesiterator', $it)), "\n";
-printf("past the end: current %s, next %s\n", attempt(fn() => gschangesiterator_current($it)),
-    attempt(fn() => gschangesiterator_next($it)));
+printf("past the end: current %s, next %s\n",
+    attempt(function () use ($it) { return gschangesiterator_current($it); }),
+    attempt(function () use ($it) { return gschangesiterator_next($it); }));
 
 // A copy stands where its source stands and then walks on its own.
 $source = new_gschangesiterator(velmora_test_int_iterator([10, 20, 30]));
@@ -38,8 +39,8 @@ $copy = new_gschangesiterator($source);
 gschangesiterator_next($copy);
 printf("source at %d, copy at %d\n", gschangesiterator_current($source), gschangesiterator_current($copy));
 gschangesiterator_destroy($source);
-printf("source destroyed: hasnext %s; copy still at %d\n", attempt(fn() => gschangesiterator_hasnext($source)),
-    gschangesiterator_current($copy));
+printf("source destroyed: hasnext %s; copy still at %d\n",
+    attempt(function () use ($source) { return gschangesiterator_hasnext($source); }), gschangesiterator_current($copy));
 
 // Unsigned integers come as borrowing "_p_unsigned_int" resources, not numbers.
 $codes = new_uint32iterator(velmora_test_record_iterator(pack('VV', 4000000000, 7), 4));
@@ -50,7 +51,7 @@ uint32iterator_next($codes);
 printf("copy still has a current element: %s\n", var_export(uint32iterator_hasnext($copy), true));
 
 // Characters: records read (and written) in place through the chardata accessors.
-$records = pack('Vx4eePVx4', 65, 1.5, 2.5, 0, 1) . pack('Vx4eePVx4', 0x263A, 3.0, 4.0, 0, 3);
+$records = pack('Vx4ddPVx4', 65, 1.5, 2.5, 0, 1) . pack('Vx4ddPVx4', 0x263A, 3.0, 4.0, 0, 3);
 $chars = new_chariterator(velmora_test_record_iterator($records, strlen($records) / 2));
 $c = chariterator_current($chars);
 printf("char %d at (%g, %g), %d byte(s), owns %d\n", qvx_chardata_char_code_get($c), qvx_chardata_x_get($c),
@@ -83,8 +84,9 @@ printf("after mp_impl_set: at %d, core iterators %+d\n", gschangesiterator_curre
 $first = new_uint32iterator(velmora_test_record_iterator(pack('V', 5), 4));
 $second = new_uint32iterator(uint32iterator_mp_impl_get($first));
 uint32iterator_destroy($first);
-printf("second owner: next %s, destroy %s\n", attempt(fn() => uint32iterator_next($second)),
-    attempt(fn() => uint32iterator_destroy($second)));
+printf("second owner: next %s, destroy %s\n",
+    attempt(function () use ($second) { return uint32iterator_next($second); }),
+    attempt(function () use ($second) { return uint32iterator_destroy($second); }));
 unset($first, $second);
 
 unset($it, $source, $copy, $codes, $code, $chars, $c, $held, $other);

@@ -16,7 +16,7 @@ set_error_handler(function ($level, $message) {
     printf("level %d: %s\n", $level, $message);
     return true;
 });
-foreach ($calls as [$function, $args]) {
+foreach ($calls as list($function, $args)) {
     var_dump($function(...$args));
 }
 --EXPECT--

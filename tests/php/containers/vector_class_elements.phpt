@@ -5,7 +5,7 @@ velmora_host.test=1
 --FILE--
 <?php
 function corner($quad, $p = 'p1') {
-    $point = ("quadpoint_{$p}_get")($quad);
+    $point = call_user_func("quadpoint_{$p}_get", $quad);
     return sprintf('(%g, %g)', qvx_point_x_get($point), qvx_point_y_get($point));
 }
 function quad($x) {

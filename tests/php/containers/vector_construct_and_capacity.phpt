@@ -13,11 +13,12 @@ function report(callable $call) {
 
 $classes = ['vectordouble', 'vectorobj', 'vectoruchar', 'vectorchar', 'vectorint', 'vectorstring', 'vectorquadpoint'];
 foreach ($classes as $class) {
-    $empty = ("new_$class")();
-    $three = ("new_$class")(3);
+    $empty = call_user_func("new_$class");
+    $three = call_user_func("new_$class", 3);
     printf("%-16s empty: size %d capacity %d is_empty %s; count 3: size %d is_empty %s; owns %d\n", $class,
-        ("{$class}_size")($empty), ("{$class}_capacity")($empty), var_export(("{$class}_is_empty")($empty), true),
-        ("{$class}_size")($three), var_export(("{$class}_is_empty")($three), true), swig_VelmoraPHP_get_newobject($three));
+        call_user_func("{$class}_size", $empty), call_user_func("{$class}_capacity", $empty),
+        var_export(call_user_func("{$class}_is_empty", $empty), true), call_user_func("{$class}_size", $three),
+        var_export(call_user_func("{$class}_is_empty", $three), true), swig_VelmoraPHP_get_newobject($three));
 }
 
 // The default elements.
@@ -25,7 +26,7 @@ var_dump(vectorint_get(new_vectorint(3), 2), vectorstring_get(new_vectorstring(2
     bin2hex(vectorchar_get(new_vectorchar(1), 0)), vectoruchar_get(new_vectoruchar(1), 0));
 $q = vectorquadpoint_get(new_vectorquadpoint(1), 0);
 foreach (['p1', 'p2', 'p3', 'p4'] as $p) {
-    $point = ("quadpoint_{$p}_get")($q);
+    $point = call_user_func("quadpoint_{$p}_get", $q);
     printf("%s (%.1f, %.1f) ", $p, qvx_point_x_get($point), qvx_point_y_get($point));
 }
 echo "\n";
@@ -35,7 +36,7 @@ var_dump(get_resource_type($o), obj_mp_obj_get($o));
 
 // A count beyond what a vector can hold is an allocation failure; no vector is made.
 foreach ($classes as $class) {
-    printf("%-16s new(-1): %s\n", $class, report(fn() => ("new_$class")(-1)));
+    printf("%-16s new(-1): %s\n", $class, report(function () use ($class) { return call_user_func("new_$class", -1); }));
 }
 
 // reserve grows the capacity exactly and never shrinks it; the size stays.
@@ -49,9 +50,10 @@ vectordouble_push($v, 2.0);
 // A count beyond the largest element count is a length error; for one-byte
 // elements every count is within it, so it is an allocation failure there.
 foreach (['vectordouble', 'vectorint', 'vectorstring', 'vectorquadpoint', 'vectorobj', 'vectorchar', 'vectoruchar'] as $class) {
-    $w = ("new_$class")(2);
-    printf("%-16s reserve(-1): %s; size %d capacity %d\n", $class, report(fn() => ("{$class}_reserve")($w, -1)),
-        ("{$class}_size")($w), ("{$class}_capacity")($w));
+    $w = call_user_func("new_$class", 2);
+    printf("%-16s reserve(-1): %s; size %d capacity %d\n", $class,
+        report(function () use ($class, $w) { return call_user_func("{$class}_reserve", $w, -1); }),
+        call_user_func("{$class}_size", $w), call_user_func("{$class}_capacity", $w));
 }
 printf("still: size %d capacity %d first %.1f\n", vectordouble_size($v), vectordouble_capacity($v), vectordouble_get($v, 0));
 

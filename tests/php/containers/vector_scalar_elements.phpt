@@ -2,6 +2,12 @@
 scalar and string vectors store what push converts and give it back by value
 --FILE--
 <?php
+// var_export, but a float with an integral value keeps its ".0" (PHP 5.6
+// exports 3.0 as 3).
+function export($value) {
+    return is_float($value) && is_finite($value) && floor($value) == $value && abs($value) < 1e15
+        ? sprintf('%.1f', $value) : var_export($value, true);
+}
 // class => list of [pushed value, description]
 $cases = [
     'vectordouble' => [[1.5, 'float'], [3, 'integer'], ['abc', 'non-numeric string'], ['2.5', 'numeric string']],
@@ -13,13 +19,13 @@ $cases = [
 foreach ($cases as $class => $pushes) {
     $new = "new_$class";
     $v = $new();
-    foreach ($pushes as [$value, $what]) {
-        ("{$class}_push")($v, $value);
+    foreach ($pushes as list($value, $what)) {
+        call_user_func("{$class}_push", $v, $value);
     }
-    printf("%s: size %d\n", $class, ("{$class}_size")($v));
-    foreach ($pushes as $i => [$value, $what]) {
-        $got = ("{$class}_get")($v, $i);
-        printf("  %-20s -> %s %s\n", $what, gettype($got), is_string($got) ? bin2hex($got) . ' (hex)' : var_export($got, true));
+    printf("%s: size %d\n", $class, call_user_func("{$class}_size", $v));
+    foreach ($pushes as $i => list($value, $what)) {
+        $got = call_user_func("{$class}_get", $v, $i);
+        printf("  %-20s -> %s %s\n", $what, gettype($got), is_string($got) ? bin2hex($got) . ' (hex)' : export($got));
     }
 }
 

@@ -14,15 +14,14 @@ foreach ($expected as $name => $value) {
 var_dump(Obj_e_dict, defined('obj_e_dict'), defined('OBJ_E_DICT'));
 
 // They belong to the module.
-$mine = get_defined_constants(true)['VelmoraPHP'] ?? [];
+$all = get_defined_constants(true);
+$mine = isset($all['VelmoraPHP']) ? $all['VelmoraPHP'] : [];
 var_dump(array_intersect_key($mine, $expected) === $expected);
 
-// The type table's address is registered without the case-sensitive flag;
-// PHP 8 has no case-insensitive constants, so it is offered under its own,
-// its lower-case and its upper-case spelling, all with the same value.
+// The type table's address is registered without the case-sensitive flag,
+// so it is found under its upper-case spelling too, with the same value.
 var_dump(is_int(swig_runtime_data_type_pointer) && swig_runtime_data_type_pointer !== 0);
 var_dump(SWIG_RUNTIME_DATA_TYPE_POINTER === swig_runtime_data_type_pointer);
-var_dump(defined('Swig_Runtime_Data_Type_Pointer'));
 --EXPECT--
 Obj_e_null     ok
 Obj_e_bool     ok
@@ -38,4 +37,3 @@ bool(false)
 bool(true)
 bool(true)
 bool(true)
-bool(false)

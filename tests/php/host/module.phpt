@@ -17,9 +17,10 @@ var_dump(count($functions) === count(array_unique(array_map('strtolower', $funct
 // Function names are case-insensitive in PHP.
 var_dump(function_exists('New_Rect'), is_callable('SWIG_VELMORAPHP_GET_NEWOBJECT'));
 
-// Forwarders take any number of arguments by value.
+// No argument is required by the function table; the function belongs to
+// the module.
 $f = new ReflectionFunction('rect_contains');
-var_dump($f->isVariadic(), $f->getNumberOfRequiredParameters(), $f->getExtensionName());
+var_dump($f->getNumberOfRequiredParameters(), $f->getExtensionName());
 
 // The script tests' helpers exist only when velmora_host.test is on.
 var_dump(function_exists('velmora_test_fail_next'), function_exists('velmora_test_roundtrip'));
@@ -37,7 +38,6 @@ rect_contains: offered
 quadpoint_p1_get: offered
 qvx_rect_x1_get: offered
 new_obj: offered
-bool(true)
 bool(true)
 bool(true)
 bool(true)

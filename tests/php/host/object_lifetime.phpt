@@ -1,5 +1,7 @@
 --TEST--
 a script object lives as long as the script or the engine refers to it
+--HOST_ONLY--
+how the host keeps script objects for the engine stand-in (velmora_test_keep)
 --INI--
 velmora_host.test=1
 velmora_host.test_report=1
@@ -7,7 +9,8 @@ velmora_host.test_report=1
 <?php
 function live() { return velmora_test_engine_stats()['resources']; }
 class Hooks {
-    function __construct(public string $name) {}
+    public $name;
+    function __construct($name) { $this->name = $name; }
     function __destruct() { echo "destructed: $this->name\n"; }
     function hook($x) { return "$this->name got $x"; }
 }

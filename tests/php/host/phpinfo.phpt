@@ -1,5 +1,7 @@
 --TEST--
 phpinfo shows the module's heading
+--HOST_ONLY--
+the host's own settings in phpinfo
 --FILE--
 <?php
 ob_start();
@@ -10,7 +12,7 @@ var_dump(preg_match('/^VelmoraPHP$/m', $info) === 1);
 // The host's settings are listed under it.
 $section = substr($info, strpos($info, "\nVelmoraPHP\n"));
 foreach (['velmora_host.engine', 'velmora_host.module', 'velmora_host.test'] as $setting) {
-    printf("%s: %s\n", $setting, str_contains($section, $setting) ? 'listed' : 'missing');
+    printf("%s: %s\n", $setting, strpos($section, $setting) !== false ? 'listed' : 'missing');
 }
 --EXPECT--
 bool(true)

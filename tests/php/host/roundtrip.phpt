@@ -1,5 +1,7 @@
 --TEST--
 values cross into the engine and back unchanged
+--HOST_ONLY--
+values crossing between php and the engine stand-in (velmora_test_roundtrip)
 --INI--
 velmora_host.test=1
 --FILE--

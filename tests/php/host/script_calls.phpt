@@ -1,5 +1,7 @@
 --TEST--
 script code the engine calls: methods, functions, properties, nesting
+--HOST_ONLY--
+the engine stand-in's calls into script code (velmora_test_call_method)
 --INI--
 velmora_host.test=1
 --FILE--

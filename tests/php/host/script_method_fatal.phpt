@@ -1,5 +1,7 @@
 --TEST--
 a fatal error in a script method the engine called ends the script
+--HOST_ONLY--
+the engine stand-in's calls into script code (velmora_test_call_method)
 --INI--
 velmora_host.test=1
 --FILE--

@@ -1,5 +1,7 @@
 --TEST--
 the engine's script world is the script's real classes and objects
+--HOST_ONLY--
+the engine stand-in's view of the script's classes (velmora_test_lookup_class)
 --INI--
 velmora_host.test=1
 --FILE--
@@ -31,7 +33,7 @@ var_dump(velmora_test_lookup_class('Missing'));
 echo "-- method tables: lower-case keys, the declaring class as scope\n";
 $keys = [['Child', 'hook'], ['Child', 'shared'], ['Child', 'own'], ['Base', 'hook'],
          ['Base', 'own'], ['Child', 'Hook'], ['Child', 'Shared'], ['Lazy', 'ping']];
-foreach ($keys as [$class, $key]) {
+foreach ($keys as list($class, $key)) {
     printf("%s[%s] => %s\n", $class, $key, var_export(velmora_test_method_scope($class, $key), true));
 }
 

@@ -1,5 +1,7 @@
 --TEST--
 an engine that cannot be loaded stops php at start-up with the reason
+--HOST_ONLY--
+the host's start-up when the engine stand-in cannot be loaded
 --INI--
 velmora_host.engine=/nonexistent/libvlm_engine.so
 --FILE--

@@ -4,11 +4,17 @@ every hook reaches the script method with its PHP arguments through the static f
 velmora_host.test=1
 --FILE--
 <?php
+// var_export, but a float with an integral value keeps its ".0" (PHP 5.6
+// exports 3.0 as 3).
+function export($value) {
+    return is_float($value) && is_finite($value) && floor($value) == $value && abs($value) < 1e15
+        ? sprintf('%.1f', $value) : var_export($value, true);
+}
 function show($v) {
     if (is_object($v)) {
-        return sprintf('%s{%s}', get_class($v), is_resource($v->_cPtr ?? null) ? get_resource_type($v->_cPtr) : '?');
+        return sprintf('%s{%s}', get_class($v), isset($v->_cPtr) && is_resource($v->_cPtr) ? get_resource_type($v->_cPtr) : '?');
     }
-    return var_export($v, true);
+    return export($v);
 }
 class Recorder {
     public $calls = [];
@@ -38,24 +44,24 @@ $rec = new Recorder;
 $cb = new_callback($rec);
 $sel = new_selection();
 $cases = [
-    fn($u) => callback_staticrenderbegineventproc($u),
-    fn($u) => callback_staticrenderfinisheventproc($u, true),
-    fn($u) => callback_staticrenderfinisheventproc($u, "0"),
-    fn($u) => callback_staticerrorreportproc("disk full", $u),
-    fn($u) => callback_staticerrorreportproc(null, $u),
-    fn($u) => callback_staticerrorreportproc(12, $u),
-    fn($u) => callback_staticcurrentpageproc(3, 10, $u),
-    fn($u) => callback_staticcurrentpageproc(4294967297, "7 pages", $u),
-    fn($u) => callback_staticcurrentpageproc(NAN, INF, $u),
-    fn($u) => callback_staticcurrentpageproc(-1.0e30, 2.9, $u),
-    fn($u) => callback_staticjavascripteventproc("click", '{"a":1}', $u),
-    fn($u) => callback_staticjavascripteventproc(null, null, $u),
-    fn($u) => callback_staticcurrentzoomproc(1.25, $u),
-    fn($u) => callback_staticcurrentzoomproc(2, $u),
-    fn($u) => callback_staticthumbasynchandler(5, 1, "ab\0cd", 64, 48, $u),
-    fn($u) => callback_staticrequestrenderinworkerthread($u),
-    fn($u) => callback_staticfindtexthandler(true, $sel, $u),
-    fn($u) => callback_staticcreatetileproc($u, "rgba", 1, 2, 3, 4, 5, 42, true, false, 6, true, 7, 8, 9, 10, 11, 12),
+    function ($u) { return callback_staticrenderbegineventproc($u); },
+    function ($u) { return callback_staticrenderfinisheventproc($u, true); },
+    function ($u) { return callback_staticrenderfinisheventproc($u, "0"); },
+    function ($u) { return callback_staticerrorreportproc("disk full", $u); },
+    function ($u) { return callback_staticerrorreportproc(null, $u); },
+    function ($u) { return callback_staticerrorreportproc(12, $u); },
+    function ($u) { return callback_staticcurrentpageproc(3, 10, $u); },
+    function ($u) { return callback_staticcurrentpageproc(4294967297, "7 pages", $u); },
+    function ($u) { return callback_staticcurrentpageproc(NAN, INF, $u); },
+    function ($u) { return callback_staticcurrentpageproc(-1.0e30, 2.9, $u); },
+    function ($u) { return callback_staticjavascripteventproc("click", '{"a":1}', $u); },
+    function ($u) { return callback_staticjavascripteventproc(null, null, $u); },
+    function ($u) { return callback_staticcurrentzoomproc(1.25, $u); },
+    function ($u) { return callback_staticcurrentzoomproc(2, $u); },
+    function ($u) { return callback_staticthumbasynchandler(5, 1, "ab\0cd", 64, 48, $u); },
+    function ($u) { return callback_staticrequestrenderinworkerthread($u); },
+    function ($u) use ($sel) { return callback_staticfindtexthandler(true, $sel, $u); },
+    function ($u) { return callback_staticcreatetileproc($u, "rgba", 1, 2, 3, 4, 5, 42, true, false, 6, true, 7, 8, 9, 10, 11, 12); },
 ];
 
 foreach ($cases as $case) var_dump($case($cb));

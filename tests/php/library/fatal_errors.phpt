@@ -5,21 +5,9 @@ velmora_host.test=1
 --FILE--
 <?php
 // A fatal error ends the script, so each case runs in a php process of its
-// own, with the extension this test runs with.
-function extension_path(): string {
-    foreach (file('/proc/self/maps') as $line) {
-        if (preg_match('~(/\S*velmora_host\.so)$~', trim($line), $m)) return $m[1];
-    }
-    throw new RuntimeException('the host extension is not loaded');
-}
-function run_isolated(string $code): string {
-    $command = [PHP_BINARY, '-n', '-d', 'extension=' . extension_path(), '-d', 'velmora_host.test=1',
-                '-d', 'display_errors=stdout', '-d', 'log_errors=0', '-r', $code];
-    $process = proc_open($command, [1 => ['pipe', 'w'], 2 => ['pipe', 'w']], $pipes);
-    $out = stream_get_contents($pipes[1]) . stream_get_contents($pipes[2]);
-    fclose($pipes[1]);
-    fclose($pipes[2]);
-    proc_close($process);
+// own, under the engine and with the extensions this test runs with.
+function run_isolated($code) {
+    $out = shell_exec(getenv('VLM_PHPT_PHP') . ' -d display_errors=stdout -r ' . escapeshellarg($code) . ' 2>&1');
     $out = preg_replace('~ in Command line code on line \d+~', '', $out);
     return implode(' | ', array_filter(array_map('trim', explode("\n", $out)), 'strlen'));
 }

@@ -4,25 +4,41 @@ library-wide setters under a core fault: three return null silently, the others 
 velmora_host.test=1
 --FILE--
 <?php
+// JSON of a settings value, slashes and other letters unescaped (the json
+// extension may be missing).
+function json($value) {
+    if (is_array($value)) {
+        $list = $value === [] || array_keys($value) === range(0, count($value) - 1);
+        $items = [];
+        foreach ($value as $key => $item) $items[] = ($list ? '' : json((string)$key) . ':') . json($item);
+        return $list ? '[' . implode(',', $items) . ']' : '{' . implode(',', $items) . '}';
+    }
+    if (is_string($value)) {
+        return '"' . preg_replace_callback('/[\x00-\x1f"\\\\]/', function ($m) {
+            return $m[0] === '"' || $m[0] === '\\' ? '\\' . $m[0] : sprintf('\u%04x', ord($m[0]));
+        }, $value) . '"';
+    }
+    return $value === null ? 'null' : var_export($value, true);
+}
 velmora_initialize();
 velmora_test_log_enable(true);
 // Core function => the script call that reaches it.
 $setters = [
-    'QVX_VelmoraInitialize' => fn() => velmora_initialize(),
-    'QVX_VelmoraEnableJavaScript' => fn() => velmora_enablejavascript(false),
-    'QVX_VelmoraSetResourcesPath' => fn() => velmora_setresourcespath("/res"),
-    'QVX_VelmoraSetColorManagement' => fn() => velmora_setcolormanagement(Velmora_e_icm),
-    'QVX_VelmoraSetDefaultDeviceCMYKProfile' => fn() => velmora_setdefaultdevicecmykprofile("/c.icc"),
-    'QVX_VelmoraSetDefaultDeviceRGBProfile' => fn() => velmora_setdefaultdevicergbprofile("/r.icc"),
-    'QVX_VelmoraSetDefaultDiskCachingEnabled' => fn() => velmora_setdefaultdiskcachingenabled(false),
-    'QVX_VelmoraSetDefaultFlateCompressionLevel' => fn() => velmora_setdefaultflatecompressionlevel(3),
-    'QVX_VelmoraSetViewerCache' => fn() => velmora_setviewercache(64, true),
-    'QVX_VelmoraAddFontSubst' => fn() => velmora_addfontsubst(Velmora_e_CNS1, "/f.ttf"),
-    'QVX_VelmoraAddFontSubstFromName' => fn() => velmora_addfontsubst("Mono", "/m.ttf"),
-    'QVX_VelmoraConnectToCloudEx' => fn() => velmora_connecttocloud("u", "p", true),
-    'QVX_VelmoraSetTempPath' => fn() => velmora_settemppath("/tmp/x"),
-    'QVX_VelmoraSetPersistentCachePath' => fn() => velmora_setpersistentcachepath("/cache/x"),
-    'QVX_VelmoraSetLogLevel' => fn() => velmora_setloglevel(Velmora_e_LogLevel_Trace),
+    'QVX_VelmoraInitialize' => function () { return velmora_initialize(); },
+    'QVX_VelmoraEnableJavaScript' => function () { return velmora_enablejavascript(false); },
+    'QVX_VelmoraSetResourcesPath' => function () { return velmora_setresourcespath("/res"); },
+    'QVX_VelmoraSetColorManagement' => function () { return velmora_setcolormanagement(Velmora_e_icm); },
+    'QVX_VelmoraSetDefaultDeviceCMYKProfile' => function () { return velmora_setdefaultdevicecmykprofile("/c.icc"); },
+    'QVX_VelmoraSetDefaultDeviceRGBProfile' => function () { return velmora_setdefaultdevicergbprofile("/r.icc"); },
+    'QVX_VelmoraSetDefaultDiskCachingEnabled' => function () { return velmora_setdefaultdiskcachingenabled(false); },
+    'QVX_VelmoraSetDefaultFlateCompressionLevel' => function () { return velmora_setdefaultflatecompressionlevel(3); },
+    'QVX_VelmoraSetViewerCache' => function () { return velmora_setviewercache(64, true); },
+    'QVX_VelmoraAddFontSubst' => function () { return velmora_addfontsubst(Velmora_e_CNS1, "/f.ttf"); },
+    'QVX_VelmoraAddFontSubstFromName' => function () { return velmora_addfontsubst("Mono", "/m.ttf"); },
+    'QVX_VelmoraConnectToCloudEx' => function () { return velmora_connecttocloud("u", "p", true); },
+    'QVX_VelmoraSetTempPath' => function () { return velmora_settemppath("/tmp/x"); },
+    'QVX_VelmoraSetPersistentCachePath' => function () { return velmora_setpersistentcachepath("/cache/x"); },
+    'QVX_VelmoraSetLogLevel' => function () { return velmora_setloglevel(Velmora_e_LogLevel_Trace); },
 ];
 foreach ($setters as $function => $call) {
     $before = velmora_test_library_state();
@@ -34,9 +50,11 @@ foreach ($setters as $function => $call) {
     } catch (Exception $e) {
         printf("%s: %s (%d)", $function, $e->getMessage(), $e->getCode());
     }
-    $failed = array_values(array_filter(velmora_test_log(), fn($entry) => $entry['function'] === $function));
+    $failed = array_values(array_filter(velmora_test_log(), function ($entry) use ($function) {
+        return $entry['function'] === $function;
+    }));
     printf(", called %d, failed %s, fault left %d, settings %s\n", count($failed),
-           var_export($failed[0]['failed'] ?? null, true), velmora_test_pending_faults(),
+           var_export(isset($failed[0]) ? $failed[0]['failed'] : null, true), velmora_test_pending_faults(),
            velmora_test_library_state() === $before ? "unchanged" : "CHANGED");
 }
 
@@ -45,7 +63,7 @@ foreach ($setters as $call) $call();
 $state = velmora_test_library_state();
 echo count($state['font_substitutions']), " font substitutions\n";
 unset($state['font_substitutions']);
-echo json_encode($state, JSON_UNESCAPED_SLASHES), "\n";
+echo json($state), "\n";
 --EXPECT--
 bool(true)
 QVX_VelmoraInitialize: QVX_VelmoraInitialize refused (-3), called 1, failed true, fault left 0, settings unchanged

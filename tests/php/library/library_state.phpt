@@ -4,52 +4,68 @@ library-wide settings: each setter's value as the core keeps it, numbers unchang
 velmora_host.test=1
 --FILE--
 <?php
+// JSON of a settings value, slashes and other letters unescaped (the json
+// extension may be missing).
+function json($value) {
+    if (is_array($value)) {
+        $list = $value === [] || array_keys($value) === range(0, count($value) - 1);
+        $items = [];
+        foreach ($value as $key => $item) $items[] = ($list ? '' : json((string)$key) . ':') . json($item);
+        return $list ? '[' . implode(',', $items) . ']' : '{' . implode(',', $items) . '}';
+    }
+    if (is_string($value)) {
+        return '"' . preg_replace_callback('/[\x00-\x1f"\\\\]/', function ($m) {
+            return $m[0] === '"' || $m[0] === '\\' ? '\\' . $m[0] : sprintf('\u%04x', ord($m[0]));
+        }, $value) . '"';
+    }
+    return $value === null ? 'null' : var_export($value, true);
+}
 $initial = velmora_test_library_state();
 echo "-- before any call\n";
-foreach ($initial as $key => $value) echo "$key=", json_encode($value, JSON_UNESCAPED_SLASHES | JSON_UNESCAPED_UNICODE), "\n";
+foreach ($initial as $key => $value) echo "$key=", json($value), "\n";
 
 // Each call, then every setting that differs from what was kept before it.
 function show($value) {
     return is_int($value) || is_bool($value) || is_null($value) ? var_export($value, true)
-        : json_encode($value, JSON_UNESCAPED_SLASHES | JSON_UNESCAPED_UNICODE);
+        : json($value);
 }
 $cases = [
-    'velmora_initialize()' => fn() => velmora_initialize(),
-    'velmora_initialize() again' => fn() => velmora_initialize(),
-    'velmora_enablejavascript(false)' => fn() => velmora_enablejavascript(false),
-    'velmora_enablejavascript("yes")' => fn() => velmora_enablejavascript("yes"),
-    'velmora_setcolormanagement(no_cms)' => fn() => velmora_setcolormanagement(Velmora_e_no_cms),
-    'velmora_setcolormanagement(-7)' => fn() => velmora_setcolormanagement(-7),
-    'velmora_setcolormanagement()' => fn() => velmora_setcolormanagement(),
-    'velmora_setdefaultdiskcachingenabled(0)' => fn() => velmora_setdefaultdiskcachingenabled(0),
-    'velmora_setdefaultflatecompressionlevel(12)' => fn() => velmora_setdefaultflatecompressionlevel(12),
+    'velmora_initialize()' => function () { return velmora_initialize(); },
+    'velmora_initialize() again' => function () { return velmora_initialize(); },
+    'velmora_enablejavascript(false)' => function () { return velmora_enablejavascript(false); },
+    'velmora_enablejavascript("yes")' => function () { return velmora_enablejavascript("yes"); },
+    'velmora_setcolormanagement(no_cms)' => function () { return velmora_setcolormanagement(Velmora_e_no_cms); },
+    'velmora_setcolormanagement(-7)' => function () { return velmora_setcolormanagement(-7); },
+    'velmora_setcolormanagement()' => function () { return velmora_setcolormanagement(); },
+    'velmora_setdefaultdiskcachingenabled(0)' => function () { return velmora_setdefaultdiskcachingenabled(0); },
+    'velmora_setdefaultflatecompressionlevel(12)' => function () { return velmora_setdefaultflatecompressionlevel(12); },
     'velmora_setdefaultflatecompressionlevel(BEST_COMPRESSION)' =>
-        fn() => velmora_setdefaultflatecompressionlevel(Velmora_e_Z_BEST_COMPRESSION),
-    'velmora_setdefaultflatecompressionlevel(-2147483648)' => fn() => velmora_setdefaultflatecompressionlevel(-2147483648),
-    'velmora_setdefaultflatecompressionlevel(2147483647)' => fn() => velmora_setdefaultflatecompressionlevel(2147483647),
-    'velmora_setdefaultflatecompressionlevel(2^32 + 3)' => fn() => velmora_setdefaultflatecompressionlevel(4294967299),
-    'velmora_setdefaultflatecompressionlevel("-5")' => fn() => velmora_setdefaultflatecompressionlevel("-5"),
-    'velmora_setloglevel(Off)' => fn() => velmora_setloglevel(Velmora_e_LogLevel_Off),
-    'velmora_setloglevel(42)' => fn() => velmora_setloglevel(42),
-    'velmora_setloglevel(-100)' => fn() => velmora_setloglevel(-100),
-    'velmora_setloglevel(Debug)' => fn() => velmora_setloglevel(Velmora_e_LogLevel_Debug),
-    'velmora_setloglevel()' => fn() => velmora_setloglevel(),
-    'velmora_setviewercache(1048576, true)' => fn() => velmora_setviewercache(1048576, true),
-    'velmora_setviewercache(-1, false)' => fn() => velmora_setviewercache(-1, false),
-    'velmora_setresourcespath("/res/é")' => fn() => velmora_setresourcespath("/res/\u{e9}"),
-    'velmora_setresourcespath("")' => fn() => velmora_setresourcespath(""),
-    'velmora_settemppath("/tmp/v")' => fn() => velmora_settemppath("/tmp/v"),
-    'velmora_settemppath("")' => fn() => velmora_settemppath(""),
-    'velmora_setpersistentcachepath("/var/cache/v")' => fn() => velmora_setpersistentcachepath("/var/cache/v"),
-    'velmora_setpersistentcachepath("")' => fn() => velmora_setpersistentcachepath(""),
-    'velmora_setdefaultdevicecmykprofile("/p/cmyk.icc")' => fn() => velmora_setdefaultdevicecmykprofile("/p/cmyk.icc"),
-    'velmora_setdefaultdevicergbprofile("/p/rgb.icc")' => fn() => velmora_setdefaultdevicergbprofile("/p/rgb.icc"),
-    'velmora_setdefaultdevicecmykprofile("")' => fn() => velmora_setdefaultdevicecmykprofile(""),
-    'velmora_addfontsubst(Korea1, "/f/k.ttf")' => fn() => velmora_addfontsubst(Velmora_e_Korea1, "/f/k.ttf"),
-    'velmora_addfontsubst("Serif", "/f/s.ttf")' => fn() => velmora_addfontsubst("Serif", "/f/s.ttf"),
-    'velmora_addfontsubst(GB1, "")' => fn() => velmora_addfontsubst(Velmora_e_GB1, ""),
-    'velmora_connecttocloud("alice", "s3cret", true)' => fn() => velmora_connecttocloud("alice", "s3cret", true),
-    'velmora_connecttocloud("bob", "hunter2")' => fn() => velmora_connecttocloud("bob", "hunter2"),
+        function () { return velmora_setdefaultflatecompressionlevel(Velmora_e_Z_BEST_COMPRESSION); },
+    'velmora_setdefaultflatecompressionlevel(-2147483648)' => function () { return velmora_setdefaultflatecompressionlevel(-2147483648); },
+    'velmora_setdefaultflatecompressionlevel(2147483647)' => function () { return velmora_setdefaultflatecompressionlevel(2147483647); },
+    'velmora_setdefaultflatecompressionlevel(2^32 + 3)' => function () { return velmora_setdefaultflatecompressionlevel(4294967299); },
+    'velmora_setdefaultflatecompressionlevel("-5")' => function () { return velmora_setdefaultflatecompressionlevel("-5"); },
+    'velmora_setloglevel(Off)' => function () { return velmora_setloglevel(Velmora_e_LogLevel_Off); },
+    'velmora_setloglevel(42)' => function () { return velmora_setloglevel(42); },
+    'velmora_setloglevel(-100)' => function () { return velmora_setloglevel(-100); },
+    'velmora_setloglevel(Debug)' => function () { return velmora_setloglevel(Velmora_e_LogLevel_Debug); },
+    'velmora_setloglevel()' => function () { return velmora_setloglevel(); },
+    'velmora_setviewercache(1048576, true)' => function () { return velmora_setviewercache(1048576, true); },
+    'velmora_setviewercache(-1, false)' => function () { return velmora_setviewercache(-1, false); },
+    'velmora_setresourcespath("/res/é")' => function () { return velmora_setresourcespath("/res/\xc3\xa9"); },
+    'velmora_setresourcespath("")' => function () { return velmora_setresourcespath(""); },
+    'velmora_settemppath("/tmp/v")' => function () { return velmora_settemppath("/tmp/v"); },
+    'velmora_settemppath("")' => function () { return velmora_settemppath(""); },
+    'velmora_setpersistentcachepath("/var/cache/v")' => function () { return velmora_setpersistentcachepath("/var/cache/v"); },
+    'velmora_setpersistentcachepath("")' => function () { return velmora_setpersistentcachepath(""); },
+    'velmora_setdefaultdevicecmykprofile("/p/cmyk.icc")' => function () { return velmora_setdefaultdevicecmykprofile("/p/cmyk.icc"); },
+    'velmora_setdefaultdevicergbprofile("/p/rgb.icc")' => function () { return velmora_setdefaultdevicergbprofile("/p/rgb.icc"); },
+    'velmora_setdefaultdevicecmykprofile("")' => function () { return velmora_setdefaultdevicecmykprofile(""); },
+    'velmora_addfontsubst(Korea1, "/f/k.ttf")' => function () { return velmora_addfontsubst(Velmora_e_Korea1, "/f/k.ttf"); },
+    'velmora_addfontsubst("Serif", "/f/s.ttf")' => function () { return velmora_addfontsubst("Serif", "/f/s.ttf"); },
+    'velmora_addfontsubst(GB1, "")' => function () { return velmora_addfontsubst(Velmora_e_GB1, ""); },
+    'velmora_connecttocloud("alice", "s3cret", true)' => function () { return velmora_connecttocloud("alice", "s3cret", true); },
+    'velmora_connecttocloud("bob", "hunter2")' => function () { return velmora_connecttocloud("bob", "hunter2"); },
 ];
 echo "-- each call and the settings it changed\n";
 $state = $initial;

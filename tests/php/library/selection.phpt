@@ -26,11 +26,11 @@ var_dump(live() - $start);
 echo "-- core errors are exceptions with code -3\n";
 $s = new_selection();
 $calls = [
-    'QVX_PDFViewSelectionGetPageNum' => fn() => selection_getpagenum($s),
-    'QVX_PDFViewSelectionGetQuads' => fn() => selection_getquads($s),
-    'QVX_PDFViewSelectionGetAsUnicode' => fn() => selection_getasunicode($s),
-    'QVX_PDFViewSelectionGetAsHtml' => fn() => selection_getashtml($s),
-    'QVX_PDFViewSelectionCreate' => fn() => new_selection(),
+    'QVX_PDFViewSelectionGetPageNum' => function () use ($s) { return selection_getpagenum($s); },
+    'QVX_PDFViewSelectionGetQuads' => function () use ($s) { return selection_getquads($s); },
+    'QVX_PDFViewSelectionGetAsUnicode' => function () use ($s) { return selection_getasunicode($s); },
+    'QVX_PDFViewSelectionGetAsHtml' => function () use ($s) { return selection_getashtml($s); },
+    'QVX_PDFViewSelectionCreate' => function () { return new_selection(); },
 ];
 foreach ($calls as $function => $call) {
     velmora_test_fail_next($function, "no $function");

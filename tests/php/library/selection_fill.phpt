@@ -34,12 +34,12 @@ $two = [[1, 2, 3, 4, 5, 6, 7, 8], [-0.5, 1e10, 2.25, -3, 0, 0, 9.75, 100]];
 $cases = [
     'two quads, text, HTML' => [3, $two, "Hello", "<p>Hello</p>"],
     'keys ignored, order kept' => [1, ['b' => [8, 7, 6, 5, 4, 3, 2, 1]], "k", null],
-    'multibyte text, zero byte kept' => [12, [], "a\u{e9}\0\u{20ac}\u{1F600}", ""],
+    'multibyte text, zero byte kept' => [12, [], "a\xc3\xa9\0\xe2\x82\xac\xf0\x9f\x98\x80", ""],
     'no HTML, empty text' => [0, [], "", null],
     'negative page' => [-2147483648, [], "x", "h"],
 ];
 $s = new_selection();
-foreach ($cases as $label => [$page, $q, $unicode, $html]) {
+foreach ($cases as $label => list($page, $q, $unicode, $html)) {
     echo "$label: ";
     velmora_test_selection_fill($s, $page, $q, $unicode, $html);
     show($s);
@@ -53,7 +53,7 @@ var_dump(vectorquadpoint_size($old), point(quadpoint_p4_get(vectorquadpoint_get(
 show($s);
 
 echo "-- copies are independent both ways\n";
-velmora_test_selection_fill($s, 4, $two, "orig\u{e9}", "<i>o</i>");
+velmora_test_selection_fill($s, 4, $two, "orig\xc3\xa9", "<i>o</i>");
 $copy = new_selection($s);
 show($copy);
 velmora_test_selection_fill($s, 8, [], "changed");
@@ -95,21 +95,23 @@ try {
 echo "-- refused fills change nothing\n";
 velmora_test_selection_fill($b, 2, $two, "kept", "<b>kept</b>");
 $refused = [
-    'another module type' => fn() => velmora_test_selection_fill(new_callback(null), 1, [], "x"),
-    'another extension\'s resource' => fn() => velmora_test_selection_fill(fopen('php://memory', 'r'), 1, [], "x"),
-    'seven numbers' => fn() => velmora_test_selection_fill($b, 1, [[1, 2, 3, 4, 5, 6, 7]], "x"),
-    'nine numbers' => fn() => velmora_test_selection_fill($b, 1, [[1, 2, 3, 4, 5, 6, 7, 8, 9]], "x"),
-    'a quad that is no array' => fn() => velmora_test_selection_fill($b, 1, [1, 2, 3, 4, 5, 6, 7, 8], "x"),
-    'a numeric string' => fn() => velmora_test_selection_fill($b, 1, [[1, 2, 3, 4, 5, 6, 7, "8"]], "x"),
-    'null inside a quad' => fn() => velmora_test_selection_fill($b, 1, [$two[0], [1, 2, 3, 4, 5, 6, 7, null]], "x"),
-    'page above 32 bits' => fn() => velmora_test_selection_fill($b, 2147483648, [], "x"),
-    'zero byte in HTML' => fn() => velmora_test_selection_fill($b, 1, [], "x", "<b>\0</b>"),
-    'a selection object' => fn() => velmora_test_selection_fill(new Selection, 1, [], "x"),
+    'another module type' => function () { return velmora_test_selection_fill(new_callback(null), 1, [], "x"); },
+    'another extension\'s resource' => function () { return velmora_test_selection_fill(fopen('php://memory', 'r'), 1, [], "x"); },
+    'seven numbers' => function () use ($b) { return velmora_test_selection_fill($b, 1, [[1, 2, 3, 4, 5, 6, 7]], "x"); },
+    'nine numbers' => function () use ($b) { return velmora_test_selection_fill($b, 1, [[1, 2, 3, 4, 5, 6, 7, 8, 9]], "x"); },
+    'a quad that is no array' => function () use ($b) { return velmora_test_selection_fill($b, 1, [1, 2, 3, 4, 5, 6, 7, 8], "x"); },
+    'a numeric string' => function () use ($b) { return velmora_test_selection_fill($b, 1, [[1, 2, 3, 4, 5, 6, 7, "8"]], "x"); },
+    'null inside a quad' => function () use ($b, $two) { return velmora_test_selection_fill($b, 1, [$two[0], [1, 2, 3, 4, 5, 6, 7, null]], "x"); },
+    'page above 32 bits' => function () use ($b) { return velmora_test_selection_fill($b, 2147483648, [], "x"); },
+    'zero byte in HTML' => function () use ($b) { return velmora_test_selection_fill($b, 1, [], "x", "<b>\0</b>"); },
+    'a selection object' => function () { return velmora_test_selection_fill(new Selection, 1, [], "x"); },
 ];
 foreach ($refused as $label => $call) {
     try {
         $call();
         echo "$label: accepted\n";
+    } catch (Exception $e) {
+        echo "$label: ", get_class($e), ": ", $e->getMessage(), "\n";
     } catch (Throwable $e) {
         echo "$label: ", get_class($e), ": ", $e->getMessage(), "\n";
     }

@@ -5,13 +5,13 @@ velmora_host.test=1
 --FILE--
 <?php
 $paths = [
-    'velmora_setresourcespath' => fn($p) => velmora_setresourcespath($p),
-    'velmora_setdefaultdevicecmykprofile' => fn($p) => velmora_setdefaultdevicecmykprofile($p),
-    'velmora_setdefaultdevicergbprofile' => fn($p) => velmora_setdefaultdevicergbprofile($p),
-    'velmora_addfontsubst (ordering)' => fn($p) => velmora_addfontsubst(Velmora_e_Korea1, $p),
-    'velmora_addfontsubst (name)' => fn($p) => velmora_addfontsubst("Font", $p),
-    'velmora_settemppath' => fn($p) => velmora_settemppath($p),
-    'velmora_setpersistentcachepath' => fn($p) => velmora_setpersistentcachepath($p),
+    'velmora_setresourcespath' => function ($p) { return velmora_setresourcespath($p); },
+    'velmora_setdefaultdevicecmykprofile' => function ($p) { return velmora_setdefaultdevicecmykprofile($p); },
+    'velmora_setdefaultdevicergbprofile' => function ($p) { return velmora_setdefaultdevicergbprofile($p); },
+    'velmora_addfontsubst (ordering)' => function ($p) { return velmora_addfontsubst(Velmora_e_Korea1, $p); },
+    'velmora_addfontsubst (name)' => function ($p) { return velmora_addfontsubst("Font", $p); },
+    'velmora_settemppath' => function ($p) { return velmora_settemppath($p); },
+    'velmora_setpersistentcachepath' => function ($p) { return velmora_setpersistentcachepath($p); },
 ];
 velmora_test_log_enable(true);
 foreach (["/a\0/etc/passwd", "\0", "trailing\0"] as $path) {

@@ -16,7 +16,7 @@ var_dump(velmora_isjavascriptenabled());
 
 echo "-- resources path: kept when not empty, read back as UTF-8\n";
 var_dump(velmora_getresourcespath());
-var_dump(velmora_setresourcespath("/opt/r\u{e9}sources"));
+var_dump(velmora_setresourcespath("/opt/r\xc3\xa9sources"));
 var_dump(velmora_getresourcespath());
 var_dump(velmora_setresourcespath(""), velmora_setresourcespath(null));
 var_dump(velmora_getresourcespath());
@@ -39,7 +39,8 @@ var_dump(velmora_addfontsubst("1", "/fonts/one.ttf"));
 var_dump(velmora_addfontsubst("Cut\0Here", "/fonts/cut.ttf"));
 var_dump(velmora_addfontsubst(Velmora_e_GB1, ""));
 foreach (velmora_test_log() as $entry) {
-    printf("%s %s\n", $entry['function'], json_encode($entry['texts']));
+    $texts = array_map(function ($t) { return var_export($t, true); }, $entry['texts']);
+    printf("%s [%s]\n", $entry['function'], implode(', ', $texts));
 }
 
 echo "-- setters without results return null and pass their values on\n";
@@ -60,13 +61,13 @@ foreach (velmora_test_log() as $entry) printf("%s failed=%s\n", $entry['function
 
 echo "-- other core errors are exceptions with code -3\n";
 $failing = [
-    'QVX_VelmoraInitialize' => fn() => velmora_initialize(),
-    'QVX_VelmoraIsJavaScriptEnabled' => fn() => velmora_isjavascriptenabled(),
-    'QVX_VelmoraSetResourcesPath' => fn() => velmora_setresourcespath("/x"),
-    'QVX_VelmoraGetVersion' => fn() => velmora_getversion(),
-    'QVX_VelmoraConnectToCloudEx' => fn() => velmora_connecttocloud("u", "p"),
-    'QVX_VelmoraAddFontSubstFromName' => fn() => velmora_addfontsubst("F", "/f"),
-    'QVX_VelmoraSetViewerCache' => fn() => velmora_setviewercache(1, true),
+    'QVX_VelmoraInitialize' => function () { return velmora_initialize(); },
+    'QVX_VelmoraIsJavaScriptEnabled' => function () { return velmora_isjavascriptenabled(); },
+    'QVX_VelmoraSetResourcesPath' => function () { return velmora_setresourcespath("/x"); },
+    'QVX_VelmoraGetVersion' => function () { return velmora_getversion(); },
+    'QVX_VelmoraConnectToCloudEx' => function () { return velmora_connecttocloud("u", "p"); },
+    'QVX_VelmoraAddFontSubstFromName' => function () { return velmora_addfontsubst("F", "/f"); },
+    'QVX_VelmoraSetViewerCache' => function () { return velmora_setviewercache(1, true); },
 ];
 foreach ($failing as $function => $call) {
     velmora_test_fail_next($function, "$function refused");
@@ -114,17 +115,17 @@ bool(true)
 bool(true)
 bool(true)
 bool(false)
-QVX_UStringCreateFromCharString ["\/fonts\/j.ttf"]
-QVX_VelmoraAddFontSubst ["\/fonts\/j.ttf"]
+QVX_UStringCreateFromCharString ['/fonts/j.ttf']
+QVX_VelmoraAddFontSubst ['/fonts/j.ttf']
 QVX_UStringDestroy []
-QVX_UStringCreateFromCharString ["\/fonts\/one.ttf"]
-QVX_VelmoraAddFontSubstFromName ["1","\/fonts\/one.ttf"]
+QVX_UStringCreateFromCharString ['/fonts/one.ttf']
+QVX_VelmoraAddFontSubstFromName ['1', '/fonts/one.ttf']
 QVX_UStringDestroy []
-QVX_UStringCreateFromCharString ["\/fonts\/cut.ttf"]
-QVX_VelmoraAddFontSubstFromName ["Cut","\/fonts\/cut.ttf"]
+QVX_UStringCreateFromCharString ['/fonts/cut.ttf']
+QVX_VelmoraAddFontSubstFromName ['Cut', '/fonts/cut.ttf']
 QVX_UStringDestroy []
-QVX_UStringCreateFromCharString [""]
-QVX_VelmoraAddFontSubst [""]
+QVX_UStringCreateFromCharString ['']
+QVX_VelmoraAddFontSubst ['']
 QVX_UStringDestroy []
 -- setters without results return null and pass their values on
 NULL

@@ -36,8 +36,13 @@ obj_eraseat($a, 0);
 echo show($a), "\n";
 
 // Positions past the end are refused by the core; -1 is the largest position.
-foreach ([fn() => obj_getat($a, 8), fn() => obj_getat($a, -1), fn() => obj_insertnull($a, 9),
-          fn() => obj_eraseat($a, 8), fn() => obj_pushbacknull(objset_createdict($set))] as $call) {
+foreach ([
+    function () use ($a) { return obj_getat($a, 8); },
+    function () use ($a) { return obj_getat($a, -1); },
+    function () use ($a) { return obj_insertnull($a, 9); },
+    function () use ($a) { return obj_eraseat($a, 8); },
+    function () use ($set) { return obj_pushbacknull(objset_createdict($set)); },
+] as $call) {
     try { $call(); } catch (Exception $e) { printf("%s (%d)\n", $e->getMessage(), $e->getCode()); }
 }
 

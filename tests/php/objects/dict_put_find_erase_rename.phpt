@@ -58,8 +58,11 @@ obj_setnumber(obj_getat($copy, 0), 9);
 var_dump(obj_getnumber(obj_getat($orig, 0)), obj_isequal($copy, $orig));
 
 // What the core refuses arrives as an exception; putnull too.
-foreach ([fn() => obj_putbool($orig, "K", true), fn() => obj_putnull($orig, "K"),
-          fn() => obj_putnumber($d, null, 1)] as $call) {
+foreach ([
+    function () use ($orig) { return obj_putbool($orig, "K", true); },
+    function () use ($orig) { return obj_putnull($orig, "K"); },
+    function () use ($d) { return obj_putnumber($d, null, 1); },
+] as $call) {
     try { $call(); echo "no exception\n"; } catch (Exception $e) { printf("%s (%d)\n", $e->getMessage(), $e->getCode()); }
 }
 --EXPECT--

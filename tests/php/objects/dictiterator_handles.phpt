@@ -25,7 +25,11 @@ echo obj_getname(dictiterator_key($it)), "\n";
 // iterator, every later use or destroy is a core error, not a crash.
 $twin = new_dictiterator(dictiterator_mp_impl_get($other));
 dictiterator_destroy($twin);
-foreach ([fn() => dictiterator_key($it), fn() => dictiterator_destroy($other), fn() => new_dictiterator($it)] as $call) {
+foreach ([
+    function () use ($it) { return dictiterator_key($it); },
+    function () use ($other) { return dictiterator_destroy($other); },
+    function () use ($it) { return new_dictiterator($it); },
+] as $call) {
     try { $call(); echo "no exception\n"; } catch (Exception $e) { printf("%s (%d)\n", $e->getMessage(), $e->getCode()); }
 }
 unset($it, $other, $twin);

@@ -21,8 +21,15 @@ var_dump(obj_isequal(objset_createdict($set), objset_createdict($set)));
 
 objset_destroy($set);
 objset_destroy($set);  // the second call does nothing
-foreach ([fn() => obj_isnull($d), fn() => obj_size($a), fn() => obj_getnumber($n), fn() => obj_pushbacknull($a),
-          fn() => dictiterator_hasnext($it), fn() => dictiterator_key($it), fn() => objset_createdict($set)] as $call) {
+foreach ([
+    function () use ($d) { return obj_isnull($d); },
+    function () use ($a) { return obj_size($a); },
+    function () use ($n) { return obj_getnumber($n); },
+    function () use ($a) { return obj_pushbacknull($a); },
+    function () use ($it) { return dictiterator_hasnext($it); },
+    function () use ($it) { return dictiterator_key($it); },
+    function () use ($set) { return objset_createdict($set); },
+] as $call) {
     try { $call(); echo "no exception\n"; } catch (Exception $e) { printf("%s (%d)\n", $e->getMessage(), $e->getCode()); }
 }
 // The iterator can still be destroyed, and the resources released.

@@ -47,8 +47,12 @@ var_dump(obj_isequal($two, $again), obj_isequal($kinds['dict'], objset_createdic
     obj_isequal($kinds['dict'], $kinds['dict']), obj_isequal($two, $kinds['name']));
 
 // A kind's value is not read or changed through another kind.
-foreach ([fn() => obj_getbool($two), fn() => obj_setname($two, "X"), fn() => obj_size($two),
-          fn() => obj_getobjnum($two)] as $call) {
+foreach ([
+    function () use ($two) { return obj_getbool($two); },
+    function () use ($two) { return obj_setname($two, "X"); },
+    function () use ($two) { return obj_size($two); },
+    function () use ($two) { return obj_getobjnum($two); },
+] as $call) {
     try { $call(); } catch (Exception $e) { printf("%s (%d)\n", $e->getMessage(), $e->getCode()); }
 }
 --EXPECT--

@@ -8,13 +8,13 @@ $d = objset_createdict($set);
 $a = objset_createarray($set);
 $calls = [
     'obj_setstring' => function ($bytes, $count) use ($s) { obj_setstring($s, $bytes, $count); return obj_getbuffer($s); },
-    'obj_putstring' => fn($bytes, $count) => obj_getbuffer(obj_putstring($d, "K", $bytes, $count)),
-    'obj_insertstring' => fn($bytes, $count) => obj_getbuffer(obj_insertstring($a, 0, $bytes, $count)),
-    'obj_pushbackstring' => fn($bytes, $count) => obj_getbuffer(obj_pushbackstring($a, $bytes, $count)),
+    'obj_putstring' => function ($bytes, $count) use ($d) { return obj_getbuffer(obj_putstring($d, "K", $bytes, $count)); },
+    'obj_insertstring' => function ($bytes, $count) use ($a) { return obj_getbuffer(obj_insertstring($a, 0, $bytes, $count)); },
+    'obj_pushbackstring' => function ($bytes, $count) use ($a) { return obj_getbuffer(obj_pushbackstring($a, $bytes, $count)); },
 ];
 // Counts within the string, zero bytes included; the whole string; none.
 foreach ($calls as $name => $call) {
-    foreach ([["a\0b\0c", 5], ["a\0b\0c", 3], ["abc", 0]] as [$bytes, $count]) {
+    foreach ([["a\0b\0c", 5], ["a\0b\0c", 3], ["abc", 0]] as list($bytes, $count)) {
         printf("%s count %d: [%s]\n", $name, $count, bin2hex($call($bytes, $count)));
     }
 }

@@ -6,13 +6,13 @@ velmora_host.test=1
 <?php
 $r = new_rect(0.0, 0.0, 4.0, 3.0);
 $cases = [
-    ['QVX_RectInit', 'no memory for the rectangle', 0, fn() => new_rect(0.0, 0.0, 1.0, 1.0)],
-    ['QVX_RectWidth', 'width unavailable', 0, fn() => rect_width($r)],
-    ['QVX_RectSet', null, 0, fn() => rect_set($r, 1.0, 1.0, 2.0, 2.0)],
+    ['QVX_RectInit', 'no memory for the rectangle', 0, function () { return new_rect(0.0, 0.0, 1.0, 1.0); }],
+    ['QVX_RectWidth', 'width unavailable', 0, function () use ($r) { return rect_width($r); }],
+    ['QVX_RectSet', null, 0, function () use ($r) { return rect_set($r, 1.0, 1.0, 2.0, 2.0); }],
     // The fault fires on the second call; the first runs as usual.
-    ['QVX_RectHeight', 'second call fails', 1, fn() => [rect_height($r), rect_height($r)]],
+    ['QVX_RectHeight', 'second call fails', 1, function () use ($r) { return [rect_height($r), rect_height($r)]; }],
 ];
-foreach ($cases as [$function, $message, $after, $call]) {
+foreach ($cases as list($function, $message, $after, $call)) {
     var_dump(velmora_test_fail_next($function, $message, $after));
     try {
         $call();
@@ -37,7 +37,8 @@ foreach (velmora_test_log() as $entry) {
     printf("%s%s\n", $entry['function'], $entry['failed'] ? ' (failed)' : '');
 }
 
-// Uncaught, it ends the script as any uncaught exception does.
+// Uncaught, it ends the script as any uncaught exception does, in the words
+// of the engine at hand (PHP 8's or PHP 5.6's).
 velmora_test_fail_next('QVX_RectInit', 'nobody catches this');
 new_rect(0.0, 0.0, 1.0, 1.0);
 echo "not reached\n";
@@ -57,8 +58,8 @@ QVX_RectWidth (failed)
 QVX_GetMessage
 QVX_RectHeight
 
-Fatal error: Uncaught Exception: nobody catches this in %s:%d
+Fatal error: Uncaught %rException: nobody catches this|exception 'Exception' with message 'nobody catches this'%r in %s:%d
 Stack trace:
-#0 %s(%d): new_rect(0.0, 0.0, 1.0, 1.0)
+#0 %s(%d): new_rect(%r0\.0, 0\.0, 1\.0, 1\.0|0, 0, 1, 1%r)
 #1 {main}
   thrown in %s on line %d

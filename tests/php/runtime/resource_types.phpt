@@ -19,7 +19,7 @@ foreach ($cases as $made_by => $value) {
     printf("%-17s %s %s\n", $made_by, is_resource($value) ? 'resource' : gettype($value), get_resource_type($value));
 }
 // Each call makes a resource of its own.
-var_dump(new_rect() !== new_rect(), get_resource_id($rect) !== get_resource_id(new_rect()));
+var_dump(new_rect() !== new_rect(), (int)$rect !== (int)new_rect());
 --EXPECT--
 new_rect          resource _p_korvane__PDF__Rect
 new_rect()        resource _p_korvane__PDF__Rect

@@ -2,6 +2,12 @@
 scalar arguments are converted for the call while the script's variables keep their types
 --FILE--
 <?php
+// var_export, but a float with an integral value keeps its ".0" (PHP 5.6
+// exports 3.0 as 3).
+function export($value) {
+    return is_float($value) && is_finite($value) && floor($value) == $value && abs($value) < 1e15
+        ? sprintf('%.1f', $value) : var_export($value, true);
+}
 $r = new_rect(0.0, 0.0, 1.0, 1.0);
 $cases = [
     'integer' => 5,
@@ -14,8 +20,8 @@ $cases = [
 foreach ($cases as $name => $value) {
     $variable = $value;
     rect_setx1($r, $variable);
-    printf("%-23s stored %s, variable still %s\n", $name, var_export(rect_getx1($r), true),
-        $variable === $value ? gettype($variable) : 'CHANGED to ' . var_export($variable, true));
+    printf("%-23s stored %s, variable still %s\n", $name, export(rect_getx1($r)),
+        $variable === $value ? gettype($variable) : 'CHANGED to ' . export($variable));
 }
 // Outside the dispatchers an integer is accepted and widened.
 rect_set($r, 0, 0, 3, 4);

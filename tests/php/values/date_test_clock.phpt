@@ -16,7 +16,7 @@ foreach ([0, -1, 951782400, 951868799, 1709251199, 4102444799] as $seconds) {
     printf("%d: %s\n", $seconds, now());
 }
 // Times whose year the structure cannot hold leave the date as it was.
-foreach ([-62167219201, PHP_INT_MAX, PHP_INT_MIN] as $seconds) {
+foreach ([-62167219201, PHP_INT_MAX, -PHP_INT_MAX - 1] as $seconds) {
     velmora_test_set_clock($seconds);
     printf("%d: %s\n", $seconds, now());
 }

@@ -17,7 +17,7 @@ $cases = [
     [2024, 1, 1, 0, 60, 0, false],
     [2024, 1, 1, 0, 0, 60, false],
 ];
-foreach ($cases as [$y, $m, $d, $h, $i, $s, $expected]) {
+foreach ($cases as list($y, $m, $d, $h, $i, $s, $expected)) {
     $date = new_date($y, chr($m), chr($d), chr($h), chr($i), chr($s));
     $valid = date_isvalid($date);
     printf("%04d-%02d-%02d %02d:%02d:%02d %s%s\n", $y, $m, $d, $h, $i, $s, $valid ? 'valid' : 'invalid',

@@ -24,7 +24,7 @@ $cases = [
 foreach ($cases as $code) {
     $out = shell_exec(getenv('VLM_PHPT_PHP') . ' -r ' . escapeshellarg($code) . ' 2>&1');
     preg_match('/Fatal error: (.*) in Command line code on line \d+/', $out, $m);
-    echo $m[1] ?? trim($out), "\n";
+    echo isset($m[1]) ? $m[1] : trim($out), "\n";
 }
 --EXPECT--
 No matching function for overloaded 'new_Date'

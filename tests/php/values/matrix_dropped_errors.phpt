@@ -10,17 +10,17 @@ function m($m) {
     return implode(' ', $f);
 }
 $cases = [
-    ['QVX_Matrix2DSet', fn() => m(new_matrix2d(2.0, 3.0))],
-    ['QVX_Matrix2DCopy', fn() => m(new_matrix2d(new_matrix2d(4.0)))],
+    ['QVX_Matrix2DSet', function () { return m(new_matrix2d(2.0, 3.0)); }],
+    ['QVX_Matrix2DCopy', function () { return m(new_matrix2d(new_matrix2d(4.0))); }],
     ['QVX_Matrix2DConcat', function () { $m = new_matrix2d(); matrix2d_concat($m, 2, 0, 0, 2, 0, 0); return m($m); }],
     ['QVX_Matrix2DTranslate', function () { $m = new_matrix2d(); matrix2d_translate($m, 5, 5); return m($m); }],
-    ['QVX_Matrix2DEquals', fn() => var_export(matrix2d_isequals(new_matrix2d(), new_matrix2d()), true)],
+    ['QVX_Matrix2DEquals', function () { return var_export(matrix2d_isequals(new_matrix2d(), new_matrix2d()), true); }],
     ['QVX_Matrix2DMult', function () { $p = matrix2d_mult(new_matrix2d(1.0, 0.0, 0.0, 1.0, 9.0, 9.0), new_point(1.0, 2.0));
         return qvx_point_x_get($p) . ' ' . qvx_point_y_get($p); }],
-    ['QVX_Matrix2DCreateRotationMatrix', fn() => m(matrix2d_rotationmatrix(1.0))],
-    ['QVX_Matrix2DInverse', fn() => m(matrix2d_inverse(new_matrix2d()))],
+    ['QVX_Matrix2DCreateRotationMatrix', function () { return m(matrix2d_rotationmatrix(1.0)); }],
+    ['QVX_Matrix2DInverse', function () { return m(matrix2d_inverse(new_matrix2d())); }],
 ];
-foreach ($cases as [$function, $call]) {
+foreach ($cases as list($function, $call)) {
     velmora_test_fail_next($function, "$function refused");
     try {
         $result = $call();

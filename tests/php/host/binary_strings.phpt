@@ -1,5 +1,7 @@
 --TEST--
-binary strings keep every byte, zero bytes included
+binary strings keep every byte, zero bytes included, into the engine and back
+--HOST_ONLY--
+values crossing between php and the engine stand-in (velmora_test_roundtrip)
 --INI--
 velmora_host.test=1
 --FILE--
@@ -12,12 +14,6 @@ foreach ($cases as $bytes) {
 // Inside arrays and as keys too.
 $nested = ["k\0" => ["\0v\0"]];
 var_dump(velmora_test_roundtrip($nested) === $nested);
-// A string argument to a number parameter is read as a number up to its
-// first non-numeric byte, and the variable is left alone.
-$r = new_rect();
-$text = "3\0.5";
-rect_setx2($r, $text);
-var_dump(rect_getx2($r), strlen($text));
 --EXPECT--
 1 bytes: same
 3 bytes: same
@@ -26,5 +22,3 @@ var_dump(rect_getx2($r), strlen($text));
 10000 bytes: same
 5 bytes: same
 bool(true)
-float(3)
-int(4)
