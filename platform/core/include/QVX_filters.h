@@ -99,7 +99,10 @@
  * FlushAll of a reader do nothing.
  *
  * Paths are string handles holding the path; an empty path, or one holding a
- * zero character, is an error. QVX_PathCompare tells whether two paths name
+ * zero character, is an error. Only regular files are opened. A file that a
+ * mapped file maps is never emptied (by a file filter in mode 1 or by
+ * WriteToFile without the append flag): that is an error, since the mapping
+ * would be cut short; the library cannot stop other processes from doing so. QVX_PathCompare tells whether two paths name
  * the same file: for two existing files whether they are one file, otherwise
  * whether the paths are equal once "." and repeated separators are dropped.
  */

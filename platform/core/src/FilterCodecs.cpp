@@ -61,6 +61,7 @@ class Pending {
   // Gives out what fits; returns the count given.
   std::size_t drain(std::uint8_t* out, std::size_t size) {
     const std::size_t n = std::min(size, bytes_.size() - at_);
+    if (n == 0) return 0;
     std::memcpy(out, bytes_.data() + at_, n);
     at_ += n;
     if (at_ == bytes_.size()) {

@@ -7,7 +7,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Call.h"
@@ -24,10 +27,43 @@ std::string Quoted(const std::string& path) { return "'" + path + "'"; }
   throw Failure{what + " " + Quoted(path) + ": " + std::strerror(errno)};
 }
 
+// The files mapped by live mapped-file filters, by device and inode. A
+// mapped file cut short under its mapping faults on the next read, so no
+// filter empties a file while it is mapped.
+class MappedFiles {
+ public:
+  static MappedFiles& Instance() {
+    static MappedFiles* files = new MappedFiles();  // outlives every static destructor
+    return *files;
+  }
+  void Add(const struct stat& info) {
+    std::lock_guard lock(mutex_);
+    ++count_[Key(info)];
+  }
+  void Remove(const std::pair<dev_t, ino_t>& key) {
+    std::lock_guard lock(mutex_);
+    auto it = count_.find(key);
+    if (it != count_.end() && --it->second == 0) count_.erase(it);
+  }
+  bool Holds(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return false;
+    std::lock_guard lock(mutex_);
+    return count_.count(Key(info)) != 0;
+  }
+  static std::pair<dev_t, ino_t> Key(const struct stat& info) { return {info.st_dev, info.st_ino}; }
+
+ private:
+  std::mutex mutex_;
+  std::map<std::pair<dev_t, ino_t>, int> count_;
+};
+
 // Opens a file; only regular files are read (a device or a pipe could
 // block or never end).
 int OpenRegular(const std::string& path, int flags, mode_t mode = 0) {
   if (path.empty()) throw Failure{"path is empty"};
+  if ((flags & O_TRUNC) && MappedFiles::Instance().Holds(path))
+    throw Failure{Quoted(path) + " is mapped by a filter: emptying it would cut the mapping short"};
   const int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, mode);
   if (fd < 0) FailErrno("cannot open", path);
   struct stat info {};
@@ -200,8 +236,11 @@ struct Mapping {
   std::string path;
   const std::uint8_t* data = nullptr;
   std::uint64_t size = 0;
+  std::pair<dev_t, ino_t> file{};
+  bool registered = false;
   ~Mapping() {
     if (data) ::munmap(const_cast<std::uint8_t*>(data), static_cast<std::size_t>(size));
+    if (registered) MappedFiles::Instance().Remove(file);
   }
 };
 
@@ -271,7 +310,12 @@ std::unique_ptr<Filter> MappedFile(const std::string& path) {
   auto mapping = std::make_shared<Mapping>();
   mapping->path = path;
   try {
-    mapping->size = SizeOf(fd, path);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) FailErrno("cannot read", path);
+    mapping->size = static_cast<std::uint64_t>(info.st_size);
+    mapping->file = MappedFiles::Key(info);
+    MappedFiles::Instance().Add(info);
+    mapping->registered = true;
     // An empty file has nothing to map.
     if (mapping->size > 0) {
       void* at = ::mmap(nullptr, static_cast<std::size_t>(mapping->size), PROT_READ, MAP_PRIVATE, fd, 0);

@@ -552,6 +552,32 @@ TEST_F(Chains, MappedFilesGiveTheirContentAndSize) {
   for (QVX_Filter f : {mapped, other, none}) QVX_FilterDestroy(f);
 }
 
+TEST_F(Chains, AMappedFileIsNeverEmptiedUnderItsMapping) {
+  Scratch scratch;
+  const std::string data = Sample(20000, 17);
+  Text path(scratch.Write("mapped.bin", data));
+  QVX_Filter mapped = nullptr, copy = nullptr;
+  ASSERT_EQ(Message(QVX_FilterCreateMappedFileFromUString(path.get(), &mapped)), "<ok>");
+  QVX_FilterCreateInputIterator(mapped, &copy);
+  const std::string refusal = "'" + scratch.Path("mapped.bin") +
+                              "' is mapped by a filter: emptying it would cut the mapping short";
+  QVX_Filter f = nullptr;
+  EXPECT_EQ(Message(QVX_FilterCreateFileFilter(path.get(), 1, &f)), "QVX_FilterCreateFileFilter: " + refusal);
+  EXPECT_EQ(Message(QVX_FilterWriteToFile(mapped, path.get(), 0)), "QVX_FilterWriteToFile: " + refusal);
+  // Appending does not cut it short.
+  QVX_Filter tail = Source("+");
+  ASSERT_EQ(Message(QVX_FilterWriteToFile(tail, path.get(), 1)), "<ok>");
+  EXPECT_EQ(ReadAll(mapped, 1000), data);
+  // Once no mapping is left the file may be emptied.
+  QVX_FilterDestroy(mapped);
+  EXPECT_NE(Message(QVX_FilterCreateFileFilter(path.get(), 1, &f)), "<ok>") << "the input iterator maps it still";
+  QVX_FilterDestroy(copy);
+  ASSERT_EQ(Message(QVX_FilterCreateFileFilter(path.get(), 1, &f)), "<ok>");
+  QVX_FilterDestroy(f);
+  QVX_FilterDestroy(tail);
+  EXPECT_EQ(Scratch::Read(scratch.Path("mapped.bin")), "");
+}
+
 TEST_F(Chains, PathsCompareByTheFileTheyName) {
   Scratch scratch;
   const std::string a = scratch.Write("a", "1");
