@@ -68,6 +68,25 @@ try {
 }
 filter_flush($source);
 filter_flushall($source);
+
+// Positions in boxes: the box from filter_tell is a seek target; an encoder cannot seek.
+$file = new_mappedfile($path);
+filter_consume($file, 42);
+$at = filter_tell($file);
+printf("tell: %s, owned %d\n", get_resource_type($at), swig_VelmoraPHP_get_newobject($at));
+try {
+    filter_seek($file, $at, Filter_e_end);
+} catch (Exception $e) {
+    printf("%s (code %d)\n", $e->getMessage(), $e->getCode());
+}
+filter_seek($file, $at, Filter_e_begin);
+echo "back at the box's position: ", filterreader_read(new_filterreader($file), 6), "\n";
+printf("constants: begin %d, cur %d, end %d\n", Filter_e_begin, Filter_e_cur, Filter_e_end);
+try {
+    filter_seek($chain, $at, Filter_e_begin);
+} catch (Exception $e) {
+    printf("%s (code %d)\n", $e->getMessage(), $e->getCode());
+}
 unlink($path);
 --EXPECT--
 chain: ASCII85Encode, owner true
@@ -92,3 +111,8 @@ source at 5 with 95 ready; iterator with 100 ready
 setcount gives back 5, count now 1000
 after setstreamlength(8): 3 ready
 QVX_FilterConsume: cannot consume 4 bytes: 3 are ready (code -3)
+tell: _p_ptrdiff_t, owned 1
+QVX_FilterSeek: seek to past the end of the data (100 bytes): offset 42 from position 100 (code -3)
+back at the box's position: 234567
+constants: begin 0, cur 1, end 2
+QVX_FilterSeek: ASCII85Encode cannot seek (code -3)
