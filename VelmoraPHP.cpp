@@ -53,6 +53,12 @@
   X(QuadPoint)         \
   X(Date)              \
   X(Matrix2D)          \
+  X(Filter)            \
+  X(FilterReader)      \
+  X(FilterWriter)      \
+  X(ASCII85Encode)     \
+  X(FlateEncode)       \
+  X(MappedFile)        \
   X(Obj)               \
   X(DictIterator)      \
   X(ObjSet)            \

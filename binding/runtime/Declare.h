@@ -373,11 +373,20 @@ bool put_owned(zval* rv, T&& value) {
   return false;
 }
 
+// Results whose conversion a policy of its own fixes (the filter hand-over
+// of HandOver.h): Result<T>::put(rv, value).
+template <class T>
+struct Result;
+template <class T>
+concept OwnResult = requires(zval* rv, T& value) { Result<T>::put(rv, value); };
+
 // A result returned by value.
 template <class R>
 bool put_value(zval* rv, R&& value) {
   using T = std::remove_cvref_t<R>;
-  if constexpr (std::is_same_v<T, bool>) {
+  if constexpr (OwnResult<T>) {
+    return Result<T>::put(rv, value);
+  } else if constexpr (std::is_same_v<T, bool>) {
     ret_bool(rv, value);
   } else if constexpr (std::is_same_v<T, char>) {
     ret_bytes(rv, &value, 1);
@@ -798,3 +807,6 @@ void boxes() {
 // A binding file defines one such function per class; the module's class list
 // calls them in table order.
 #define VLM_CLASS(Name) void vlm_bind_##Name(::vlm::ClassSink& c)
+
+// The hand-over policies of whole families, seen by every binding file.
+#include "binding/runtime/HandOver.h"

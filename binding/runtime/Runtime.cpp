@@ -39,6 +39,22 @@ std::unordered_map<swig_object_wrapper*, zval*>& owners() {
   return table;
 }
 
+// Resources held alive by another: the holder's record → a counted copy of
+// the held resource value.
+std::unordered_map<swig_object_wrapper*, zval*>& held() {
+  static std::unordered_map<swig_object_wrapper*, zval*> table;
+  return table;
+}
+
+// The module's record behind a resource value (or a "_cPtr" object); null
+// for anything else.
+swig_object_wrapper* record_of(zval* z) {
+  zval* resource = z ? resource_value(z) : nullptr;
+  if (!resource) return nullptr;
+  int list_id = -1;
+  return static_cast<swig_object_wrapper*>(_zend_list_find(static_cast<int>(resource->value.lval), &list_id));
+}
+
 struct Interior {
   const void* container;
   size_t index;
@@ -283,6 +299,21 @@ void keep_owner_alive(zval* borrower, zval* owner) {
   owners()[record] = counted_copy(owner_resource);  // one more reference on the owner's resource
 }
 
+void hold_resource(zval* holder, zval* held_value) {
+  swig_object_wrapper* record = record_of(holder);
+  zval* resource = held_value ? resource_value(held_value) : nullptr;
+  if (!record) return;
+  zval* previous = nullptr;
+  auto& table = held();
+  auto it = table.find(record);
+  if (it != table.end()) {
+    previous = it->second;
+    table.erase(it);
+  }
+  if (resource) table[record] = counted_copy(resource);
+  if (previous) _zval_ptr_dtor(&previous);
+}
+
 bool borrows_interior(swig_object_wrapper* record) {
   return (!owners().empty() && owners().count(record) != 0) ||
          (!interiors().empty() && interiors().count(record) != 0) ||
@@ -368,8 +399,17 @@ void free_record(swig_object_wrapper* record) {
       table.erase(it);
     }
   }
+  zval* kept = nullptr;
+  if (!held().empty()) {
+    auto it = held().find(record);
+    if (it != held().end()) {
+      kept = it->second;
+      held().erase(it);
+    }
+  }
   _efree(record);
   if (owner) _zval_ptr_dtor(&owner);
+  if (kept) _zval_ptr_dtor(&kept);
 }
 
 void separate(zval** slot) {

@@ -88,6 +88,12 @@ void drop_borrowers(const void* container);
 // the member. Borrowers of borrowers follow in turn.
 void borrow_member(zval* borrower, zval* owner, const void* member);
 
+// A resource whose object works through another resource's object (a filter
+// reader or writer over its filter) keeps that resource alive for as long as
+// it lives; holding another one lets go of the one held before. Unlike a
+// borrower, the holder owns its object as before.
+void hold_resource(zval* holder, zval* held);
+
 // Releasing resources: one destructor per slot, and the delete routines that
 // classes plug in for the slots whose objects they know how to delete.
 using DeleteRoutine = void (*)(zend_rsrc_list_entry* rsrc, const char* type_name);

@@ -6,6 +6,7 @@
 
 #include "binding/runtime/Registry.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,14 @@ class Obj;
 class DictIterator;
 class ObjSet;
 }  // namespace SDF
+namespace Filters {
+class Filter;
+class FilterReader;
+class FilterWriter;
+class ASCII85Encode;
+class FlateEncode;
+class MappedFile;
+}  // namespace Filters
 namespace Common {
 class Matrix2D;
 template <class T>
@@ -59,6 +68,15 @@ VLM_WRAPPED(korvane::PDF::Point, p_korvane__PDF__Point)
 VLM_WRAPPED(korvane::PDF::Rect, p_korvane__PDF__Rect)
 VLM_WRAPPED(korvane::PDF::QuadPoint, p_korvane__PDF__QuadPoint)
 
+// Filters: the filter (its five subclass types convert to it through the
+// type table's casts), its reader and writer, encoders and mapped files.
+VLM_WRAPPED(korvane::Filters::Filter, p_korvane__Filters__Filter)
+VLM_WRAPPED(korvane::Filters::FilterReader, p_korvane__Filters__FilterReader)
+VLM_WRAPPED(korvane::Filters::FilterWriter, p_korvane__Filters__FilterWriter)
+VLM_WRAPPED(korvane::Filters::ASCII85Encode, p_korvane__Filters__ASCII85Encode)
+VLM_WRAPPED(korvane::Filters::FlateEncode, p_korvane__Filters__FlateEncode)
+VLM_WRAPPED(korvane::Filters::MappedFile, p_korvane__Filters__MappedFile)
+
 // The library-wide class, callbacks (directors travel under Callback's type)
 // and selections.
 VLM_WRAPPED(korvane::Velmora, p_korvane__Velmora)
@@ -89,6 +107,14 @@ concept WrappedClass = requires { Wrapped<C>::slot; };
 template <class T>
 struct Boxed;
 
+// A stream position or offset (ptrdiff_t: tell, seek and the handle
+// accessors of several classes). It crosses PHP only in a box, never as an
+// integer, so it is a type of its own; the cell holds the ptrdiff_t alone.
+struct Position {
+  std::ptrdiff_t value;
+};
+static_assert(sizeof(Position) == sizeof(std::ptrdiff_t));
+
 #define VLM_BOXED(Type, id)               \
   template <>                             \
   struct Boxed<Type> {                    \
@@ -97,6 +123,10 @@ struct Boxed;
 
 VLM_BOXED(QVX_Iterator, p_QVX_Iterator)
 VLM_BOXED(QVX_DictIterator, p_QVX_DictIterator)
+VLM_BOXED(QVX_Filter, p_QVX_Filter)
+VLM_BOXED(QVX_FilterReader, p_QVX_FilterReader)
+VLM_BOXED(QVX_FilterWriter, p_QVX_FilterWriter)
+VLM_BOXED(Position, p_ptrdiff_t)
 
 #undef VLM_BOXED
 

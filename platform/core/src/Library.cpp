@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Call.h"
+#include "Filters.h"
 #include "QVX.h"
 #include "QVX_test.h"
 #include "Strings.h"
@@ -74,6 +75,13 @@ T& Out(T* pointer) {
 }
 
 }  // namespace
+
+// The Flate encoders' level -1.
+QVX_Int32 filters::DefaultFlateLevel() {
+  std::lock_guard lock(g_mutex);
+  return Current().flate_level;
+}
+
 }  // namespace qvx
 
 using qvx::Current;
