@@ -229,5 +229,6 @@ QVX_API QVX_exception_ QVX_Matrix2DCreateRotationMatrix(QVX_matrix2d* result, do
 #include "QVX_objects.h"    /* SDF objects, object sets, dictionary iterators */
 #include "QVX_containers.h" /* core iterators and the test producers of them */
 #include "QVX_library.h"    /* library-wide settings, callbacks, selections */
+#include "QVX_documents.h"  /* SDF documents: opening, saving, object table, stream data */
 
 #endif /* QVX_H */

@@ -34,7 +34,10 @@ static_assert(sizeof(void*) == 8, "handle tokens are packed into 64-bit pointer 
   X(ObjSet, 8)              \
   X(DictIterator, 9)        \
   X(Iterator, 16)           \
-  X(ViewSelection, 24)
+  X(ViewSelection, 24)      \
+  X(SDFDoc, 40)             \
+  X(PDFDoc, 41)             \
+  X(FDFDoc, 42)
 
 enum class Kind : std::uint8_t {
 #define QVX_KIND_ENUM(name, value) name = value,
