@@ -53,6 +53,7 @@
   X(QuadPoint)         \
   X(Date)              \
   X(Matrix2D)          \
+  X(SDFDoc)            \
   X(Obj)               \
   X(DictIterator)      \
   X(ObjSet)            \

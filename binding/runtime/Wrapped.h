@@ -16,6 +16,7 @@ namespace SDF {
 class Obj;
 class DictIterator;
 class ObjSet;
+class SDFDoc;
 }  // namespace SDF
 namespace Common {
 class Matrix2D;
@@ -53,6 +54,7 @@ VLM_WRAPPED(korvane::UString, p_korvane__UString)
 VLM_WRAPPED(korvane::SDF::Obj, p_korvane__SDF__Obj)
 VLM_WRAPPED(korvane::SDF::DictIterator, p_korvane__SDF__DictIterator)
 VLM_WRAPPED(korvane::SDF::ObjSet, p_korvane__SDF__ObjSet)
+VLM_WRAPPED(korvane::SDF::SDFDoc, p_korvane__SDF__SDFDoc)
 VLM_WRAPPED(korvane::Common::Matrix2D, p_korvane__Common__Matrix2D)
 VLM_WRAPPED(korvane::PDF::Date, p_korvane__PDF__Date)
 VLM_WRAPPED(korvane::PDF::Point, p_korvane__PDF__Point)
@@ -97,6 +99,15 @@ struct Boxed;
 
 VLM_BOXED(QVX_Iterator, p_QVX_Iterator)
 VLM_BOXED(QVX_DictIterator, p_QVX_DictIterator)
+VLM_BOXED(QVX_SDFDoc, p_QVX_SDFDoc)
+
+
+// A position or raw handle given as an integer ("_p_ptrdiff_t"): a type of
+// its own, so that a plain integer parameter never takes a box.
+struct BoxedPtrdiff {
+  ptrdiff_t value;
+};
+VLM_BOXED(BoxedPtrdiff, p_ptrdiff_t)
 
 #undef VLM_BOXED
 

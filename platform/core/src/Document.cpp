@@ -197,6 +197,7 @@ void Document::Open(std::shared_ptr<const std::string> bytes, const std::string&
   FindLinearization();
   modified = false;
   dirty.clear();
+  NewChangeEpoch();
 }
 
 void Document::FindLinearization() {

@@ -50,6 +50,7 @@ class Document final : public ObjectStore {
   void Open(std::shared_ptr<const std::string> bytes, const std::string& description);
 
   // The object store's hooks.
+  bool TracksChanges() const override { return true; }
   void Changed(std::uint32_t number) override;
   std::uint64_t DocumentToken() const override { return token_; }
 

@@ -222,10 +222,20 @@ Node& Visible(Node& node) {
 }
 
 void Touch(Node& node) {
-  const Node* root = &node;
-  while (root->parent) root = root->parent;
+  ObjectStore& store = *node.store;
+  if (!store.TracksChanges()) return;
+  // The walk up stops at a node already passed in this epoch: its root was
+  // recorded then. Building a deep tree thus costs one step per node.
+  const std::uint64_t epoch = store.ChangeEpoch();
+  Node* at = &node;
+  while (true) {
+    if (at->touched == epoch) return;
+    at->touched = epoch;
+    if (!at->parent) break;
+    at = at->parent;
+  }
   // Number 0: a free-standing object of the store (a document's trailer).
-  root->store->Changed(root->number);
+  store.Changed(at->number);
 }
 
 void AdoptContents(Node& into, Node& from) {

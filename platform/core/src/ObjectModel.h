@@ -78,6 +78,7 @@ class Node final : public NumberArray, public ByteString {
   std::uint64_t token = 0;     // its handle, once handed out
   bool is_key = false;         // a dictionary key: changed only by renaming
   std::uint32_t number = 0;    // indirect objects: their object number; 0 for direct ones
+  std::uint64_t touched = 0;   // the store's change epoch in which Touch last passed here
 
   bool boolean = false;
   double value = 0;            // numbers
@@ -150,8 +151,13 @@ class ObjectStore : public Object {
   void EnsureLoaded(std::uint32_t number);
 
   // Hooks of stores that read and write files (documents).
+  // Whether the store records changes (Touch costs nothing where it does not).
+  virtual bool TracksChanges() const { return false; }
   // An indirect object changed: its value, its entry or its existence.
   virtual void Changed(std::uint32_t number) { (void)number; }
+  // Starts a new epoch of changes (after the changes so far were saved).
+  void NewChangeEpoch() { ++change_epoch_; }
+  std::uint64_t ChangeEpoch() const { return change_epoch_; }
   // The handle of the document that the store is (0 for an object set).
   virtual std::uint64_t DocumentToken() const { return 0; }
 
@@ -160,6 +166,7 @@ class ObjectStore : public Object {
   virtual std::unique_ptr<Node> Read(std::uint32_t number, TableEntry& entry);
 
  private:
+  std::uint64_t change_epoch_ = 1;
   std::vector<std::unique_ptr<Node>> roots_;
   std::vector<TableEntry> table_;  // index = object number; entry 0 is unused
   std::unique_ptr<Node> null_;

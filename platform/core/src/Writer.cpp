@@ -516,6 +516,7 @@ PreparedSave PrepareSave(Document& doc, std::uint32_t flags, const char* header)
       doc.hint_stream = 0;
     }
     doc.dirty.clear();
+    doc.NewChangeEpoch();
     doc.modified = false;
   };
   return save;
