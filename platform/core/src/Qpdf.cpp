@@ -49,12 +49,11 @@ class Converter {
         return NewBytes(store_, NodeType::String, handle.getStringValue());
       case ::ot_array: {
         auto node = NewNode(store_, NodeType::Array);
-        const int count = handle.getArrayNItems();
-        node->items.reserve(static_cast<std::size_t>(count));
-        for (int i = 0; i < count; ++i) {
-          std::unique_ptr<Node> item = Child(handle.getArrayItem(i));
-          item->parent = node.get();
-          node->items.push_back(std::move(item));
+        node->items.reserve(static_cast<std::size_t>(handle.getArrayNItems()));
+        for (QPDFObjectHandle item : handle.aitems()) {
+          std::unique_ptr<Node> child = Child(item);
+          child->parent = node.get();
+          node->items.push_back(std::move(child));
         }
         return node;
       }
@@ -104,8 +103,8 @@ class Converter {
   }
 
   void Entries(QPDFObjectHandle dict, Node& node) {
-    for (const std::string& key : dict.getKeys()) {
-      std::unique_ptr<Node> value = Child(dict.getKey(key));
+    for (auto [key, item] : dict.ditems()) {
+      std::unique_ptr<Node> value = Child(item);
       if (value->type == NodeType::Null) continue;  // a null value is an absent key
       SetEntry(node, NameBytes(key), std::move(value));
     }
