@@ -59,6 +59,7 @@
   X(ASCII85Encode)     \
   X(FlateEncode)       \
   X(MappedFile)        \
+  X(SDFDoc)            \
   X(Obj)               \
   X(DictIterator)      \
   X(ObjSet)            \

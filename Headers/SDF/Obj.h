@@ -14,6 +14,8 @@
 namespace korvane {
 namespace SDF {
 
+class SDFDoc;
+
 class Obj {
  public:
   enum Type {
@@ -261,6 +263,22 @@ class Obj {
   }
   void EraseAt(unsigned long pos) { Check(QVX_ObjEraseAt(mp_obj, pos)); }
 
+  // ---- Streams ----
+  size_t GetRawStreamLength() const {
+    QVX_Size result = 0;
+    Check(QVX_ObjGetRawStreamLength(mp_obj, &result));
+    return result;
+  }
+  // The bytes become the stream's data as stored, without a filter.
+  void SetStreamData(const char* data, size_t size) {
+    Check(QVX_ObjSetStreamDataWithFilter(mp_obj, data, size, nullptr));
+  }
+
+  // ---- The document ----
+  // A view of the object's document, held in this object's own slot (see
+  // SDFDoc.h): valid while this Obj lives and the document is open.
+  SDFDoc* GetDoc() const;
+
   QVX_Obj mp_obj;
 
  private:
@@ -279,7 +297,7 @@ class Obj {
 
   // Filled only by GetDoc with the handle of the object's document; it is laid
   // out as a one-handle document view.
-  void* m_doc_slot = nullptr;
+  mutable QVX_SDFDoc m_doc_slot = nullptr;
 };
 
 inline Obj DictIterator::Key() {

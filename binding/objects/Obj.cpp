@@ -1,5 +1,6 @@
 // korvane::SDF::Obj: kinds and values, dictionaries, arrays.
 #include "Headers/SDF/Obj.h"
+#include "Headers/SDF/SDFDoc.h"
 
 #include "binding/runtime/Declare.h"
 
@@ -31,6 +32,28 @@ Obj insert_string_counted(Obj& obj, unsigned long position, CountedBytes bytes, 
 Obj push_back_string_counted(Obj& obj, CountedBytes bytes, int count) {
   return obj.PushBackString(bytes.within(count), count);
 }
+
+// Stream data from a binary string: the size must lie within the string.
+void set_stream_data_counted(Obj& obj, CountedBytes bytes, unsigned long size) {
+  obj.SetStreamData(bytes.within(static_cast<long long>(size)), size);
+}
+
+// obj_getdoc: the view lives in the Obj's own document slot, so it borrows
+// the Obj's resource, which stays alive while the view does.
+struct GetDoc {
+  static constexpr int arity = 1;
+  static bool kinds(zval*** slots) { return Self<Obj>::kind(*slots[0]); }
+  static bool invoke(const char* declared, zval*** slots, zval* rv) {
+    Self<Obj> self;
+    if (!self.load(declared, slots[0])) return false;
+    return guarded([&] {
+      korvane::SDF::SDFDoc* view = self.get().GetDoc();
+      if (!ret_object(rv, view, Wrapped<korvane::SDF::SDFDoc>::slot, 0)) return false;
+      borrow_member(rv, *slots[0], view);
+      return true;
+    });
+  }
+};
 }  // namespace
 
 VLM_CLASS(Obj) {
@@ -123,6 +146,11 @@ VLM_CLASS(Obj) {
   c.add(method<"Obj_PushBackRect", &Obj::PushBackRect>());
   c.add(method<"Obj_PushBackMatrix", &Obj::PushBackMatrix>());
   c.add(method<"Obj_EraseAt", &Obj::EraseAt>());
+
+  // Streams and the object's document (the filter forms come with the filters).
+  c.add(method<"Obj_GetRawStreamLength", &Obj::GetRawStreamLength>());
+  c.add(overloaded<"Obj_SetStreamData", SelfFunction<&set_stream_data_counted>>());
+  c.add(flat<"Obj_GetDoc", GetDoc>());
 
   c.constant("Obj_e_null", Obj::e_null);
   c.constant("Obj_e_bool", Obj::e_bool);

@@ -17,6 +17,7 @@ namespace SDF {
 class Obj;
 class DictIterator;
 class ObjSet;
+class SDFDoc;
 }  // namespace SDF
 namespace Filters {
 class Filter;
@@ -62,6 +63,7 @@ VLM_WRAPPED(korvane::UString, p_korvane__UString)
 VLM_WRAPPED(korvane::SDF::Obj, p_korvane__SDF__Obj)
 VLM_WRAPPED(korvane::SDF::DictIterator, p_korvane__SDF__DictIterator)
 VLM_WRAPPED(korvane::SDF::ObjSet, p_korvane__SDF__ObjSet)
+VLM_WRAPPED(korvane::SDF::SDFDoc, p_korvane__SDF__SDFDoc)
 VLM_WRAPPED(korvane::Common::Matrix2D, p_korvane__Common__Matrix2D)
 VLM_WRAPPED(korvane::PDF::Date, p_korvane__PDF__Date)
 VLM_WRAPPED(korvane::PDF::Point, p_korvane__PDF__Point)
@@ -127,6 +129,7 @@ VLM_BOXED(QVX_Filter, p_QVX_Filter)
 VLM_BOXED(QVX_FilterReader, p_QVX_FilterReader)
 VLM_BOXED(QVX_FilterWriter, p_QVX_FilterWriter)
 VLM_BOXED(Position, p_ptrdiff_t)
+VLM_BOXED(QVX_SDFDoc, p_QVX_SDFDoc)
 
 #undef VLM_BOXED
 

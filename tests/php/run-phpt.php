@@ -44,7 +44,8 @@
 // the directory separator, %r...%r a raw regular expression, %% a percent
 // sign.
 //
-// The scripts see VLM_PHPT_PHP in their environment: the php command that
+// The scripts see VLM_PHPT_DIR in their environment, the folder of the .phpt
+// file (for fixtures beside it), and VLM_PHPT_PHP: the php command that
 // runs them, without the script, shell-quoted (php binary, -n, -d
 // extension=..., then every -d setting of the test), so that a test can run
 // short sub-scripts under the same php and extension, for instance a table
@@ -268,6 +269,7 @@ foreach ($tests as $test) {
     $env = $engine_env;
     $env['VLM_PHPT_PHP'] = implode(' ', array_map('escapeshellarg', $prefix));
     $env['VLM_PHPT_ENGINE'] = $engine;
+    $env['VLM_PHPT_DIR'] = dirname(realpath($test));
     foreach (isset($t['ENV']) ? explode("\n", $t['ENV']) : [] as $line) {
         if (trim($line) === '') continue;
         [$k, $v] = array_pad(explode('=', $line, 2), 2, '');

@@ -230,5 +230,6 @@ QVX_API QVX_exception_ QVX_Matrix2DCreateRotationMatrix(QVX_matrix2d* result, do
 #include "QVX_containers.h" /* core iterators and the test producers of them */
 #include "QVX_library.h"    /* library-wide settings, callbacks, selections */
 #include "QVX_filters.h"    /* filters, filter readers and writers */
+#include "QVX_documents.h"  /* SDF documents: opening, saving, object table, stream data */
 
 #endif /* QVX_H */

@@ -37,7 +37,10 @@ static_assert(sizeof(void*) == 8, "handle tokens are packed into 64-bit pointer 
   X(ViewSelection, 24)      \
   X(Filter, 32)             \
   X(FilterReader, 33)       \
-  X(FilterWriter, 34)
+  X(FilterWriter, 34)       \
+  X(SDFDoc, 40)             \
+  X(PDFDoc, 41)             \
+  X(FDFDoc, 42)
 
 enum class Kind : std::uint8_t {
 #define QVX_KIND_ENUM(name, value) name = value,

@@ -53,7 +53,7 @@ bool SameValue(const Node& a, const Node& b) {
 TableEntry* EntryOf(Node& node) { return node.number ? node.store->EntryOf(node.number) : nullptr; }
 
 TableEntry& IndirectEntry(QVX_Obj obj) {
-  TableEntry* entry = EntryOf(Of(obj));
+  TableEntry* entry = EntryOf(Placed(obj));
   if (entry == nullptr) throw Failure{"object is not indirect"};
   return *entry;
 }
@@ -61,6 +61,7 @@ TableEntry& IndirectEntry(QVX_Obj obj) {
 Node& Changeable(QVX_Obj obj, NodeType type, const char* what) {
   Node& node = OfType(obj, type, what);
   if (node.is_key) throw Failure{"a dictionary key cannot be changed; rename the entry instead"};
+  qvx::Touch(node);
   return node;
 }
 
@@ -203,7 +204,7 @@ QVX_exception_ QVX_ObjSetName(QVX_Obj obj, const char* name) {
 QVX_exception_ QVX_ObjIsIndirect(QVX_Obj obj, QVX_Bool* result) {
   return qvx::Call(__func__, {}, [&] {
     QVX_Bool& out = Out(result);
-    out = Of(obj).number != 0;
+    out = Placed(obj).number != 0;
   });
 }
 
@@ -211,7 +212,7 @@ QVX_exception_ QVX_ObjGetObjNum(QVX_Obj obj, QVX_UInt32* result) {
   return qvx::Call(__func__, {}, [&] {
     auto& out = Out(result);
     IndirectEntry(obj);
-    out = Of(obj).number;
+    out = Placed(obj).number;
   });
 }
 
@@ -232,7 +233,7 @@ QVX_exception_ QVX_ObjGetOffset(QVX_Obj obj, QVX_Size* result) {
 QVX_exception_ QVX_ObjIsFree(QVX_Obj obj, QVX_Bool* result) {
   return qvx::Call(__func__, {}, [&] {
     QVX_Bool& out = Out(result);
-    const qvx::TableEntry* entry = EntryOf(Of(obj));
+    const qvx::TableEntry* entry = EntryOf(Placed(obj));
     out = entry && entry->free;
   });
 }
@@ -244,7 +245,7 @@ QVX_exception_ QVX_ObjSetMark(QVX_Obj obj, QVX_Bool mark) {
 QVX_exception_ QVX_ObjIsMarked(QVX_Obj obj, QVX_Bool* result) {
   return qvx::Call(__func__, {}, [&] {
     QVX_Bool& out = Out(result);
-    const qvx::TableEntry* entry = EntryOf(Of(obj));
+    const qvx::TableEntry* entry = EntryOf(Placed(obj));
     out = entry && entry->marked;
   });
 }
@@ -252,7 +253,7 @@ QVX_exception_ QVX_ObjIsMarked(QVX_Obj obj, QVX_Bool* result) {
 QVX_exception_ QVX_ObjIsLoaded(QVX_Obj obj, QVX_Bool* result) {
   return qvx::Call(__func__, {}, [&] {
     QVX_Bool& out = Out(result);
-    const qvx::TableEntry* entry = EntryOf(Of(obj));
+    const qvx::TableEntry* entry = EntryOf(Placed(obj));
     out = entry == nullptr || entry->loaded;
   });
 }
@@ -311,6 +312,7 @@ QVX_exception_ QVX_ObjEraseAt(QVX_Obj array, QVX_Size position) {
     if (position >= node.items.size())
       throw Failure{"position " + std::to_string(position) + " is out of range (size " +
                     std::to_string(node.items.size()) + ")"};
+    qvx::Touch(node);
     std::unique_ptr<Node> gone = std::move(node.items[position]);
     node.items.erase(node.items.begin() + static_cast<std::ptrdiff_t>(position));
   });

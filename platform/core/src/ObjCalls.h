@@ -17,6 +17,9 @@ T& Out(T* result) {
 }
 
 inline Node& Of(QVX_Obj obj) { return Visible(NodeOf(obj)); }
+// The node behind a handle without reading it: an indirect object's place in
+// its table (number, generation, flags) is known before its value is read.
+inline Node& Placed(QVX_Obj obj) { return NodeOf(obj); }
 
 inline Node& OfType(QVX_Obj obj, NodeType type, const char* what) {
   Node& node = Of(obj);

@@ -181,6 +181,7 @@ QVX_exception_ QVX_ObjRename(QVX_Obj dict, const char* old_key, const char* new_
       return;
     }
     // The entry moves with its key object and value, so their handles stay.
+    qvx::Touch(node);
     auto moved = node.entries.extract(found);
     moved.key() = to;
     moved.mapped().key->bytes = to;

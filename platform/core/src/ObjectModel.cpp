@@ -76,6 +76,7 @@ bool Node::NumberAt(std::size_t i, double& out) const {
 }
 
 void Node::AssignNumbers(const double* values, std::size_t count) {
+  Touch(*this);
   // Numbers already there keep their nodes (and handles); anything else is
   // replaced.
   if (items.size() > count) items.resize(count);
@@ -93,6 +94,11 @@ void Node::AssignNumbers(const double* values, std::size_t count) {
     else
       items.push_back(std::move(number));
   }
+}
+
+void Node::AssignBytes(const std::string& data) {
+  Touch(*this);
+  bytes = data;
 }
 
 ObjectStore::ObjectStore() : table_(1), null_(std::make_unique<Node>(*this, NodeType::Null)) {}
@@ -114,6 +120,39 @@ Node& ObjectStore::AddIndirect(std::unique_ptr<Node> node) {
   return SetEntry(static_cast<std::uint32_t>(table_.size()), 0, 0, std::move(node));
 }
 
+TableEntry& ObjectStore::PlaceEntry(std::uint32_t number) {
+  if (number == 0) throw Failure{"object number 0 is not an object"};
+  if (number >= table_.size()) {
+    const std::size_t old = table_.size();
+    table_.resize(std::size_t{number} + 1);
+    for (std::size_t i = old; i < table_.size(); ++i) {
+      table_[i].free = true;
+      table_[i].loaded = false;
+    }
+  }
+  return table_[number];
+}
+
+std::unique_ptr<Node> ObjectStore::Read(std::uint32_t, TableEntry&) { return NewNode(*this, NodeType::Null); }
+
+void ObjectStore::EnsureLoaded(std::uint32_t number) {
+  TableEntry* entry = EntryOf(number);
+  if (!entry || entry->loaded || entry->free) return;
+  std::unique_ptr<Node> read = Read(number, *entry);
+  entry = EntryOf(number);  // reading may have grown the table
+  // A reader may find that the entry holds no object after all (a piece of
+  // the file's own structure); it then marks the entry free.
+  if (!entry || entry->loaded || entry->free) return;
+  read->number = number;
+  read->parent = nullptr;
+  if (entry->object) {
+    AdoptContents(*entry->object, *read);
+  } else {
+    entry->object = std::move(read);
+  }
+  entry->loaded = true;
+}
+
 Node& ObjectStore::SetEntry(std::uint32_t number, std::uint16_t generation, QVX_Size offset, std::unique_ptr<Node> node) {
   if (number == 0) throw Failure{"object number 0 is not an object"};
   if (number >= table_.size()) table_.resize(std::size_t{number} + 1);
@@ -126,6 +165,7 @@ Node& ObjectStore::SetEntry(std::uint32_t number, std::uint16_t generation, QVX_
   entry.loaded = true;
   entry.marked = false;
   entry.object = std::move(node);
+  Changed(number);
   return *entry.object;
 }
 
@@ -145,11 +185,18 @@ void ObjectStore::FreeEntry(std::uint32_t number) {
   entry->loaded = false;
   entry->marked = false;
   if (entry->generation < std::numeric_limits<std::uint16_t>::max()) ++entry->generation;
+  Changed(number);
 }
 
 Node& ObjectStore::Target(std::uint32_t number, std::uint16_t generation) {
   TableEntry* entry = EntryOf(number);
-  if (!entry || entry->free || !entry->object || entry->generation != generation) return *null_;
+  if (!entry || entry->free || entry->generation != generation) return *null_;
+  if (!entry->loaded) {
+    EnsureLoaded(number);
+    entry = EntryOf(number);
+    if (!entry || entry->free) return *null_;
+  }
+  if (!entry->object) return *null_;
   return *entry->object;
 }
 
@@ -166,7 +213,48 @@ Node& NodeOf(QVX_Obj obj) {
 }
 
 Node& Visible(Node& node) {
-  return node.type == NodeType::Reference ? node.store->Target(node.ref_number, node.ref_generation) : node;
+  if (node.type == NodeType::Reference) return node.store->Target(node.ref_number, node.ref_generation);
+  if (node.number != 0) {
+    const TableEntry* entry = node.store->EntryOf(node.number);
+    if (entry && !entry->loaded && !entry->free) node.store->EnsureLoaded(node.number);
+  }
+  return node;
+}
+
+void Touch(Node& node) {
+  ObjectStore& store = *node.store;
+  if (!store.TracksChanges()) return;
+  // The walk up stops at a node already passed in this epoch: its root was
+  // recorded then. Building a deep tree thus costs one step per node.
+  const std::uint64_t epoch = store.ChangeEpoch();
+  Node* at = &node;
+  while (true) {
+    if (at->touched == epoch) return;
+    at->touched = epoch;
+    if (!at->parent) break;
+    at = at->parent;
+  }
+  // Number 0: a free-standing object of the store (a document's trailer).
+  store.Changed(at->number);
+}
+
+void AdoptContents(Node& into, Node& from) {
+  into.type = from.type;
+  into.boolean = from.boolean;
+  into.value = from.value;
+  into.integer = from.integer;
+  into.bytes = std::move(from.bytes);
+  into.ref_number = from.ref_number;
+  into.ref_generation = from.ref_generation;
+  into.items = std::move(from.items);
+  into.entries = std::move(from.entries);
+  from.items.clear();
+  from.entries.clear();
+  for (std::unique_ptr<Node>& item : into.items) item->parent = &into;
+  for (auto& [name, entry] : into.entries) {
+    entry.key->parent = &into;
+    entry.value->parent = &into;
+  }
 }
 
 std::unique_ptr<Node> NewNode(ObjectStore& store, NodeType type) { return std::make_unique<Node>(store, type); }
@@ -236,6 +324,7 @@ Node* PutEntry(Node& dict, std::string_view key, std::unique_ptr<Node> value) {
     EraseEntry(dict, key);
     return nullptr;
   }
+  Touch(dict);
   value->parent = &dict;
   auto found = dict.entries.find(key);
   if (found != dict.entries.end()) {
@@ -253,6 +342,7 @@ Node* PutEntry(Node& dict, std::string_view key, std::unique_ptr<Node> value) {
 bool EraseEntry(Node& dict, std::string_view key) {
   auto found = dict.entries.find(key);
   if (found == dict.entries.end()) return false;
+  Touch(dict);
   // Taken out of the map first: the subtree's teardown may take long, and
   // the map is consistent before it starts.
   auto entry = dict.entries.extract(found);
@@ -263,6 +353,7 @@ Node& InsertItem(Node& array, QVX_Size position, std::unique_ptr<Node> value) {
   if (position > array.items.size())
     throw Failure{"position " + std::to_string(position) + " is past the end of the array (size " +
                   std::to_string(array.items.size()) + ")"};
+  Touch(array);
   value->parent = &array;
   auto slot = array.items.insert(array.items.begin() + static_cast<std::ptrdiff_t>(position), std::move(value));
   return **slot;

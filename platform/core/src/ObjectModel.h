@@ -78,6 +78,7 @@ class Node final : public NumberArray, public ByteString {
   std::uint64_t token = 0;     // its handle, once handed out
   bool is_key = false;         // a dictionary key: changed only by renaming
   std::uint32_t number = 0;    // indirect objects: their object number; 0 for direct ones
+  std::uint64_t touched = 0;   // the store's change epoch in which Touch last passed here
 
   bool boolean = false;
   double value = 0;            // numbers
@@ -97,17 +98,19 @@ class Node final : public NumberArray, public ByteString {
   void AssignNumbers(const double* values, std::size_t count) override;
   // ByteString, on a string node.
   std::string Bytes() const override { return bytes; }
-  void AssignBytes(const std::string& data) override { bytes = data; }
+  void AssignBytes(const std::string& data) override;
 };
 
-// One entry of a store's object table.
+// One entry of a store's object table. An entry of a document read from a
+// file starts unloaded: its object is read when first reached (a handle to
+// it may exist before that: a stub node, filled in place when read).
 struct TableEntry {
   std::uint16_t generation = 0;
   QVX_Size offset = 0;
   bool free = false;
   bool loaded = true;
   bool marked = false;
-  std::unique_ptr<Node> object;  // null while free
+  std::unique_ptr<Node> object;  // null while free or not reached yet
 };
 
 // The owner of nodes. Kept behind a handle of its own kind (an object set's,
@@ -138,7 +141,32 @@ class ObjectStore : public Object {
   // The store's null object, the value of a dangling reference.
   Node& NullObject() { return *null_; }
 
+  // Number of table entries, entry 0 included (the next new object number).
+  std::size_t TableSize() const { return table_.size(); }
+  // The entry of a number, made (free) when the table is shorter.
+  TableEntry& PlaceEntry(std::uint32_t number);
+  // Reads the object of an entry not loaded yet (a store that reads lazily);
+  // afterwards entry.loaded is true and entry.object holds it. A stub node
+  // already there is filled in place, so its handle stays.
+  void EnsureLoaded(std::uint32_t number);
+
+  // Hooks of stores that read and write files (documents).
+  // Whether the store records changes (Touch costs nothing where it does not).
+  virtual bool TracksChanges() const { return false; }
+  // An indirect object changed: its value, its entry or its existence.
+  virtual void Changed(std::uint32_t number) { (void)number; }
+  // Starts a new epoch of changes (after the changes so far were saved).
+  void NewChangeEpoch() { ++change_epoch_; }
+  std::uint64_t ChangeEpoch() const { return change_epoch_; }
+  // The handle of the document that the store is (0 for an object set).
+  virtual std::uint64_t DocumentToken() const { return 0; }
+
+ protected:
+  // Reads entry `number` (not free, not loaded) and gives its object.
+  virtual std::unique_ptr<Node> Read(std::uint32_t number, TableEntry& entry);
+
  private:
+  std::uint64_t change_epoch_ = 1;
   std::vector<std::unique_ptr<Node>> roots_;
   std::vector<TableEntry> table_;  // index = object number; entry 0 is unused
   std::unique_ptr<Node> null_;
@@ -149,8 +177,13 @@ QVX_Obj Publish(Node& node);
 // The node behind a handle a caller gave. Throws Failure "null object" or
 // "invalid object handle" (stale, garbage, another kind, store gone).
 Node& NodeOf(QVX_Obj obj);
-// A child as seen from outside: a reference gives the object it names.
+// A child as seen from outside: a reference gives the object it names, and
+// an indirect object not read yet is read.
 Node& Visible(Node& node);
+// Records that the node's value changed, for the indirect object holding it.
+void Touch(Node& node);
+// Moves the value of `from` into `into`, which keeps its handle and place.
+void AdoptContents(Node& into, Node& from);
 
 // Making nodes. NewNode makes a node of the store; the dictionary and array
 // operations place values with PutEntry, InsertItem and the copy of Import.

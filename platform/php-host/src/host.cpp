@@ -25,6 +25,11 @@ extern "C" {
 namespace vlm::php {
 
 const vlm_bridge* bridge = nullptr;
+// The environment pointer of the namespace's own C library. It starts as
+// php's environment array, which php may have freed by the time the
+// namespace's libraries run their exit code (the TLS library under the core's
+// PDF parser reads the environment there), so it is cleared at shutdown.
+char*** space_environ = nullptr;
 bool php_bailed = false;
 
 namespace {
@@ -99,6 +104,8 @@ bool load(std::string& error) {
     error = std::string("cannot load the module: ") + dlerror();
     return false;
   }
+  if (void* space_libc = dlmopen(space, "libc.so.6", RTLD_NOW | RTLD_NOLOAD))
+    space_environ = reinterpret_cast<char***>(dlsym(space_libc, "environ"));
   auto entry_fn = reinterpret_cast<vlm_bridge_entry_fn>(dlsym(bridge_library, VLM_BRIDGE_ENTRY));
   auto get_module = reinterpret_cast<void* (*)()>(dlsym(module, "get_module"));
   if (!entry_fn || !get_module) {
@@ -241,6 +248,7 @@ PHP_MSHUTDOWN_FUNCTION(VelmoraPHP) {
   (void)module_number;
   if (bridge) bridge->stop();
   bridge = nullptr;
+  if (space_environ) *space_environ = nullptr;
   UNREGISTER_INI_ENTRIES();
   return SUCCESS;
 }

@@ -1,0 +1,254 @@
+// The files read through qpdf: the cross-reference table and trailer at
+// opening, each object when it is first reached, and linearization.
+#include <cstdlib>
+#include <cstring>
+#include <map>
+
+#include <qpdf/Buffer.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFExc.hh>
+#include <qpdf/QPDFObjectHandle.hh>
+#include <qpdf/QPDFWriter.hh>
+#include <qpdf/QPDFXRefEntry.hh>
+
+#include "Call.h"
+#include "Reader.h"
+
+namespace qvx {
+namespace {
+
+// A qpdf name or key without its leading slash.
+std::string NameBytes(const std::string& name) { return name.empty() || name[0] != '/' ? name : name.substr(1); }
+
+// qpdf's messages start with the file's description; ours name the call.
+std::string Reason(const std::exception& e) {
+  if (auto* exc = dynamic_cast<const QPDFExc*>(&e)) return exc->getMessageDetail();
+  return e.what();
+}
+
+class Converter {
+ public:
+  explicit Converter(ObjectStore& store) : store_(store) {}
+
+  // A direct copy of `handle`; indirect objects inside become references.
+  // qpdf bounds the nesting of what it parses, which bounds the recursion.
+  std::unique_ptr<Node> Direct(QPDFObjectHandle handle) {
+    switch (handle.getTypeCode()) {
+      case ::ot_boolean: {
+        auto node = NewNode(store_, NodeType::Bool);
+        node->boolean = handle.getBoolValue();
+        return node;
+      }
+      case ::ot_integer:
+        return NewNumber(store_, static_cast<double>(handle.getIntValue()), true);
+      case ::ot_real:
+        return NewNumber(store_, std::strtod(handle.getRealValue().c_str(), nullptr));
+      case ::ot_name:
+        return NewBytes(store_, NodeType::Name, NameBytes(handle.getName()));
+      case ::ot_string:
+        return NewBytes(store_, NodeType::String, handle.getStringValue());
+      case ::ot_array: {
+        auto node = NewNode(store_, NodeType::Array);
+        node->items.reserve(static_cast<std::size_t>(handle.getArrayNItems()));
+        for (QPDFObjectHandle item : handle.aitems()) {
+          std::unique_ptr<Node> child = Child(item);
+          child->parent = node.get();
+          node->items.push_back(std::move(child));
+        }
+        return node;
+      }
+      case ::ot_dictionary: {
+        auto node = NewNode(store_, NodeType::Dict);
+        Entries(handle, *node);
+        return node;
+      }
+      case ::ot_stream: {
+        auto node = NewNode(store_, NodeType::Stream);
+        Entries(handle.getDict(), *node);
+        std::shared_ptr<Buffer> data = handle.getRawStreamData();
+        if (data && data->getSize() > 0)
+          node->bytes.assign(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+        // /Length says how many bytes the stream holds as read (decrypted,
+        // and wherever qpdf found the end of a stream with a wrong length).
+        SetEntry(*node, "Length", NewNumber(store_, static_cast<double>(node->bytes.size()), true));
+        return node;
+      }
+      default:  // null, and what qpdf could not read
+        return NewNode(store_, NodeType::Null);
+    }
+  }
+
+ private:
+  std::unique_ptr<Node> Child(QPDFObjectHandle item) {
+    if (item.isIndirect()) {
+      const QPDFObjGen og = item.getObjGen();
+      if (og.getObj() > 0 && og.getGen() >= 0 && og.getGen() <= 0xFFFF)
+        return NewReference(store_, static_cast<std::uint32_t>(og.getObj()), static_cast<std::uint16_t>(og.getGen()));
+      return NewNode(store_, NodeType::Null);
+    }
+    return Direct(item);
+  }
+
+  void SetEntry(Node& dict, const std::string& key, std::unique_ptr<Node> value) {
+    value->parent = &dict;
+    auto found = dict.entries.find(key);
+    if (found != dict.entries.end()) {
+      found->second.value = std::move(value);
+      return;
+    }
+    auto name = NewBytes(store_, NodeType::Name, key);
+    name->is_key = true;
+    name->parent = &dict;
+    dict.entries.emplace(key, Node::Entry{std::move(name), std::move(value)});
+  }
+
+  void Entries(QPDFObjectHandle dict, Node& node) {
+    for (auto [key, item] : dict.ditems()) {
+      std::unique_ptr<Node> value = Child(item);
+      if (value->type == NodeType::Null) continue;  // a null value is an absent key
+      SetEntry(node, NameBytes(key), std::move(value));
+    }
+  }
+
+  ObjectStore& store_;
+};
+
+bool SaysRepaired(const std::vector<QPDFExc>& warnings) {
+  for (const QPDFExc& w : warnings)
+    if (w.getMessageDetail().find("reconstruct") != std::string::npos ||
+        w.getMessageDetail().find("file is damaged") != std::string::npos)
+      return true;
+  return false;
+}
+
+class QpdfReader final : public Reader {
+ public:
+  explicit QpdfReader(std::shared_ptr<const std::string> bytes) : bytes_(std::move(bytes)) {
+    qpdf_.setSuppressWarnings(true);
+    qpdf_.setAttemptRecovery(true);
+  }
+
+  QPDF& qpdf() { return qpdf_; }
+  const std::string& bytes() const { return *bytes_; }
+
+  std::unique_ptr<Node> Read(ObjectStore& store, std::uint32_t number, std::uint16_t generation) override {
+    try {
+      QPDFObjectHandle handle = qpdf_.getObjectByID(static_cast<int>(number), generation);
+      std::unique_ptr<Node> node = Converter(store).Direct(handle);
+      Note();
+      return node;
+    } catch (const std::bad_alloc&) {
+      throw;
+    } catch (const std::exception& e) {
+      Note();
+      throw Failure{"object " + std::to_string(number) + " " + std::to_string(generation) +
+                    " cannot be read: " + Reason(e)};
+    }
+  }
+
+  bool Repaired() override {
+    Note();
+    return repaired_;
+  }
+
+  void Note() {
+    if (qpdf_.anyWarnings() && SaysRepaired(qpdf_.getWarnings())) repaired_ = true;
+  }
+
+ private:
+  std::shared_ptr<const std::string> bytes_;
+  QPDF qpdf_;
+  bool repaired_ = false;
+};
+
+// The highest object number that a table of `count` objects may reach: the
+// table is a vector indexed by number, so a few absurdly high numbers in a
+// small file must not make it huge.
+bool PlausibleNumber(std::uint64_t number, std::size_t count) {
+  return number <= 8'000'000 || number <= 64 * static_cast<std::uint64_t>(count);
+}
+
+}  // namespace
+
+OpenedFile OpenFile(std::shared_ptr<const std::string> bytes, const std::string& description, ObjectStore& store) {
+  OpenedFile opened;
+  auto reader = std::make_unique<QpdfReader>(bytes);
+  QPDF& qpdf = reader->qpdf();
+  try {
+    qpdf.processMemoryFile(description.c_str(), bytes->data(), bytes->size(), "");
+  } catch (const QPDFExc& e) {
+    if (e.getErrorCode() == qpdf_e_password) {
+      opened.encrypted = true;
+      opened.needs_password = true;
+      return opened;
+    }
+    throw Failure{"the file cannot be read as a PDF file: " + e.getMessageDetail()};
+  } catch (const std::bad_alloc&) {
+    throw;
+  } catch (const std::exception& e) {
+    throw Failure{std::string("the file cannot be read as a PDF file: ") + e.what()};
+  }
+  try {
+    opened.encrypted = qpdf.isEncrypted();
+    const std::map<QPDFObjGen, QPDFXRefEntry> table = qpdf.getXRefTable();
+    opened.entries.reserve(table.size());
+    for (const auto& [og, entry] : table) {
+      if (og.getObj() <= 0 || og.getGen() < 0 || og.getGen() > 0xFFFF) continue;
+      XrefEntry e;
+      e.number = static_cast<std::uint32_t>(og.getObj());
+      e.generation = static_cast<std::uint16_t>(og.getGen());
+      if (entry.getType() == 1) {
+        e.offset = static_cast<std::uint64_t>(entry.getOffset());
+      } else if (entry.getType() == 2) {
+        e.container = static_cast<std::uint32_t>(entry.getObjStreamNumber());
+      } else {
+        continue;
+      }
+      if (!PlausibleNumber(e.number, table.size()))
+        throw Failure{"the file's cross-reference table names object " + std::to_string(e.number) +
+                      ", out of all proportion to its " + std::to_string(table.size()) + " objects"};
+      // Of two generations under one number the later one counts.
+      if (!opened.entries.empty() && opened.entries.back().number == e.number)
+        opened.entries.back() = e;
+      else
+        opened.entries.push_back(e);
+    }
+    opened.trailer = Converter(store).Direct(qpdf.getTrailer());
+    if (opened.trailer->type != NodeType::Dict) opened.trailer = NewNode(store, NodeType::Dict);
+    opened.linearized = qpdf.isLinearized();
+  } catch (const Failure&) {
+    throw;
+  } catch (const std::bad_alloc&) {
+    throw;
+  } catch (const std::exception& e) {
+    throw Failure{"the file cannot be read as a PDF file: " + Reason(e)};
+  }
+  reader->Note();
+  opened.repaired = reader->Repaired();
+  opened.reader = std::move(reader);
+  return opened;
+}
+
+std::string Linearize(const std::string& bytes) {
+  try {
+    QPDF qpdf;
+    qpdf.setSuppressWarnings(true);
+    qpdf.processMemoryFile("document", bytes.data(), bytes.size(), "");
+    QPDFWriter writer(qpdf);
+    writer.setOutputMemory();
+    writer.setLinearization(true);
+    // Streams stay as they are stored.
+    writer.setCompressStreams(false);
+    writer.setDecodeLevel(qpdf_dl_none);
+    writer.setPreserveUnreferencedObjects(true);
+    writer.write();
+    std::shared_ptr<Buffer> out = writer.getBufferSharedPointer();
+    return std::string(reinterpret_cast<const char*>(out->getBuffer()), out->getSize());
+  } catch (const std::bad_alloc&) {
+    throw;
+  } catch (const std::exception& e) {
+    throw Failure{"the document cannot be linearized: " + Reason(e)};
+  }
+}
+
+}  // namespace qvx

@@ -1,0 +1,525 @@
+// The writer: documents saved under their own object numbers, in full (a
+// cross-reference table, or a cross-reference stream with object streams)
+// or as an update appended to the file the document stands on.
+#include <zlib.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "Call.h"
+#include "Document.h"
+
+namespace qvx {
+namespace {
+
+constexpr std::uint32_t kIncremental = 1, kRemoveUnused = 2, kHexStrings = 4, kOmitXref = 8, kLinearized = 16,
+                        kCompatibility = 32;
+constexpr std::size_t kObjectsPerStream = 100;
+
+void AppendNumber(std::string& out, double value, bool integer) {
+  if (!std::isfinite(value)) {
+    out += '0';
+    return;
+  }
+  if (integer && std::fabs(value) < 9.2e18) {
+    out += std::to_string(static_cast<long long>(value));
+    return;
+  }
+  char text[512];
+  auto [end, error] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+  if (error != std::errc()) {
+    const int n = std::snprintf(text, sizeof text, "%.6f", value);
+    end = text + std::max(0, std::min(n, static_cast<int>(sizeof text) - 1));
+  }
+  out.append(text, end);
+  // A real stays a real when read again.
+  if (std::find(text, end, '.') == end) out += ".0";
+}
+
+void AppendName(std::string& out, std::string_view name) {
+  static const char* hex = "0123456789ABCDEF";
+  out += '/';
+  for (unsigned char c : name) {
+    if (c < 0x21 || c > 0x7E || std::strchr("()<>[]{}/%#", c)) {
+      out += '#';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+}
+
+void AppendString(std::string& out, const std::string& bytes, bool hex_form) {
+  static const char* hex = "0123456789ABCDEF";
+  if (hex_form) {
+    out += '<';
+    for (unsigned char c : bytes) {
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+    out += '>';
+    return;
+  }
+  out += '(';
+  for (unsigned char c : bytes) {
+    switch (c) {
+      case '(':
+      case ')':
+      case '\\':
+        out += '\\';
+        out += static_cast<char>(c);
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        if (c < 0x20 || c == 0x7F) {
+          char code[5];
+          std::snprintf(code, sizeof code, "\\%03o", c);
+          out += code;
+        } else {
+          out += static_cast<char>(c);
+        }
+    }
+  }
+  out += ')';
+}
+
+// One step of the serialiser: a node to write, a key name, or fixed text.
+struct Step {
+  const Node* node = nullptr;
+  const std::string* key = nullptr;
+  const char* text = nullptr;
+};
+
+// Writes `top` without recursion, so the nesting depth of what scripts
+// build never becomes the depth of the call stack. `skip_length` leaves out
+// a stream dictionary's /Length, which the caller writes itself.
+void Serialise(const Node& top, std::string& out, bool hex, bool skip_length) {
+  std::vector<Step> pending{{&top, nullptr, nullptr}};
+  bool first = true;
+  while (!pending.empty()) {
+    Step step = pending.back();
+    pending.pop_back();
+    if (step.text) {
+      out += step.text;
+      continue;
+    }
+    if (step.key) {
+      AppendName(out, *step.key);
+      continue;
+    }
+    const Node& node = *step.node;
+    const bool is_top = first;
+    first = false;
+    switch (node.type) {
+      case NodeType::Null:
+        out += "null";
+        break;
+      case NodeType::Bool:
+        out += node.boolean ? "true" : "false";
+        break;
+      case NodeType::Number:
+        AppendNumber(out, node.value, node.integer);
+        break;
+      case NodeType::Name:
+        AppendName(out, node.bytes);
+        break;
+      case NodeType::String:
+        AppendString(out, node.bytes, hex);
+        break;
+      case NodeType::Reference:
+        out += std::to_string(node.ref_number);
+        out += ' ';
+        out += std::to_string(node.ref_generation);
+        out += " R";
+        break;
+      case NodeType::Array:
+        out += '[';
+        pending.push_back({nullptr, nullptr, "]"});
+        for (auto it = node.items.rbegin(); it != node.items.rend(); ++it) {
+          pending.push_back({it->get(), nullptr, nullptr});
+          if (it + 1 != node.items.rend()) pending.push_back({nullptr, nullptr, " "});
+        }
+        break;
+      case NodeType::Dict:
+      case NodeType::Stream:
+        out += "<<";
+        pending.push_back({nullptr, nullptr, ">>"});
+        for (auto it = node.entries.rbegin(); it != node.entries.rend(); ++it) {
+          if (is_top && skip_length && it->first == "Length") continue;
+          pending.push_back({it->second.value.get(), nullptr, nullptr});
+          pending.push_back({nullptr, nullptr, " "});
+          pending.push_back({nullptr, &it->first, nullptr});
+        }
+        break;
+    }
+  }
+}
+
+// The entries of a dictionary, without the keys of `skip`.
+void AppendEntries(std::string& out, const Node& dict, bool hex, std::initializer_list<std::string_view> skip) {
+  for (const auto& [key, entry] : dict.entries) {
+    if (std::find(skip.begin(), skip.end(), std::string_view(key)) != skip.end()) continue;
+    AppendName(out, key);
+    out += ' ';
+    Serialise(*entry.value, out, hex, false);
+  }
+}
+
+// "n g obj ... endobj", the object's offset recorded.
+void AppendIndirect(std::string& out, std::uint32_t number, std::uint16_t generation, const Node& node, bool hex) {
+  out += std::to_string(number);
+  out += ' ';
+  out += std::to_string(generation);
+  out += " obj\n";
+  if (node.type == NodeType::Stream) {
+    Serialise(node, out, hex, true);
+    out.pop_back();  // ">>"
+    out.pop_back();
+    out += "/Length ";
+    out += std::to_string(node.bytes.size());
+    out += ">>\nstream\n";
+    out += node.bytes;
+    out += "\nendstream";
+  } else {
+    Serialise(node, out, hex, false);
+  }
+  out += "\nendobj\n";
+}
+
+std::string Deflate(const std::string& data) {
+  uLongf size = compressBound(static_cast<uLong>(data.size()));
+  std::string out(size, '\0');
+  if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(data.data()),
+                static_cast<uLong>(data.size()), Z_DEFAULT_COMPRESSION) != Z_OK)
+    throw Failure{"compression failed"};
+  out.resize(size);
+  return out;
+}
+
+// The minor version of a "%PDF-1.x" header; 0 for any other header.
+int MinorVersion(const std::string& header) {
+  if (header.size() < 8 || header.compare(0, 7, "%PDF-1.") != 0) return 0;
+  return header[7] >= '0' && header[7] <= '9' ? header[7] - '0' : 0;
+}
+
+// One entry of a cross-reference section being written.
+struct Row {
+  std::uint32_t number;
+  int type;             // 0 free, 1 in the file, 2 in an object stream
+  std::uint64_t field;  // next free / offset / object stream
+  std::uint32_t third;  // generation / index in the object stream
+};
+
+void AppendTableRow(std::string& out, const Row& row) {
+  char line[32];
+  std::snprintf(line, sizeof line, "%010llu %05u %c\r\n", static_cast<unsigned long long>(row.field),
+                row.third & 0xFFFF, row.type == 0 ? 'f' : 'n');
+  out += line;
+}
+
+int Width(std::uint64_t value) {
+  int width = 1;
+  while (width < 8 && (value >> (8 * width)) != 0) ++width;
+  return width;
+}
+
+void AppendBig(std::string& out, std::uint64_t value, int width) {
+  for (int i = width - 1; i >= 0; --i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+// Consecutive runs of rows, for /Index and table subsections.
+std::vector<std::pair<std::uint32_t, std::uint32_t>> Runs(const std::vector<Row>& rows) {
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> runs;
+  for (const Row& row : rows) {
+    if (!runs.empty() && runs.back().first + runs.back().second == row.number)
+      ++runs.back().second;
+    else
+      runs.push_back({row.number, 1});
+  }
+  return runs;
+}
+
+// A cross-reference stream (its own row is among `rows`) at the end of `out`.
+void AppendXrefStream(std::string& out, std::uint32_t number, std::vector<Row> rows, const Node& trailer,
+                      std::uint32_t size, const std::string& prev, bool hex) {
+  std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.number < b.number; });
+  std::uint64_t largest = 0;
+  for (const Row& row : rows) largest = std::max(largest, row.field);
+  const int w2 = Width(largest);
+  std::string data;
+  for (const Row& row : rows) {
+    data += static_cast<char>(row.type);
+    AppendBig(data, row.field, w2);
+    AppendBig(data, row.third, 2);
+  }
+  const std::string packed = Deflate(data);
+  out += std::to_string(number) + " 0 obj\n<</Type/XRef/Size " + std::to_string(size) + "/W[1 " +
+         std::to_string(w2) + " 2]/Index[";
+  bool first = true;
+  for (const auto& [start, count] : Runs(rows)) {
+    if (!first) out += ' ';
+    first = false;
+    out += std::to_string(start) + " " + std::to_string(count);
+  }
+  out += "]";
+  out += prev;
+  AppendEntries(out, trailer, hex, {"Size", "Prev", "XRefStm", "Type", "W", "Index", "Length", "Filter", "DecodeParms"});
+  out += "/Filter/FlateDecode/Length " + std::to_string(packed.size()) + ">>\nstream\n";
+  out += packed;
+  out += "\nendstream\nendobj\n";
+}
+
+void AppendTrailer(std::string& out, const Node& trailer, std::uint32_t size, const std::string& prev, bool hex) {
+  out += "trailer\n<</Size " + std::to_string(size);
+  out += prev;
+  AppendEntries(out, trailer, hex, {"Size", "Prev", "XRefStm"});
+  out += ">>\n";
+}
+
+void AppendStartXref(std::string& out, std::uint64_t offset) {
+  out += "startxref\n" + std::to_string(offset) + "\n%%EOF\n";
+}
+
+std::uint16_t NextGeneration(std::uint16_t generation) { return generation < 0xFFFF ? generation + 1 : generation; }
+
+// The objects reachable from the trailer, by number (reading what is not read yet).
+std::vector<bool> Reachable(Document& doc) {
+  std::vector<bool> seen(doc.TableSize(), false);
+  std::vector<const Node*> pending{&doc.Trailer()};
+  while (!pending.empty()) {
+    const Node* node = pending.back();
+    pending.pop_back();
+    if (node->type == NodeType::Reference) {
+      const std::uint32_t n = node->ref_number;
+      const TableEntry* entry = doc.EntryOf(n);
+      if (!entry || n >= seen.size() || seen[n] || entry->free || entry->generation != node->ref_generation) continue;
+      doc.EnsureLoaded(n);
+      entry = doc.EntryOf(n);
+      if (!entry || entry->free || !entry->object) continue;
+      seen[n] = true;
+      pending.push_back(entry->object.get());
+      continue;
+    }
+    for (const auto& item : node->items) pending.push_back(item.get());
+    for (const auto& [key, entry] : node->entries) pending.push_back(entry.value.get());
+  }
+  return seen;
+}
+
+bool Live(const TableEntry* entry) { return entry && !entry->free; }
+
+}  // namespace
+
+void WriteObject(const Node& node, std::string& out, bool hex_strings) { Serialise(node, out, hex_strings, false); }
+
+PreparedSave PrepareSave(Document& doc, std::uint32_t flags, const char* header) {
+  Node& trailer = doc.Trailer();  // refused while locked for want of a password
+  if (trailer.entries.count("Encrypt"))
+    throw Failure{"the document is encrypted (its trailer has /Encrypt) and its security handler is not "
+                  "available, so it cannot be saved"};
+  const bool incremental = flags & kIncremental, hex = flags & kHexStrings, omit = flags & kOmitXref,
+             linearize = flags & kLinearized;
+  if (incremental && linearize) throw Failure{"a linearized save is always a full save; it cannot be incremental"};
+  if (incremental && (omit || doc.full_save_required || !doc.base))
+    throw Failure{omit ? "an incremental save needs a cross-reference section" :
+                  doc.base ? "the document needs a full save first (its file was repaired, saved linearized or "
+                             "saved without cross-reference section)" :
+                             "the document has no file to append to; save it in full first"};
+  const std::string head = header && *header ? std::string(header) : doc.header;
+
+  // What goes: unreachable objects (asked for), and in a full save the
+  // linearization dictionary and hint stream of the file read, which say
+  // nothing true about a file written anew.
+  std::vector<std::uint32_t> dropped;
+  const bool drop_linearization = !incremental && (doc.lin_dict || doc.hint_stream);
+  if ((flags & kRemoveUnused) || drop_linearization) {
+    const std::vector<bool> seen = Reachable(doc);
+    for (std::uint32_t n = 1; n < doc.TableSize(); ++n) {
+      if (!Live(doc.EntryOf(n)) || (n < seen.size() && seen[n])) continue;
+      if ((flags & kRemoveUnused) || n == doc.lin_dict || n == doc.hint_stream) dropped.push_back(n);
+    }
+  }
+  auto is_dropped = [&](std::uint32_t n) { return std::binary_search(dropped.begin(), dropped.end(), n); };
+
+  auto out = std::make_shared<std::string>();
+  std::vector<std::pair<std::uint32_t, std::uint64_t>> placed;   // written directly: number, offset
+  std::vector<std::uint32_t> packed;                               // written into object streams
+  std::uint64_t startxref = 0;
+  std::uint32_t structure_end = 0;  // numbers below it taken in the file by its structure
+  bool xref_stream = false;
+
+  if (!incremental) {
+    // Every object is written, so every object is read first.
+    for (std::uint32_t n = 1; n < doc.TableSize(); ++n)
+      if (Live(doc.EntryOf(n))) doc.EnsureLoaded(n);
+    const std::uint32_t size = static_cast<std::uint32_t>(doc.TableSize());
+    xref_stream = !omit && !(flags & kCompatibility) && MinorVersion(head) >= 5;
+    *out += head;
+    *out += "\n%\xE2\xE3\xCF\xD3\n";
+    std::vector<Row> rows;
+    std::vector<std::uint32_t> free_numbers;
+    std::vector<std::uint32_t> into_streams;
+    for (std::uint32_t n = 1; n < size; ++n) {
+      const TableEntry* entry = doc.EntryOf(n);
+      if (!Live(entry) || is_dropped(n)) {
+        free_numbers.push_back(n);
+        continue;
+      }
+      const Node& node = entry->object ? *entry->object : doc.NullObject();
+      if (xref_stream && entry->generation == 0 && node.type != NodeType::Stream) {
+        into_streams.push_back(n);
+        continue;
+      }
+      placed.push_back({n, out->size()});
+      rows.push_back({n, 1, out->size(), entry->generation});
+      AppendIndirect(*out, n, entry->generation, node, hex);
+    }
+    // Object streams and the cross-reference stream take numbers after the table's.
+    std::uint32_t next = size;
+    for (std::size_t first = 0; first < into_streams.size(); first += kObjectsPerStream) {
+      const std::size_t last = std::min(into_streams.size(), first + kObjectsPerStream);
+      std::string index, body;
+      for (std::size_t i = first; i < last; ++i) {
+        const std::uint32_t n = into_streams[i];
+        index += std::to_string(n) + " " + std::to_string(body.size()) + " ";
+        const TableEntry* entry = doc.EntryOf(n);
+        Serialise(entry->object ? *entry->object : doc.NullObject(), body, hex, false);
+        body += '\n';
+        rows.push_back({n, 2, next, static_cast<std::uint32_t>(i - first)});
+        packed.push_back(n);
+      }
+      const std::string data = Deflate(index + body);
+      rows.push_back({next, 1, out->size(), 0});
+      *out += std::to_string(next) + " 0 obj\n<</Type/ObjStm/N " + std::to_string(last - first) + "/First " +
+              std::to_string(index.size()) + "/Filter/FlateDecode/Length " + std::to_string(data.size()) +
+              ">>\nstream\n" + data + "\nendstream\nendobj\n";
+      ++next;
+    }
+    // The free list: entry 0 heads it, each free entry names the next.
+    std::uint32_t head_next = free_numbers.empty() ? 0 : free_numbers.front();
+    for (std::size_t i = 0; i < free_numbers.size(); ++i) {
+      const std::uint32_t n = free_numbers[i];
+      const TableEntry* entry = doc.EntryOf(n);
+      std::uint16_t generation = entry ? entry->generation : 0;
+      if (is_dropped(n)) generation = NextGeneration(generation);
+      rows.push_back({n, 0, i + 1 < free_numbers.size() ? free_numbers[i + 1] : 0, generation});
+    }
+    rows.push_back({0, 0, head_next, 0xFFFF});
+    if (omit) {
+      AppendTrailer(*out, trailer, size, "", hex);
+      *out += "%%EOF\n";
+      structure_end = size;
+    } else if (xref_stream) {
+      const std::uint32_t number = next;
+      startxref = out->size();
+      rows.push_back({number, 1, startxref, 0});
+      AppendXrefStream(*out, number, rows, trailer, number + 1, "", hex);
+      AppendStartXref(*out, startxref);
+      structure_end = number + 1;
+    } else {
+      std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.number < b.number; });
+      startxref = out->size();
+      *out += "xref\n0 " + std::to_string(size) + "\n";
+      for (const Row& row : rows) AppendTableRow(*out, row);
+      AppendTrailer(*out, trailer, size, "", hex);
+      AppendStartXref(*out, startxref);
+      structure_end = size;
+    }
+    if (linearize) out = std::make_shared<std::string>(Linearize(*out));
+  } else {
+    *out = *doc.base;
+    std::vector<std::uint32_t> changed;
+    for (std::uint32_t n : doc.dirty)
+      if (n != 0 && n < doc.TableSize()) changed.push_back(n);
+    for (std::uint32_t n : dropped) changed.push_back(n);
+    std::sort(changed.begin(), changed.end());
+    changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+    const bool trailer_changed = doc.dirty.count(0) != 0;
+    if (!changed.empty() || trailer_changed) {
+      if (!out->empty() && out->back() != '\n' && out->back() != '\r') *out += '\n';
+      std::vector<Row> rows;
+      for (std::uint32_t n : changed) {
+        const TableEntry* entry = doc.EntryOf(n);
+        if (!Live(entry) || is_dropped(n)) {
+          std::uint16_t generation = entry ? entry->generation : 0;
+          if (is_dropped(n)) generation = NextGeneration(generation);
+          rows.push_back({n, 0, 0, generation});
+          continue;
+        }
+        placed.push_back({n, out->size()});
+        rows.push_back({n, 1, out->size(), entry->generation});
+        AppendIndirect(*out, n, entry->generation, entry->object ? *entry->object : doc.NullObject(), hex);
+      }
+      const std::string prev = "/Prev " + std::to_string(doc.base_startxref);
+      const auto size = static_cast<std::uint32_t>(doc.TableSize());
+      xref_stream = doc.base_xref_stream;
+      startxref = out->size();
+      if (xref_stream) {
+        rows.push_back({size, 1, startxref, 0});
+        AppendXrefStream(*out, size, rows, trailer, size + 1, prev, hex);
+        structure_end = size + 1;
+      } else {
+        *out += "xref\n";
+        std::size_t i = 0;
+        for (const auto& [start, count] : Runs(rows)) {
+          *out += std::to_string(start) + " " + std::to_string(count) + "\n";
+          for (std::uint32_t k = 0; k < count; ++k) AppendTableRow(*out, rows[i++]);
+        }
+        AppendTrailer(*out, trailer, size, prev, hex);
+        structure_end = size;
+      }
+      AppendStartXref(*out, startxref);
+    } else {
+      startxref = doc.base_startxref;
+      xref_stream = doc.base_xref_stream;
+    }
+  }
+
+  PreparedSave save;
+  save.bytes = out;
+  save.commit = [&doc, out, placed = std::move(placed), packed = std::move(packed), dropped = std::move(dropped),
+                 incremental, omit, linearize, startxref, structure_end, xref_stream, head] {
+    for (std::uint32_t n : dropped) {
+      if (n == doc.lin_dict) doc.lin_dict = 0;
+      if (n == doc.hint_stream) doc.hint_stream = 0;
+      doc.FreeEntry(n);
+    }
+    if (!linearize) {
+      for (const auto& [n, offset] : placed)
+        if (TableEntry* entry = doc.EntryOf(n)) entry->offset = offset;
+      for (std::uint32_t n : packed)
+        if (TableEntry* entry = doc.EntryOf(n)) entry->offset = 0;
+    }
+    // Numbers the file's structure took are never given to new objects.
+    if (structure_end > 1 && structure_end - 1 >= doc.TableSize()) doc.PlaceEntry(structure_end - 1);
+    doc.base = out;
+    doc.base_startxref = startxref;
+    doc.base_xref_stream = xref_stream;
+    if (!incremental) {
+      doc.header = head;
+      doc.full_save_required = omit || linearize;
+      doc.linearized = linearize;
+      doc.lin_dict = 0;
+      doc.hint_stream = 0;
+    }
+    doc.dirty.clear();
+    doc.NewChangeEpoch();
+    doc.modified = false;
+  };
+  return save;
+}
+
+}  // namespace qvx
