@@ -411,7 +411,8 @@ QVX_exception_ QVX_PageGetDefaultMatrix(QVX_Page page, QVX_Bool flip_y, int box,
       d = -d;
       f = height - f;
     }
-    out = QVX_matrix2d{a, b, c, d, e, f};
+    // Adding 0 turns a negative zero into zero.
+    out = QVX_matrix2d{a + 0.0, b + 0.0, c + 0.0, d + 0.0, e + 0.0, f + 0.0};
   });
 }
 
