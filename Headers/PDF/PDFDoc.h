@@ -24,7 +24,8 @@ namespace PDF {
 
 class PDFDoc {
  public:
-  enum InsertFlag { e_none = 0, e_insert_bookmark = 1 };
+  // Any int converts: a flag the core does not know is its error.
+  enum InsertFlag : int { e_none = 0, e_insert_bookmark = 1 };
 
   PDFDoc() : mp_doc(nullptr) { Check(QVX_PDFDocCreate(&mp_doc)); }
   // Takes the SDF document's core document over: on success the SDF

@@ -15,8 +15,9 @@ namespace PDF {
 
 class Page {
  public:
-  enum Box { e_media = 0, e_crop = 1, e_bleed = 2, e_trim = 3, e_art = 4 };
-  enum Rotate { e_0 = 0, e_90 = 1, e_180 = 2, e_270 = 3 };
+  // Any int converts: a value the core does not know is its error.
+  enum Box : int { e_media = 0, e_crop = 1, e_bleed = 2, e_trim = 3, e_art = 4 };
+  enum Rotate : int { e_0 = 0, e_90 = 1, e_180 = 2, e_270 = 3 };
 
   Page(SDF::Obj page_dict) : mp_page(nullptr) { Check(QVX_PageCreate(page_dict.mp_obj, &mp_page)); }
   Page(const Page& other) : mp_page(nullptr) { Check(QVX_PageCopy(other.mp_page, &mp_page)); }

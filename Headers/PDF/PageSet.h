@@ -11,7 +11,8 @@ namespace PDF {
 
 class PageSet {
  public:
-  enum Filter { e_all = 0, e_even = 1, e_odd = 2 };
+  // Any int converts: a filter the core does not know is its error.
+  enum Filter : int { e_all = 0, e_even = 1, e_odd = 2 };
 
   PageSet() : mp_impl(nullptr) { Check(QVX_PageSetCreate(&mp_impl)); }
   PageSet(int one_page) : mp_impl(nullptr) { Check(QVX_PageSetCreateSinglePage(one_page, &mp_impl)); }
