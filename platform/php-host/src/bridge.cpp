@@ -133,6 +133,11 @@ class World : public engine::ScriptWorld {
     return status == 0 ? SUCCESS : FAILURE;
   }
 
+  // The script's objects run their destructors in php, when php lets them
+  // go; the engine's objects standing for them, or copied out to php, never
+  // run one of their own.
+  void destruct(zval*, zend_function*) override {}
+
   // The classes made for this request die with it.
   void end_request() {
     classes_.clear();

@@ -356,7 +356,7 @@ void TestWorld::clear() {
   autoload_requests_.clear();
 }
 
-TestWorld::Class& TestWorld::define(std::string_view name, std::string_view parent) {
+TestWorld::Class& TestWorld::define(std::string_view name, std::string_view parent, zend_uint flags) {
   if (find(name)) throw std::logic_error("class " + std::string(name) + " is already defined");
   zend_class_entry* parent_ce = nullptr;
   if (!parent.empty()) {
@@ -366,6 +366,7 @@ TestWorld::Class& TestWorld::define(std::string_view name, std::string_view pare
   }
   auto c = std::make_unique<Class>();
   c->ce_ = engine::create_class(name, parent_ce);
+  c->ce_->ce_flags = flags;
   classes_.push_back(std::move(c));
   return *classes_.back();
 }
@@ -419,7 +420,15 @@ int TestWorld::call_function(std::string_view name, std::span<zval* const> args,
 
 // ---- Host ----
 
-void Host::Sink::message(int level, std::string_view text) { host_.events_.push_back(Event{level, std::string(text)}); }
+void Host::Sink::message(int level, std::string_view text) {
+  host_.events_.push_back(Event{level, std::string(text)});
+  if (host_.error_handler_ && !engine::is_fatal_level(level) && level != engine::kCoreWarning) {
+    // Copies: the handler may replace itself, and raise further messages.
+    ErrorHandler handler = host_.error_handler_;
+    const std::string message(text);
+    handler(level, message);
+  }
+}
 void Host::Sink::output(std::string_view text) { host_.printed_.append(text); }
 
 Host::Host() {
@@ -500,6 +509,7 @@ void Host::begin() {
 }
 
 engine::RequestReport Host::end() {
+  error_handler_ = nullptr;
   if (!engine::in_request()) return last_report_;
   Value::release_all();
   last_report_ = engine::request_end();
