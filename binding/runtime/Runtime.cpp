@@ -268,9 +268,13 @@ bool SWIG_ZTS_SetPointerZval(zval* z, void* ptr, swig_type_info* type, int flags
   zval* resource = new_value();
   zend_register_resource(resource, record, list_id);
   zend_class_entry** ce = nullptr;
-  // A plain object when the script has no such class, or its object cannot be made.
+  // A plain object when the script has no such class, or one whose objects
+  // cannot be made: an abstract class, an interface or a trait (the engine's
+  // object creation ends the script for those), or one whose creation fails.
+  constexpr zend_uint no_objects =
+      ZEND_ACC_INTERFACE | ZEND_ACC_IMPLICIT_ABSTRACT_CLASS | ZEND_ACC_EXPLICIT_ABSTRACT_CLASS;
   if (!(zend_lookup_class(class_name, static_cast<int>(std::strlen(class_name)), &ce) == SUCCESS && ce && *ce &&
-        _object_init_ex(z, *ce) == SUCCESS))
+        !((*ce)->ce_flags & no_objects) && _object_init_ex(z, *ce) == SUCCESS))
     _object_init(z);
   z->refcount__gc = 1;
   z->is_ref__gc = 1;
