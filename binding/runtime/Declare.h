@@ -254,11 +254,14 @@ struct Arg<P> {
 // ---- Paths ----------------------------------------------------------------
 // A file-system path (resources, profiles, fonts, temporary and cache
 // directories) as a korvane::UString. Cut at a zero byte, such a path would
-// name another file than the script meant, so a path holding a zero byte is
-// refused: a std::invalid_argument "path contains a zero byte", which the
-// guard raises as a PHP exception (code -3), before any core call. PHP null is
-// the empty path. Every path parameter takes a Path, which the class layer
-// receives as its const korvane::UString&.
+// name another file than the script meant, and so would one whose bytes are
+// not UTF-8 (they would become U+FFFD): such a path is refused with a
+// std::invalid_argument, "path contains a zero byte" or "path is not valid
+// UTF-8", which the guard raises as a PHP exception (code -3), before any
+// core call. PHP null is the empty path. Every path parameter takes a Path,
+// which the class layer receives as its const korvane::UString&.
+bool valid_utf8(const char* bytes, size_t length);
+
 struct Path {
   const korvane::UString& text;
   operator const korvane::UString&() const { return text; }
@@ -282,6 +285,7 @@ struct Arg<P> {
   }
   void make() {
     if (holds_zero) throw std::invalid_argument("path contains a zero byte");
+    if (!valid_utf8(bytes, static_cast<size_t>(length))) throw std::invalid_argument("path is not valid UTF-8");
     text.emplace(bytes, length, korvane::UString::e_utf8);
   }
   Path get() { return Path{*text}; }
