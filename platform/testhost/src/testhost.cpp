@@ -346,14 +346,22 @@ TestWorld::Class& TestWorld::Class::method(std::string_view name, Method body) {
 
 std::string_view TestWorld::Class::name() const { return engine::class_name(ce_); }
 
-TestWorld::~TestWorld() { clear(); }
+TestWorld::~TestWorld() {
+  clear();
+  drop_cleared();
+}
 
 void TestWorld::clear() {
-  for (auto& c : classes_) engine::destroy_class(c->ce_);
+  for (auto& c : classes_) cleared_.push_back(c->ce_);
   classes_.clear();
   functions_.clear();
   calls_.clear();
   autoload_requests_.clear();
+}
+
+void TestWorld::drop_cleared() {
+  for (zend_class_entry* ce : cleared_) engine::destroy_class(ce);
+  cleared_.clear();
 }
 
 TestWorld::Class& TestWorld::define(std::string_view name, std::string_view parent, zend_uint flags) {
@@ -409,6 +417,11 @@ int TestWorld::call_method(zval* object, zend_function* method, std::span<zval* 
     return run(it->second, object, args, result);
   }
   return ScriptWorld::call_method(object, method, args, result);
+}
+
+void TestWorld::destruct(zval* object, zend_function* destructor) {
+  for (auto& c : classes_)
+    if (c->ce_ == destructor->common.scope) return ScriptWorld::destruct(object, destructor);
 }
 
 int TestWorld::call_function(std::string_view name, std::span<zval* const> args, zval** result) {
@@ -513,6 +526,7 @@ engine::RequestReport Host::end() {
   if (!engine::in_request()) return last_report_;
   Value::release_all();
   last_report_ = engine::request_end();
+  world_.drop_cleared();
   return last_report_;
 }
 

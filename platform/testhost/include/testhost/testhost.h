@@ -207,16 +207,24 @@ class TestWorld : public engine::ScriptWorld {
   const std::vector<std::string>& autoload_requests() const { return autoload_requests_; }
   // "Class::method" or "function" for each script call, in order.
   const std::vector<std::string>& calls() const { return calls_; }
+  // Forgets every class, function and autoloader. The class entries
+  // themselves stay until the request ends, as a script's classes do, since
+  // objects of them may still be alive; their methods are no longer called.
   void clear();
+  // The class entries cleared away (the end of a request).
+  void drop_cleared();
 
   zend_class_entry** lookup_class(std::string_view name) override;
   int call_method(zval* object, zend_function* method, std::span<zval* const> args, zval** result) override;
   int call_function(std::string_view name, std::span<zval* const> args, zval** result) override;
+  // The destructor of a class cleared away does not run.
+  void destruct(zval* object, zend_function* destructor) override;
 
  private:
   int run(const Method& body, zval* self, std::span<zval* const> args, zval** result);
 
   std::vector<std::unique_ptr<Class>> classes_;
+  std::vector<zend_class_entry*> cleared_;
   std::map<std::string, Method> functions_;
   std::function<void(TestWorld&, std::string_view)> autoloader_;
   std::vector<std::string> autoload_requests_;
