@@ -445,8 +445,11 @@ bool HeldObject::load(const char* declared, int position, zval** slot, Ty expect
   void* found = _zend_list_find(id, &list_id);
   if (list_id == -1 || !found) return fail_type(position, declared, reported);
   // The type name is checked before the record is read: a resource of another
-  // extension holds no record of ours.
-  const char* type_name = zend_rsrc_list_get_rsrc_type(id);
+  // extension holds no record of ours. The name of one of this module's own
+  // list types is known without asking the engine.
+  const int own = list_id - le_swig_[0];
+  const char* type_name = own >= 0 && own < kTypeCount && le_swig_[own] == list_id ? swig_types[own]->name
+                                                                                    : zend_rsrc_list_get_rsrc_type(id);
   swig_cast_info* cast = type_name ? SWIG_TypeCheck(type_name, swig_types[expected]) : nullptr;
   if (!cast) return fail_type(position, declared, reported);
   auto* record = static_cast<swig_object_wrapper*>(found);
