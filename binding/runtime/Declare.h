@@ -102,6 +102,9 @@ bool guarded_range(Body&& body) noexcept {
 //                      so an engine bailout during conversion leaks nothing;
 //   make()             the C++ temporaries (inside the guard; may throw);
 //   get()              what is passed to the class layer.
+// A caster of an object argument is an ObjectArg (below), which also has
+//   resolve(decl, pos) the object's address, read once every argument of the
+//                      call has loaded (script code may run while one loads).
 
 template <class P>
 struct Arg;
