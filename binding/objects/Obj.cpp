@@ -45,7 +45,7 @@ struct GetDoc {
   static bool kinds(zval*** slots) { return Self<Obj>::kind(*slots[0]); }
   static bool invoke(const char* declared, zval*** slots, zval* rv) {
     Self<Obj> self;
-    if (!self.load(declared, slots[0])) return false;
+    if (!self.load(declared, slots[0]) || !self.resolve(declared)) return false;
     return guarded([&] {
       korvane::SDF::SDFDoc* view = self.get().GetDoc();
       if (!ret_object(rv, view, Wrapped<korvane::SDF::SDFDoc>::slot, 0)) return false;

@@ -58,7 +58,7 @@ struct CloseOwned {
   static bool invoke(const char* declared, zval*** slots, zval* rv) {
     (void)rv;
     Self<SDFDoc> self;
-    if (!self.load(declared, slots[0])) return false;
+    if (!self.load(declared, slots[0]) || !self.resolve(declared)) return false;
     swig_object_wrapper* record = record_of(*slots[0]);
     const bool owner = record && record->newobject;
     return guarded([&] {
