@@ -122,6 +122,18 @@ void WriteText(Writer& w, const char* text) {
 }
 
 }  // namespace
+
+std::string ReadToEnd(QVX_FilterReader reader) {
+  Reader& r = ReaderOf(reader);
+  return ReadRest(r.Target(), &r.count);
+}
+
+void WriteThrough(QVX_FilterWriter writer, std::string_view bytes) {
+  Writer& w = WriterOf(writer);
+  w.Target().Write(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+  w.count += bytes.size();
+}
+
 }  // namespace qvx::filters
 
 using qvx::Failure;
