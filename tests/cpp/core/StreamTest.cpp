@@ -252,7 +252,9 @@ TEST_F(StreamTest, DataSetThroughEncoderChainsReadsBackHereAndInQpdf) {
       QVX_ObjPutName(content, "Filter", "LZWDecode", &out);
       QVX_ObjPutDict(content, "DecodeParms", &out);
       ASSERT_EQ(Message(QVX_ObjSetStreamDataWithFilter(content, bytes.data(), bytes.size(), chain)), "<ok>");
-      if (chain) EXPECT_FALSE(Live(chain)) << "the chain is consumed";
+      if (chain) {
+        EXPECT_FALSE(Live(chain)) << "the chain is consumed";
+      }
       QVX_Obj filter = nullptr, parms = nullptr;
       QVX_ObjFindObj(content, "Filter", &filter);
       QVX_ObjFindObj(content, "DecodeParms", &parms);
@@ -307,6 +309,15 @@ TEST_F(StreamTest, NewStreamsFromBytesOrAReaderAreEncodedThroughTheChain) {
   EXPECT_TRUE(Decoded(from_reader, &error) == bytes) << error;
   QVX_ObjGetRawStreamLength(from_bytes, &length);
   EXPECT_LT(length, bytes.size());
+
+  // A size from 2^63 up is a negative number that went through an unsigned
+  // parameter; refused before anything is copied, the chain released.
+  QVX_Filter refused = Encoder("FlateEncode");
+  EXPECT_EQ(Message(QVX_SDFDocCreateIndirectStream(doc, "x", ~QVX_Size{0}, refused, &plain)),
+            "QVX_SDFDocCreateIndirectStream: size -1 is negative");
+  EXPECT_FALSE(Live(refused));
+  EXPECT_EQ(Message(QVX_ObjSetStreamDataWithFilter(from_bytes, "x", ~QVX_Size{0} - 4, nullptr)),
+            "QVX_ObjSetStreamDataWithFilter: size -5 is negative");
 
   // No reader, a reader whose filter is gone: errors that release the chain.
   QVX_Obj none = nullptr;
@@ -432,7 +443,9 @@ TEST_F(StreamTest, BadDataInAFileIsAnErrorWhenReadNeverACrashOrAHang) {
     if (c.at_read) {
       EXPECT_NE(error.find(c.at_read), std::string::npos) << error;
       // What came before the error is the start of the data.
-      if (std::string(c.what).rfind("flate", 0) == 0) EXPECT_EQ(decoded, good.substr(0, decoded.size()));
+      if (std::string(c.what).rfind("flate", 0) == 0) {
+        EXPECT_EQ(decoded, good.substr(0, decoded.size()));
+      }
     }
     // The raw data is always there as stored.
     QVX_Filter raw = nullptr;
