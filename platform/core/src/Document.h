@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "Filters.h"
 #include "ObjectModel.h"
 #include "QVX.h"
 #include "Reader.h"
@@ -76,6 +77,8 @@ class Document final : public ObjectStore {
   std::uint64_t base_startxref = 0;
   // What a memory save handed out; valid until the next save.
   std::shared_ptr<const std::string> saved;
+  // The filter the document was opened from, kept to its end.
+  std::unique_ptr<filters::Filter> source_filter;
 
   // Entries changed since the file was read or last saved (0: the trailer).
   std::set<std::uint32_t> dirty;
@@ -112,6 +115,10 @@ PreparedSave PrepareSave(Document& doc, std::uint32_t flags, const char* header)
 
 // Serialises a direct object in PDF syntax (strings in hex when asked).
 void WriteObject(const Node& node, std::string& out, bool hex_strings);
+// Serialises an object on its own: its value; a stream as its dictionary
+// with the /Length of its data, then the data between "stream" and
+// "endstream".
+void WriteStandalone(const Node& node, std::string& out);
 
 }  // namespace qvx
 

@@ -375,15 +375,26 @@ using QVX_Iterator = QVX_Iterator_s*;
 struct QVX_exception_s;
 using QVX_exception_ = QVX_exception_s*;
 
+struct QVX_Filter_s;
+using QVX_Filter = QVX_Filter_s*;
+struct QVX_UString_s;
+using QVX_UString = QVX_UString_s*;
+
 struct CoreExtras {
   bool clock = false;
   bool iterators = false;
+  bool sinks = false;
   void (*set_clock)(long long) = nullptr;
   void (*use_system_clock)() = nullptr;
   QVX_exception_ (*make_int_iterator)(const int32_t*, int, QVX_Iterator*) = nullptr;
   QVX_exception_ (*make_record_iterator)(const void*, int, int, QVX_Iterator*) = nullptr;
   QVX_exception_ (*destroy_iterator)(QVX_Iterator) = nullptr;
   const char* (*message)(QVX_exception_) = nullptr;
+  QVX_exception_ (*memory_sink)(QVX_Filter*) = nullptr;
+  QVX_exception_ (*file_filter)(QVX_UString, int32_t, QVX_Filter*) = nullptr;
+  QVX_exception_ (*destroy_filter)(QVX_Filter) = nullptr;
+  QVX_exception_ (*make_string)(const char*, int, int, QVX_UString*) = nullptr;
+  QVX_exception_ (*destroy_string)(QVX_UString) = nullptr;
 };
 CoreExtras extras;
 
@@ -397,8 +408,15 @@ void find_core_extras() {
   bind(lib, extras.make_record_iterator, "QVX_TestMakeRecordIterator", iterators);
   bind(lib, extras.destroy_iterator, "QVX_IteratorDestroy", iterators);
   bind(lib, extras.message, "QVX_GetMessage", iterators);
+  bool sinks = iterators;
+  bind(lib, extras.memory_sink, "QVX_FilterCreateMemorySink", sinks);
+  bind(lib, extras.file_filter, "QVX_FilterCreateFileFilter", sinks);
+  bind(lib, extras.destroy_filter, "QVX_FilterDestroy", sinks);
+  bind(lib, extras.make_string, "QVX_UStringCreateFromCharString", sinks);
+  bind(lib, extras.destroy_string, "QVX_UStringDestroy", sinks);
   extras.clock = clock;
   extras.iterators = iterators;
+  extras.sinks = sinks;
   dlclose(lib);
 }
 
@@ -428,9 +446,26 @@ struct ModuleRecord {
   int newobject;
 };
 
-// Makes the core iterator with `make`, then the resource the module would
-// make for the bare handle: a record from the engine's allocator owning a
-// heap cell that holds the handle.
+// The resource the module would make for a bare core handle: a record from
+// the engine's allocator owning a heap cell that holds the handle. `destroy`
+// releases the handle when no resource could be made.
+template <class Handle, class Destroy>
+vlm_val* box_handle(Handle handle, int list_id, Destroy destroy, vlm_text* error) {
+  auto* record = static_cast<ModuleRecord*>(_emalloc(sizeof(ModuleRecord)));
+  record->ptr = new Handle(handle);
+  record->newobject = 1;
+  zval* v = engine::new_value();
+  if (zend_register_resource(v, record, list_id) <= 0) {
+    delete static_cast<Handle*>(record->ptr);
+    _efree(record);
+    engine::release(v);
+    destroy(handle);
+    return refuse_iterator(error, "the engine registered no resource");
+  }
+  return out(v);
+}
+
+// Makes the core iterator with `make`, then its "_p_QVX_Iterator" box.
 template <class Make>
 vlm_val* make_iterator(Make make, vlm_text* error) {
   if (!extras.iterators) return refuse_iterator(error, "the core library loaded by the module offers no iterator producers");
@@ -441,18 +476,7 @@ vlm_val* make_iterator(Make make, vlm_text* error) {
     const char* message = extras.message(failure);
     return refuse_iterator(error, message ? message : "the core made no iterator");
   }
-  auto* record = static_cast<ModuleRecord*>(_emalloc(sizeof(ModuleRecord)));
-  record->ptr = new QVX_Iterator(handle);
-  record->newobject = 1;
-  zval* v = engine::new_value();
-  if (zend_register_resource(v, record, iterator_list_id) <= 0) {
-    delete static_cast<QVX_Iterator*>(record->ptr);
-    _efree(record);
-    engine::release(v);
-    extras.destroy_iterator(handle);
-    return refuse_iterator(error, "the engine registered no resource");
-  }
-  return out(v);
+  return box_handle(handle, iterator_list_id, extras.destroy_iterator, error);
 }
 
 vlm_val* core_int_iterator(const int32_t* values, int count, vlm_text* error) {
@@ -462,6 +486,30 @@ vlm_val* core_int_iterator(const int32_t* values, int count, vlm_text* error) {
 vlm_val* core_record_iterator(const void* records, int element_size, int count, vlm_text* error) {
   return make_iterator([&](QVX_Iterator* h) { return extras.make_record_iterator(records, element_size, count, h); },
                        error);
+}
+
+// The list id the module registered for "_p_QVX_Filter"; 0 when none.
+int filter_box_list_id = 0;
+
+vlm_val* core_filter_sink(const char* path, int path_length, vlm_text* error) {
+  if (!extras.sinks) return refuse_iterator(error, "the core library loaded by the module offers no filter sinks");
+  if (!filter_box_list_id) return refuse_iterator(error, "no resource type _p_QVX_Filter of the module was found");
+  if (!engine::in_request()) return refuse_iterator(error, "no request is running");
+  QVX_Filter handle = nullptr;
+  QVX_exception_ failure = nullptr;
+  if (!path) {
+    failure = extras.memory_sink(&handle);
+  } else {
+    QVX_UString text = nullptr;
+    failure = extras.make_string(path, path_length, 5 /* UTF-8 */, &text);
+    if (!failure) failure = extras.file_filter(text, 1 /* write */, &handle);
+    extras.destroy_string(text);
+  }
+  if (failure) {
+    const char* message = extras.message(failure);
+    return refuse_iterator(error, message ? message : "the core made no filter");
+  }
+  return box_handle(handle, filter_box_list_id, extras.destroy_filter, error);
 }
 
 // ---- the core's library-wide settings and selections ----
@@ -633,6 +681,7 @@ int start(const vlm_host_ops* ops, void* entry, char* error, size_t error_size) 
   resource_type_names = engine::resource_types(module_number);
   find_core_test();
   iterator_list_id = engine::resource_type_id("_p_QVX_Iterator", module_number);
+  filter_box_list_id = engine::resource_type_id("_p_QVX_Filter", module_number);
   find_core_extras();
   selection_list_id = engine::resource_type_id("_p_korvane__PDF__Selection", module_number);
   find_core_library();
@@ -1159,6 +1208,7 @@ const vlm_bridge interface = {
     core_set_clock,
     core_int_iterator,
     core_record_iterator,
+    core_filter_sink,
     core_library_state,
     core_library_font,
     core_library_reset,

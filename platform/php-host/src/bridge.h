@@ -306,6 +306,12 @@ typedef struct vlm_bridge {
    * *error (valid until the next bridge call). */
   vlm_val* (*core_int_iterator)(const int32_t* values, int count, vlm_text* error);
   vlm_val* (*core_record_iterator)(const void* records, int element_size, int count, vlm_text* error);
+  /* A new core output filter as a "_p_QVX_Filter" box exactly as the module
+   * makes one (the cell, not the filter, goes with the resource): a memory
+   * sink for a null path, otherwise a file sink writing the path_length bytes
+   * of UTF-8 at path (the file made or emptied). One reference, or null with
+   * the reason in *error (valid until the next bridge call). */
+  vlm_val* (*core_filter_sink)(const char* path, int path_length, vlm_text* error);
 
   /* ---- the core's library-wide settings and selections ---- */
   /* Fills *out and answers 1; 0 when the core offers no such test functions. */
