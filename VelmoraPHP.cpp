@@ -116,10 +116,10 @@ void _wrap_swig_VelmoraPHP_alter_newobject(INTERNAL_FUNCTION_PARAMETERS) {
     zend_wrong_param_count();
     return;
   }
+  const bool flag = zval_is_true(*args[1]) != 0;
   if (swig_object_wrapper* record = own_record(*args[0])) {
     // A resource that points into another object never deletes that memory,
     // nor does one whose object is gone.
-    const bool flag = zval_is_true(*args[1]) != 0;
     if (!(flag && (borrows_interior(record) || !record->ptr))) record->newobject = flag ? 1 : 0;
   }
   ret_null(return_value);

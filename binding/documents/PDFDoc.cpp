@@ -57,11 +57,11 @@ struct GetSDFDoc {
   static bool kinds(zval*** slots) { return Self<PDFDoc>::kind(*slots[0]); }
   static bool invoke(const char* declared, zval*** slots, zval* rv) {
     Self<PDFDoc> self;
-    if (!self.load(declared, slots[0])) return false;
+    if (!self.load(declared, slots[0]) || !self.resolve(declared)) return false;
     return guarded([&] {
       SDFDoc* view = &self.get().GetSDFDoc();
       if (!ret_object(rv, view, Wrapped<SDFDoc>::slot, 0)) return false;
-      borrow_member(rv, *slots[0], view);
+      borrow_member(rv, self.held.resource(), view);
       return true;
     });
   }

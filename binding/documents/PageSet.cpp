@@ -24,7 +24,7 @@ struct FromBox {
   static bool kinds(zval*** slots) { return Arg<QVX_PageSet>::kind(*slots[0]); }
   static bool invoke(const char* declared, zval*** slots, zval* rv) {
     Arg<QVX_PageSet> box;
-    if (!box.load(declared, 1, slots[0])) return false;
+    if (!box.load(declared, 1, slots[0]) || !box.resolve(declared, 1)) return false;
     return guarded([&] {
       auto* set = new PageSet(own_share(box.get()));
       if (ret_object(rv, set, Wrapped<PageSet>::slot, 1)) return true;

@@ -425,6 +425,19 @@ QVX_exception_ QVX_SDFDocCreateFromMemoryBuffer(const QVX_UChar* bytes, QVX_Size
   });
 }
 
+QVX_exception_ QVX_SDFDocCreateFromFilter(QVX_Filter filter, QVX_SDFDoc* result) {
+  return qvx::Call(__func__, {}, [&] {
+    QVX_SDFDoc& out = Result(result);
+    // Consumed: once taken, a failure releases the filter with `taken`.
+    std::unique_ptr<qvx::filters::Filter> taken = qvx::filters::Take(filter);
+    std::string bytes = qvx::filters::DataOf(*taken);
+    auto doc = std::make_unique<Document>();
+    doc->Open(std::make_shared<const std::string>(std::move(bytes)), std::string("filter ") + taken->Name());
+    doc->source_filter = std::move(taken);
+    out = Document::Register(std::move(doc));
+  });
+}
+
 QVX_exception_ QVX_SDFDocDestroy(QVX_SDFDoc doc) {
   return qvx::Call(__func__, {}, [&] {
     if (doc == nullptr) return;  // destroying no document does nothing
@@ -517,6 +530,20 @@ QVX_exception_ QVX_SDFDocSave(QVX_SDFDoc doc, QVX_UString path, QVX_UInt32 flags
     // The document follows the new file only once it is in place.
     save.commit();
     d.file_name = std::move(units);
+  });
+}
+
+QVX_exception_ QVX_SDFDocSaveStream(QVX_SDFDoc doc, QVX_Filter filter, QVX_UInt32 flags, const char* header) {
+  return qvx::Call(__func__, {LogText(header)}, [&] {
+    Document& d = DocumentOf(doc);
+    qvx::filters::Filter& sink = qvx::filters::FilterOf(filter);
+    if (sink.IsInput())
+      throw Failure{std::string(sink.Name()) + " is an input filter: a document is saved into an output filter"};
+    qvx::PreparedSave save = qvx::PrepareSave(d, flags, header);
+    sink.Write(reinterpret_cast<const std::uint8_t*>(save.bytes->data()), save.bytes->size());
+    sink.Flush();
+    // The document follows the saved file only once the filter took all of it.
+    save.commit();
   });
 }
 

@@ -17,6 +17,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "Filters.h"
 #include "ObjectModel.h"
 #include "QVX.h"
 #include "Reader.h"
@@ -87,6 +88,8 @@ class Document final : public ObjectStore, public std::enable_shared_from_this<D
   std::uint64_t base_startxref = 0;
   // What a memory save handed out; valid until the next save.
   std::shared_ptr<const std::string> saved;
+  // The filter the document was opened from, kept to its end.
+  std::unique_ptr<filters::Filter> source_filter;
 
   // Entries changed since the file was read or last saved (0: the trailer).
   std::set<std::uint32_t> dirty;
@@ -155,6 +158,10 @@ QVX_SDFDoc Opened(std::string bytes, const std::string& description, std::u16str
 
 // Serialises a direct object in PDF syntax (strings in hex when asked).
 void WriteObject(const Node& node, std::string& out, bool hex_strings);
+// Serialises an object on its own: its value; a stream as its dictionary
+// with the /Length of its data, then the data between "stream" and
+// "endstream".
+void WriteStandalone(const Node& node, std::string& out);
 
 }  // namespace qvx
 

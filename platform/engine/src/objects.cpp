@@ -19,6 +19,7 @@ struct ObjectRec {
   HashTable* props = nullptr;
   std::uint32_t refcount = 0;
   ObjState state = ObjState::Free;
+  bool destructed = false;  // its destructor has run (or been skipped)
 };
 
 // Index = object handle; handle 0 is never used.
@@ -45,9 +46,22 @@ void obj_add_ref(zval* z) {
   if (ObjectRec* o = live_object(z->value.obj.handle)) o->refcount++;
 }
 
+void run_destructor(const zval* object);
+
+// The last reference runs the class's destructor first, the object holding
+// that reference meanwhile; the object goes unless the destructor stored a
+// new reference to it somewhere.
 void obj_del_ref(zval* z) {
-  ObjectRec* o = live_object(z->value.obj.handle);
-  if (o && --o->refcount == 0) destroy_object(z->value.obj.handle);
+  const zend_object_handle h = z->value.obj.handle;
+  ObjectRec* o = live_object(h);
+  if (!o) return;
+  if (o->refcount == 1 && !o->destructed) {
+    o->destructed = true;
+    run_destructor(z);
+    o = live_object(h);  // the store may have grown meanwhile
+    if (!o) return;
+  }
+  if (--o->refcount == 0) destroy_object(h);
 }
 
 HashTable* obj_get_properties(zval* z) {
@@ -134,6 +148,30 @@ int call_world_method(zval* object, zend_function* method, zend_uint count, zval
   return rc;
 }
 
+void run_destructor(const zval* object) {
+  if (errors().fatal) return;
+  zend_function* destructor = find_method(g_store[object->value.obj.handle].ce, "__destruct");
+  if (!destructor) return;
+  // The destructor's $this: a value of its own with a reference of its own,
+  // which the destructor may keep (the object then lives on).
+  zval* self = alloc_zval();
+  self->type = IS_OBJECT;
+  self->value.obj = object->value.obj;
+  obj_add_ref(self);
+  // An exception already pending waits for the destructor, which runs as if
+  // none were; one the destructor throws takes it as its previous.
+  zval* pending = executor_globals.exception;
+  executor_globals.exception = nullptr;
+  g_world->destruct(self, destructor);
+  _zval_ptr_dtor(&self);
+  if (pending) {
+    if (zval* thrown = executor_globals.exception)
+      set_property(thrown, "previous", pending);
+    else
+      executor_globals.exception = pending;
+  }
+}
+
 }  // namespace
 
 zend_object_handlers std_object_handlers = make_std_handlers();
@@ -190,6 +228,11 @@ int ScriptWorld::call_function(std::string_view name, std::span<zval* const>, zv
   std::string n(name);
   report(kWarning, "Invalid callback " + n + ", function '" + n + "' not found or invalid function name");
   return FAILURE;
+}
+
+void ScriptWorld::destruct(zval* object, zend_function* destructor) {
+  zval* result = nullptr;
+  if (call_method(object, destructor, {}, &result) == SUCCESS && result) release(result);
 }
 
 void set_world(ScriptWorld* w) { g_world = w ? w : &g_default_world; }
@@ -324,6 +367,12 @@ int zend_lookup_class(const char* name, int name_length, zend_class_entry*** ce)
 
 int _object_init_ex(zval* arg, zend_class_entry* class_type) {
   if (!arg || !class_type) return FAILURE;
+  if (class_type->ce_flags & (ZEND_ACC_INTERFACE | ZEND_ACC_IMPLICIT_ABSTRACT_CLASS | ZEND_ACC_EXPLICIT_ABSTRACT_CLASS)) {
+    const char* what = (class_type->ce_flags & ZEND_ACC_INTERFACE)                ? "interface"
+                       : (class_type->ce_flags & ZEND_ACC_TRAIT) == ZEND_ACC_TRAIT ? "trait"
+                                                                                   : "abstract class";
+    fatal(kError, std::string("Cannot instantiate ") + what + " " + std::string(class_name(class_type)));
+  }
   if (class_type->type == 1) return new_object(arg, class_type);
   return g_world->init_object(arg, class_type);
 }

@@ -22,7 +22,7 @@
 extern "C" {
 #endif
 
-#define VLM_BRIDGE_ABI 5
+#define VLM_BRIDGE_ABI 6
 
 /* An engine value; the PHP side holds counted references to them. */
 typedef struct vlm_val vlm_val;
@@ -68,6 +68,7 @@ typedef struct vlm_class_desc {
   vlm_text parent; /* empty: no parent */
   uint32_t method_count;
   const vlm_text* methods; /* the methods this class declares itself (it is their scope) */
+  uint32_t flags;          /* the engine's class flags (abstract, interface, trait: ZEND_ACC_*) */
 } vlm_class_desc;
 
 /* One element of an array or one property of an object. */
@@ -101,6 +102,10 @@ typedef struct vlm_host_ops {
   /* The engine no longer refers to a token handed to it with
    * new_foreign_resource. */
   void (*drop_token)(void* token);
+  /* Nothing in the engine besides the bridge refers any more to the engine
+   * object standing for this PHP object (its last other reference has just
+   * gone, in the middle of whatever the engine is doing). */
+  void (*object_unused)(void* token);
 } vlm_host_ops;
 
 typedef struct vlm_constant {
@@ -209,7 +214,9 @@ typedef struct vlm_bridge {
    * use as an object of the script world's class of that name (stdClass when
    * the class is unknown to it). Borrowed: the bridge keeps it until the
    * request ends, even after the token is forgotten, so that an address the
-   * module kept never dangles. *made is set to 1 when it was made now. */
+   * module kept never dangles; the engine receives copies of it (copy), and
+   * object_unused tells when it has let go of the last one. *made is set to 1
+   * when it was made now. */
   vlm_val* (*object_for_token)(void* token, vlm_text class_name, int* made);
   /* Whether anything in the engine besides the bridge refers to the engine
    * object standing for this token. */
@@ -224,6 +231,13 @@ typedef struct vlm_bridge {
   /* Sets a property under its stored (possibly mangled) name; the value's
    * reference passes to the object. */
   void (*object_set)(vlm_val* object, vlm_text name, vlm_val* value);
+  /* Makes the object's properties these, in this order (names as stored; the
+   * values' references pass to the object). A property whose value is the
+   * same as before (the same scalar, string, resource or object) keeps its
+   * value; what is replaced or removed is released, which may run
+   * destructors: the outcome tells whether one ended the script (an
+   * exception stays pending in the engine). */
+  void (*object_sync)(vlm_val* object, uint32_t count, const vlm_entry* entries, vlm_outcome* out);
 
   /* ---- reading values ---- */
   int (*kind)(const vlm_val* value);
@@ -232,6 +246,7 @@ typedef struct vlm_bridge {
   vlm_text (*string_of)(const vlm_val* value); /* valid while the value lives */
   void (*array_walk)(const vlm_val* array, vlm_entry_fn fn, void* context);
   long (*resource_id)(const vlm_val* value);
+  int (*resource_refcount)(const vlm_val* value); /* references to the resource; 0 when none is alive */
   vlm_text (*resource_type)(const vlm_val* value); /* empty when no live resource */
   void* (*foreign_token)(const vlm_val* value);    /* null unless a foreign resource */
   /* The object's class name (valid for the request) and, for an engine
@@ -291,6 +306,12 @@ typedef struct vlm_bridge {
    * *error (valid until the next bridge call). */
   vlm_val* (*core_int_iterator)(const int32_t* values, int count, vlm_text* error);
   vlm_val* (*core_record_iterator)(const void* records, int element_size, int count, vlm_text* error);
+  /* A new core output filter as a "_p_QVX_Filter" box exactly as the module
+   * makes one (the cell, not the filter, goes with the resource): a memory
+   * sink for a null path, otherwise a file sink writing the path_length bytes
+   * of UTF-8 at path (the file made or emptied). One reference, or null with
+   * the reason in *error (valid until the next bridge call). */
+  vlm_val* (*core_filter_sink)(const char* path, int path_length, vlm_text* error);
 
   /* ---- the core's library-wide settings and selections ---- */
   /* Fills *out and answers 1; 0 when the core offers no such test functions. */

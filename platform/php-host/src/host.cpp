@@ -132,6 +132,12 @@ ZEND_FUNCTION(velmora_forward) {
   zend_string* name = EX(func)->common.function_name;
   vlm_val* on_stack[16] = {};
   vlm_val** argv = argc <= 16 ? on_stack : static_cast<vlm_val**>(emalloc(sizeof(vlm_val*) * argc));
+  // Temporary arrays and objects (nothing but the call refers to them).
+  uint32_t temporaries = 0;
+  for (uint32_t i = 0; i < argc && i < 32; ++i)
+    if ((Z_TYPE(args[i]) == IS_ARRAY || Z_TYPE(args[i]) == IS_OBJECT) && Z_REFCOUNTED(args[i]) &&
+        Z_REFCOUNT(args[i]) == 1)
+      temporaries |= 1u << i;
   enter_engine();
   for (uint32_t i = 0; i < argc; ++i) {
     argv[i] = to_engine(&args[i]);
@@ -142,9 +148,28 @@ ZEND_FUNCTION(velmora_forward) {
       return;
     }
   }
+  // From here on the engine's copy of a temporary is the only reference to
+  // it, as the engine's argument stack is: it goes when the engine lets go
+  // of it, in the middle of the call when an in-place conversion drops it.
+  // The call's frame keeps an empty array, or the object if it is still
+  // alive after the call, for a stack trace to show.
+  zend_object* temporary_objects[32];
+  for (uint32_t i = 0; i < argc && i < 32; ++i) {
+    if (!(temporaries & (1u << i))) continue;
+    temporary_objects[i] = Z_TYPE(args[i]) == IS_OBJECT ? Z_OBJ(args[i]) : nullptr;
+    zval_ptr_dtor(&args[i]);
+    ZVAL_UNDEF(&args[i]);
+  }
   vlm_outcome outcome{};
   bridge->call(text(name), argc, argv, &outcome);
   if (argv != on_stack) efree(argv);
+  for (uint32_t i = 0; i < argc && i < 32; ++i) {
+    if (!(temporaries & (1u << i))) continue;
+    if (!temporary_objects[i])
+      ZVAL_EMPTY_ARRAY(&args[i]);
+    else if (object_alive(temporary_objects[i]))
+      ZVAL_OBJ_COPY(&args[i], temporary_objects[i]);
+  }
   leave_and_finish(outcome, return_value);
 }
 

@@ -63,6 +63,26 @@ bool owns_resource(const zend_resource* res);
 // still refers to it and left to the script otherwise.
 void enter_engine();
 void leave_engine();
+// After script code ran in the middle of an engine call (a method, a
+// function, an error handler, an autoloader, a destructor): the engine
+// objects of the call's PHP objects are brought up to date with them.
+void after_script_code();
+// The engine let go of its last reference to a PHP object's engine object.
+void object_unused(void* token);
+// While the engine waits on one of the PHP side's callbacks (host_ops).
+// A fatal error that a bridge call reports then belongs to the engine call
+// that is running, which ends with it.
+struct HostOp {
+  HostOp();
+  ~HostOp();
+  HostOp(const HostOp&) = delete;
+  HostOp& operator=(const HostOp&) = delete;
+};
+bool in_host_op();
+// report(), except for a fatal error inside a host op (see HostOp).
+void report_outside_call(vlm_outcome& outcome);
+// Whether a PHP object that once crossed into the engine still exists.
+bool object_alive(const zend_object* obj);
 // At the request's end: first the weak links to PHP objects go, then (after
 // the engine's request has ended) the objects still held.
 void end_request_objects();

@@ -28,6 +28,9 @@ extern "C" {
 #include <vector>
 
 namespace vlm::php {
+
+void sync_engine_objects();
+
 namespace {
 
 // Deeper nesting than this is refused rather than followed (a structure made
@@ -45,6 +48,11 @@ void resource_dtor(zend_resource* res) {
   if (!value) return;
   res->ptr = nullptr;
   live_resources.erase(bridge->resource_id(value));
+  // The script's last reference went. An engine object standing for a PHP
+  // object may still hold the resource in a property the script has just
+  // changed; brought up to date first, it lets go at once, as the engine
+  // would.
+  if (bridge->resource_refcount(value) > 1) sync_engine_objects();
   // What the resource's destructor lets go of (a director's script object)
   // is settled as at the end of a call.
   enter_engine();
@@ -88,7 +96,11 @@ struct Conversion {
   int depth = 0;
   // Engine objects already made into PHP objects during this conversion.
   std::unordered_map<unsigned, zend_object*> made;
+  // PHP objects whose engine objects this conversion has brought up to date.
+  std::unordered_set<zend_object*> synced;
 };
+
+bool syncing = false;  // bringing engine objects up to date (no nested round)
 
 vlm_val* to_engine(zval* value, Conversion& conv);
 bool from_engine(const vlm_val* value, zval* out, Conversion& conv);
@@ -115,6 +127,48 @@ vlm_val* array_to_engine(HashTable* ht, Conversion& conv) {
   return array;
 }
 
+// Makes the engine object's properties those the PHP object has now.
+bool sync_object(zend_object* obj, vlm_val* twin, Conversion& conv) {
+  std::vector<vlm_entry> entries;
+  std::vector<std::string> index_names;  // properties with integer keys, named as the engine names them
+  bool ok = true;
+  if (HashTable* props = obj->handlers->get_properties(obj)) {
+    index_names.reserve(zend_hash_num_elements(props));
+    zend_ulong index;
+    zend_string* key;
+    zval* prop;
+    ZEND_HASH_FOREACH_KEY_VAL_IND(props, index, key, prop) {
+      vlm_val* converted = to_engine(prop, conv);
+      if (!converted) {
+        ok = false;
+        break;
+      }
+      vlm_entry entry{};
+      entry.has_name = 1;
+      if (key) {
+        entry.name = text(key);
+      } else {
+        index_names.push_back(std::to_string(index));
+        entry.name = text(index_names.back().data(), index_names.back().size());
+      }
+      entry.value = converted;
+      entries.push_back(entry);
+    }
+    ZEND_HASH_FOREACH_END();
+  }
+  if (!ok) {
+    for (const vlm_entry& entry : entries) release(entry.value);
+    return false;
+  }
+  vlm_outcome outcome{};
+  bridge->object_sync(twin, static_cast<uint32_t>(entries.size()), entries.data(), &outcome);
+  report_outside_call(outcome);
+  return outcome.status != VLM_FATAL && !EG(exception);
+}
+
+// An object crossing into the engine: the engine object standing for it, up
+// to date with the PHP object's properties, and held from now on for as long
+// as the engine refers to it.
 vlm_val* object_to_engine(zend_object* obj, Conversion& conv) {
   int made = 0;
   vlm_val* twin = bridge->object_for_token(obj, text(obj->ce->name), &made);
@@ -123,43 +177,11 @@ vlm_val* object_to_engine(zend_object* obj, Conversion& conv) {
     return nullptr;
   }
   watch(obj);
-  // The engine object takes the PHP object's properties when the object
-  // first crosses during a module call; crossing again within the same call
-  // (from script code the module called) leaves them alone, since the module
-  // may still be reading them. An object holding itself is copied once.
-  bool first = touched.insert(obj).second;
-  if (first && !made) {
-    vlm_outcome outcome{};
-    bridge->token_clear(obj, &outcome);
-    report(outcome);
-    if (EG(exception)) return nullptr;
-  }
-  if (first) {
-    HashTable* props = obj->handlers->get_properties(obj);
-    zend_ulong index;
-    zend_string* key;
-    zval* prop;
-    bool ok = true;
-    if (props) {
-      ZEND_HASH_FOREACH_KEY_VAL_IND(props, index, key, prop) {
-        vlm_val* converted = to_engine(prop, conv);
-        if (!converted) {
-          ok = false;
-          break;
-        }
-        if (key) {
-          bridge->object_set(twin, text(key), converted);
-        } else {
-          std::string name = std::to_string(index);
-          bridge->object_set(twin, text(name.data(), name.size()), converted);
-        }
-      }
-      ZEND_HASH_FOREACH_END();
-    }
-    if (!ok) return nullptr;
-  }
-  bridge->add_ref(twin);
-  return twin;
+  touched.insert(obj);
+  if (held.insert(obj).second) GC_ADDREF(obj);
+  // An object holding itself is brought up to date once.
+  if (conv.synced.insert(obj).second && !sync_object(obj, twin, conv)) return nullptr;
+  return bridge->copy(twin);
 }
 
 vlm_val* to_engine(zval* value, Conversion& conv) {
@@ -441,6 +463,51 @@ void release_all_resources() {
 }
 
 void enter_engine() { ++depth; }
+
+// Brings the engine objects of the given PHP objects up to date.
+void sync_all(std::vector<zend_object*> objects) {
+  if (syncing || php_bailed) return;
+  syncing = true;
+  Conversion conv;
+  for (zend_object* obj : objects) {
+    if (!linked.count(obj) || conv.synced.count(obj)) continue;
+    int made = 0;
+    vlm_val* twin = bridge->object_for_token(obj, text(obj->ce->name), &made);
+    conv.synced.insert(obj);
+    if (twin && !sync_object(obj, twin, conv)) break;
+  }
+  syncing = false;
+}
+
+void sync_engine_objects() {
+  std::vector<zend_object*> objects(touched.begin(), touched.end());
+  objects.insert(objects.end(), held.begin(), held.end());
+  sync_all(std::move(objects));
+}
+
+void after_script_code() {
+  // Script code changes its objects in place; in the engine, the module sees
+  // the same objects. Those that crossed during the running call are brought
+  // up to date, releasing at once what the script let go of.
+  if (depth == 0 || touched.empty()) return;
+  sync_all(std::vector<zend_object*>(touched.begin(), touched.end()));
+}
+
+bool object_alive(const zend_object* obj) { return linked.count(const_cast<zend_object*>(obj)) != 0; }
+
+void object_unused(void* token) {
+  auto* obj = static_cast<zend_object*>(token);
+  if (!linked.count(obj) || !held.erase(obj)) return;
+  // The engine no longer refers to the object: its engine object keeps
+  // nothing alive, and the script alone decides when the object goes, which
+  // may be now, its destructor running in the middle of the engine's work
+  // (as in the engine).
+  vlm_outcome outcome{};
+  bridge->token_clear(obj, &outcome);
+  report_outside_call(outcome);
+  OBJ_RELEASE(obj);
+  after_script_code();
+}
 
 void leave_engine() {
   if (depth > 0) --depth;

@@ -33,7 +33,10 @@ bool guarded(F&& body) {
   return ok;
 }
 
+int host_ops_running = 0;
+
 void message(int level, vlm_text text) {
+  HostOp op;
   if (fatal_level(level)) {
     // A fatal error of a call arrives again with the call's outcome; one
     // raised while the request ends has no call to carry it.
@@ -43,6 +46,7 @@ void message(int level, vlm_text text) {
   int size = static_cast<int>(text.size);
   const char* data = text.data ? text.data : "";
   guarded([&] { zend_error(level, "%.*s", size, data); });
+  after_script_code();
 }
 
 void output(vlm_text text) {
@@ -52,10 +56,12 @@ void output(vlm_text text) {
 std::vector<vlm_text> described_methods;
 
 int find_class(vlm_text name, vlm_class_desc* out) {
+  HostOp op;
   zend_class_entry* ce = nullptr;
   zend_string* key = zend_string_init(name.data, name.size, 0);
   guarded([&] { ce = zend_lookup_class(key); });
   zend_string_release(key);
+  after_script_code();
   if (!ce) return 0;
   described_methods.clear();
   void* ptr;
@@ -68,6 +74,12 @@ int find_class(vlm_text name, vlm_class_desc* out) {
   out->parent = ce->parent ? text(ce->parent->name) : vlm_text{nullptr, 0};
   out->method_count = static_cast<uint32_t>(described_methods.size());
   out->methods = described_methods.data();
+  // The engine's flags for classes whose objects cannot be made.
+  out->flags = 0;
+  if (ce->ce_flags & ZEND_ACC_INTERFACE) out->flags |= 0x80;
+  if (ce->ce_flags & ZEND_ACC_TRAIT) out->flags |= 0x120;
+  if (ce->ce_flags & ZEND_ACC_EXPLICIT_ABSTRACT_CLASS) out->flags |= 0x20;
+  if (ce->ce_flags & ZEND_ACC_IMPLICIT_ABSTRACT_CLASS) out->flags |= 0x10;
   return 1;
 }
 
@@ -86,6 +98,7 @@ int call_into_php(uint32_t argc, vlm_val* const* argv, vlm_val** result, Call&& 
   if (converted == argc) guarded([&] { status = call(params, &retval) == SUCCESS ? 0 : -1; });
   for (uint32_t i = 0; i < converted; ++i) zval_ptr_dtor(&params[i]);
   if (params) efree(params);
+  after_script_code();
   if (status == 0 && !php_bailed && !Z_ISUNDEF(retval) && !EG(exception)) {
     vlm_val* back = to_engine(&retval);
     if (back) *result = back;
@@ -95,6 +108,7 @@ int call_into_php(uint32_t argc, vlm_val* const* argv, vlm_val** result, Call&& 
 }
 
 int call_method(void* token, vlm_val* self, vlm_text method, uint32_t argc, vlm_val* const* argv, vlm_val** result) {
+  HostOp op;
   zval object;
   if (token) {
     ZVAL_OBJ_COPY(&object, static_cast<zend_object*>(token));
@@ -116,6 +130,7 @@ int call_method(void* token, vlm_val* self, vlm_text method, uint32_t argc, vlm_
 }
 
 int call_function(vlm_text function, uint32_t argc, vlm_val* const* argv, vlm_val** result) {
+  HostOp op;
   zval name;
   ZVAL_STRINGL(&name, function.data, function.size);
   int status = -1;
@@ -137,8 +152,22 @@ int call_function(vlm_text function, uint32_t argc, vlm_val* const* argv, vlm_va
 
 void drop_token(void* token) { zend_list_delete(static_cast<zend_resource*>(token)); }
 
+void unused(void* token) {
+  HostOp op;
+  object_unused(token);
+}
+
 }  // namespace
 
-const vlm_host_ops host_ops = {message, output, find_class, call_method, call_function, drop_token};
+HostOp::HostOp() { ++host_ops_running; }
+HostOp::~HostOp() { --host_ops_running; }
+bool in_host_op() { return host_ops_running > 0; }
+
+void report_outside_call(vlm_outcome& outcome) {
+  if (outcome.status == VLM_FATAL && in_host_op()) return;
+  report(outcome);
+}
+
+const vlm_host_ops host_ops = {message, output, find_class, call_method, call_function, drop_token, unused};
 
 }  // namespace vlm::php

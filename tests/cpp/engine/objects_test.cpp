@@ -177,6 +177,87 @@ TEST_F(ObjectsTest, TheLastReferenceDestroysAnObjectAndReleasesItsProperties) {
   EXPECT_FALSE(engine::resource_alive(id)) << "the property's resource went with the object";
 }
 
+TEST_F(ObjectsTest, TheLastReferenceRunsTheDestructorOnceWithTheObjectStillAlive) {
+  int runs = 0;
+  Value kept;  // where a destructor may store its object
+  bool keep = false;
+  long seen = 0;
+  host->world().define("Dropper").method("__destruct", [&](zval* self, Args) {
+    ++runs;
+    seen = Value::borrow(self).property("n").as_long();
+    if (keep) kept = Value::borrow(self);
+    return Value::null();
+  });
+  Value o = Value::object({{"n", Value::of(7L)}}, "Dropper");
+  zend_object_handle h = o.object_handle();
+  Value shared = o.copy();
+  o = Value();
+  EXPECT_EQ(runs, 0) << "a reference is left";
+  shared = Value();
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(seen, 7) << "the destructor saw its object's properties";
+  EXPECT_FALSE(engine::object_alive(h));
+
+  // A destructor that stores its object keeps it; the object goes later
+  // without a second run.
+  keep = true;
+  o = Value::object({}, "Dropper");
+  h = o.object_handle();
+  o = Value();
+  EXPECT_EQ(runs, 2);
+  EXPECT_TRUE(engine::object_alive(h));
+  kept = Value();
+  EXPECT_EQ(runs, 2);
+  EXPECT_FALSE(engine::object_alive(h));
+
+  // Objects still alive when the request ends go without it.
+  keep = false;
+  Value::object({}, "Dropper").release();
+  host->end();
+  EXPECT_EQ(runs, 2);
+}
+
+TEST_F(ObjectsTest, ADestructorRunsBesideAPendingException) {
+  host->world().define("Thrower").method("__destruct", [](zval*, Args) -> Value {
+    throw std::runtime_error("from the destructor");
+  });
+  host->world().define("Quiet").method("__destruct", [](zval*, Args) { return Value::null(); });
+  zval* first = zend_throw_exception(nullptr, "pending", 1);
+  Value::object({}, "Quiet");
+  EXPECT_EQ(executor_globals.exception, first) << "the pending exception waits for the destructor";
+  Value::object({}, "Thrower");
+  Value thrown = Value::borrow(executor_globals.exception);
+  EXPECT_EQ(thrown.property("message").bytes(), "from the destructor");
+  EXPECT_EQ(thrown.property("previous").property("message").bytes(), "pending");
+}
+
+TEST_F(ObjectsTest, ObjectsOfAbstractClassesInterfacesAndTraitsCannotBeMade) {
+  struct Case {
+    zend_uint flags;
+    const char* message;
+  };
+  const Case cases[] = {
+      {ZEND_ACC_EXPLICIT_ABSTRACT_CLASS, "Cannot instantiate abstract class Kind"},
+      {ZEND_ACC_IMPLICIT_ABSTRACT_CLASS, "Cannot instantiate abstract class Kind"},
+      {ZEND_ACC_INTERFACE, "Cannot instantiate interface Kind"},
+      {ZEND_ACC_TRAIT, "Cannot instantiate trait Kind"},
+  };
+  for (const Case& c : cases) {
+    host->world().clear();
+    host->world().define("Kind", {}, c.flags);
+    host->clear_events();
+    zval* z = engine::new_value();
+    EXPECT_FALSE(completes([&] { _object_init_ex(z, lookup("Kind")); })) << c.message;
+    EXPECT_EQ(host->messages(engine::kError), std::vector<std::string>{c.message});
+    host->end();
+    host->begin();
+  }
+  host->world().clear();
+  host->world().define("Kind", {}, 0x40);  // final
+  Value made = Value::object({}, "Kind");
+  EXPECT_EQ(made.class_name(), "Kind");
+}
+
 TEST_F(ObjectsTest, ObjectsStillAliveAtRequestEndAreDestroyed) {
   Value o = Value::object({{"n", Value::of(1L)}});
   zend_object_handle h = o.object_handle();

@@ -71,6 +71,11 @@ class ScriptWorld {
   // Calls a script function that the engine's function table does not hold.
   // The default reports the callback as invalid and answers FAILURE.
   virtual int call_function(std::string_view name, std::span<zval* const> args, zval** result);
+  // Runs the destructor that the class of an object declares, as the object's
+  // last reference goes (the object stays alive during the call). The
+  // default calls it as a script method; a world whose objects run their
+  // destructors elsewhere does nothing.
+  virtual void destruct(zval* object, zend_function* destructor);
 };
 
 // ---- Lifecycle ----
@@ -199,7 +204,10 @@ zend_class_entry* create_class(std::string_view name, zend_class_entry* parent);
 zend_function* add_method(zend_class_entry* ce, std::string_view name);
 zend_function* find_method(zend_class_entry* ce, std::string_view name);  // case-insensitive
 void destroy_class(zend_class_entry* ce);
-// A new object of the engine's object store.
+// A new object of the engine's object store. An object whose class declares
+// __destruct has it run (through the world) once, when its last reference
+// goes, unless a fatal error has ended the script; objects still alive at the
+// request's end are destroyed without it.
 int new_object(zval* target, zend_class_entry* ce);
 zend_class_entry* object_class(const zval* object);
 std::string_view class_name(const zend_class_entry* ce);
