@@ -15,17 +15,17 @@
  *    CreateFromSDFDoc takes the document of any document handle over: the
  *    handle given is released (it names nothing afterwards) and the new one
  *    names the document. CreateFromFilePath takes a UTF-8 path.
- *    CreateFromBuffer copies the bytes. CreateFromFilter reads the data of an
- *    input filter; the filter belongs to the document from the call on, which
- *    releases it once read (also when the call fails).
+ *    CreateFromBuffer copies the bytes. CreateFromFilter and SaveStream are
+ *    those of SDF documents (QVX_documents.h): the filter opened from is
+ *    consumed and kept with the document, the filter saved into stays the
+ *    caller's.
  *  - CreateInternal gives a handle of its own for the document that a handle
  *    value names (the value of any live document handle); anything else is an
  *    error.
  *  - SaveMemoryBuffer: the buffer belongs to the document and stays valid
- *    until its next save or its end. SaveStream writes the saved file into an
- *    output filter and ends its data (as FlushAll does); the filter stays the
- *    caller's. A save into a filter or a file changes the document's state
- *    (its base for updates) only once the bytes are written.
+ *    until its next save or its end. A save into a filter or a file changes
+ *    the document's state (its base for updates) only once the bytes are
+ *    written.
  *
  * The page sequence
  *  - Pages are the leaves of the tree under the catalog's /Pages, in depth-
@@ -108,8 +108,8 @@
  *    as stored (corners in the order of the array): media box: /MediaBox,
  *    inherited, by default 0 0 612 792; crop box: /CropBox, inherited, by
  *    default the media box; bleed, trim and art boxes: the page's own entry,
- *    by default the crop box. An entry that is no array of four numbers
- *    counts as absent. mp_rect of the result is the array read (for a
+ *    by default the crop box. A box whose entry (the nearest one, for an
+ *    inherited box) is no array of four finite numbers takes its default. mp_rect of the result is the array read (for a
  *    default, the array of the box it defaults to; null for the page-size
  *    default). SetBox writes the corners as given onto the page itself.
  *    GetVisibleContentBox gives the crop box: page content is not measured.
@@ -144,9 +144,8 @@
  *
  * Catalog: GetRoot is the trailer's /Root, GetPages its /Pages, GetAcroForm
  * its /AcroForm; each is null when absent. The indirect objects and streams
- * are those of QVX_documents.h. A stream from a filter reader takes what the
- * reader delivers to the end of its data; with a null filter the bytes are
- * stored as given, and a filter chain is refused as QVX_documents.h says.
+ * are those of SDF documents (QVX_documents.h), the streams' filter chains
+ * included.
  */
 #ifndef QVX_PDFDOC_H
 #define QVX_PDFDOC_H

@@ -388,6 +388,27 @@ QVX_SDFDoc Opened(std::string bytes, const std::string& description, std::u16str
   return Document::Register(std::move(doc), kind);
 }
 
+QVX_SDFDoc OpenedFromFilter(QVX_Filter filter, Kind kind) {
+  // Consumed: once taken, a failure releases the filter with `taken`.
+  std::unique_ptr<filters::Filter> taken = filters::Take(filter);
+  std::string bytes = filters::DataOf(*taken);
+  auto doc = std::make_unique<Document>();
+  doc->Open(std::make_shared<const std::string>(std::move(bytes)), std::string("filter ") + taken->Name());
+  doc->source_filter = std::move(taken);
+  return Document::Register(std::move(doc), kind);
+}
+
+void SaveInto(Document& doc, QVX_Filter filter, std::uint32_t flags, const char* header) {
+  filters::Filter& sink = filters::FilterOf(filter);
+  if (sink.IsInput())
+    throw Failure{std::string(sink.Name()) + " is an input filter: a document is saved into an output filter"};
+  PreparedSave save = PrepareSave(doc, flags, header);
+  sink.Write(reinterpret_cast<const std::uint8_t*>(save.bytes->data()), save.bytes->size());
+  sink.Flush();
+  // The document follows the saved file only once the filter took all of it.
+  save.commit();
+}
+
 }  // namespace qvx
 
 namespace {
@@ -428,13 +449,7 @@ QVX_exception_ QVX_SDFDocCreateFromMemoryBuffer(const QVX_UChar* bytes, QVX_Size
 QVX_exception_ QVX_SDFDocCreateFromFilter(QVX_Filter filter, QVX_SDFDoc* result) {
   return qvx::Call(__func__, {}, [&] {
     QVX_SDFDoc& out = Result(result);
-    // Consumed: once taken, a failure releases the filter with `taken`.
-    std::unique_ptr<qvx::filters::Filter> taken = qvx::filters::Take(filter);
-    std::string bytes = qvx::filters::DataOf(*taken);
-    auto doc = std::make_unique<Document>();
-    doc->Open(std::make_shared<const std::string>(std::move(bytes)), std::string("filter ") + taken->Name());
-    doc->source_filter = std::move(taken);
-    out = Document::Register(std::move(doc));
+    out = qvx::OpenedFromFilter(filter, qvx::Kind::SDFDoc);
   });
 }
 
@@ -534,17 +549,7 @@ QVX_exception_ QVX_SDFDocSave(QVX_SDFDoc doc, QVX_UString path, QVX_UInt32 flags
 }
 
 QVX_exception_ QVX_SDFDocSaveStream(QVX_SDFDoc doc, QVX_Filter filter, QVX_UInt32 flags, const char* header) {
-  return qvx::Call(__func__, {LogText(header)}, [&] {
-    Document& d = DocumentOf(doc);
-    qvx::filters::Filter& sink = qvx::filters::FilterOf(filter);
-    if (sink.IsInput())
-      throw Failure{std::string(sink.Name()) + " is an input filter: a document is saved into an output filter"};
-    qvx::PreparedSave save = qvx::PrepareSave(d, flags, header);
-    sink.Write(reinterpret_cast<const std::uint8_t*>(save.bytes->data()), save.bytes->size());
-    sink.Flush();
-    // The document follows the saved file only once the filter took all of it.
-    save.commit();
-  });
+  return qvx::Call(__func__, {LogText(header)}, [&] { qvx::SaveInto(DocumentOf(doc), filter, flags, header); });
 }
 
 QVX_exception_ QVX_SDFDocGetHeader(QVX_SDFDoc doc, const char** result) {

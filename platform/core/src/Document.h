@@ -155,6 +155,21 @@ std::string ReadFile(const std::string& path);
 void WriteFileSafely(const std::string& path, const std::string& bytes);
 // A document opened from a file's bytes, under a new handle of `kind`.
 QVX_SDFDoc Opened(std::string bytes, const std::string& description, std::u16string file_name, Kind kind);
+// A document opened from what a filter delivers (QVX_documents.h): the
+// filter is consumed and kept with the document.
+QVX_SDFDoc OpenedFromFilter(QVX_Filter filter, Kind kind);
+// Saves into an output filter, which stays the caller's (QVX_documents.h).
+void SaveInto(Document& doc, QVX_Filter filter, std::uint32_t flags, const char* header);
+
+// Stream data (DocumentTable.cpp), as QVX_documents.h states it. TakeChain:
+// the chain to encode through, taken from the caller before anything else
+// (null for the null handle). Encode: the data encoded through it, with the
+// decoders that undo it. NewIndirectStream: a new indirect stream holding
+// it. Sized: a size that is no negative number as a signed one.
+std::unique_ptr<filters::Filter> TakeChain(QVX_Filter filter);
+filters::Encoded Encode(std::string data, std::unique_ptr<filters::Filter> chain);
+QVX_Obj NewIndirectStream(Document& doc, filters::Encoded data);
+QVX_Size Sized(QVX_Size size);
 
 // Serialises a direct object in PDF syntax (strings in hex when asked).
 void WriteObject(const Node& node, std::string& out, bool hex_strings);

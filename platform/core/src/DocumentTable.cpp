@@ -33,6 +33,8 @@ void CreateIndirect(QVX_SDFDoc doc, QVX_Obj* result, Make&& make) {
   out = Publish(d.AddIndirect(std::move(node)));
 }
 
+}  // namespace
+
 // A chain to encode stream data through, taken from the caller first: a
 // call that fails afterwards releases it. Null for the null handle (the data
 // is stored as it is).
@@ -82,7 +84,6 @@ QVX_Size Sized(QVX_Size size) {
   return size;
 }
 
-}  // namespace
 }  // namespace qvx
 
 using qvx::Document;

@@ -326,28 +326,6 @@ std::size_t IteratorPosition(Document& doc, QVX_Iterator iterator, bool must_sta
   return static_cast<std::size_t>(index);
 }
 
-// A filter chain given for a new stream is consumed: taken before anything
-// else, so that a call that fails releases it.
-std::unique_ptr<filters::Filter> Consumed(QVX_Filter chain) {
-  return chain ? filters::Take(chain) : nullptr;
-}
-
-// The stream of new indirect objects: the data as stored.
-QVX_Obj NewStream(Document& doc, std::string data, const std::unique_ptr<filters::Filter>& chain) {
-  if (chain) throw Failure{"filter chains are not accepted by this core yet; give the data as it is stored"};
-  doc.RequireReadable();
-  const double length = static_cast<double>(data.size());
-  auto node = NewNode(doc, NodeType::Stream);
-  node->bytes = std::move(data);
-  auto key = NewBytes(doc, NodeType::Name, "Length");
-  key->is_key = true;
-  key->parent = node.get();
-  auto value = NewNumber(doc, length, true);
-  value->parent = node.get();
-  node->entries.emplace("Length", Node::Entry{std::move(key), std::move(value)});
-  return Publish(doc.AddIndirect(std::move(node)));
-}
-
 template <class Make>
 void CreateIndirect(QVX_PDFDoc doc, QVX_Obj* result, Make&& make) {
   QVX_Obj& out = objcalls::Out(result);
@@ -364,18 +342,6 @@ QVX_Obj CatalogEntry(QVX_PDFDoc doc, const char* key) {
   if (!catalog->HasEntries()) return nullptr;
   Node* value = Entry(*catalog, key);
   return value ? Publish(*value) : nullptr;
-}
-
-std::string FilterBytes(filters::Filter& filter) {
-  if (!filter.IsInput()) throw Failure{"the filter is an output filter: a document is read from an input filter"};
-  std::string bytes;
-  for (;;) {
-    std::span<const std::uint8_t> ready = filter.Ready();
-    if (ready.empty()) break;
-    bytes.append(reinterpret_cast<const char*>(ready.data()), ready.size());
-    filter.Consume(ready.size());
-  }
-  return bytes;
 }
 
 }  // namespace
@@ -444,12 +410,7 @@ QVX_exception_ QVX_PDFDocCreateFromFilePath(const char* path, QVX_PDFDoc* result
 QVX_exception_ QVX_PDFDocCreateFromFilter(QVX_Filter stream, QVX_PDFDoc* result) {
   return qvx::Call(__func__, {}, [&] {
     QVX_PDFDoc& out = Out(result);
-    // The filter is the document's from here on; it goes once read, also
-    // when the document cannot be made from it.
-    std::unique_ptr<qvx::filters::Filter> filter = qvx::filters::Take(stream);
-    std::string bytes = qvx::FilterBytes(*filter);
-    filter.reset();
-    out = qvx::AsPDF(qvx::Opened(std::move(bytes), "filter", {}, qvx::Kind::PDFDoc));
+    out = qvx::AsPDF(qvx::OpenedFromFilter(stream, qvx::Kind::PDFDoc));
   });
 }
 
@@ -513,13 +474,7 @@ QVX_exception_ QVX_PDFDocSaveMemoryBuffer(QVX_PDFDoc doc, QVX_UInt32 flags, cons
 
 QVX_exception_ QVX_PDFDocSaveStream(QVX_PDFDoc doc, QVX_Filter stream, QVX_UInt32 flags) {
   return qvx::Call(__func__, {}, [&] {
-    Document& d = qvx::Doc(doc);
-    qvx::filters::Filter& filter = qvx::filters::FilterOf(stream);
-    if (filter.IsInput()) throw Failure{"the filter is an input filter: a document is saved into an output filter"};
-    qvx::PreparedSave save = qvx::PrepareSave(d, flags, nullptr);
-    filter.Write(reinterpret_cast<const std::uint8_t*>(save.bytes->data()), save.bytes->size());
-    filter.FlushAll();
-    save.commit();
+    qvx::SaveInto(qvx::Doc(doc), stream, flags, nullptr);
   });
 }
 
@@ -779,31 +734,24 @@ QVX_exception_ QVX_PDFDocCreateIndirectString(QVX_PDFDoc doc, const QVX_UChar* b
 QVX_exception_ QVX_PDFDocCreateIndirectStreamFromFilter(QVX_PDFDoc doc, QVX_FilterReader data, QVX_Filter filter_chain,
                                                         QVX_Obj* result) {
   return qvx::Call(__func__, {}, [&] {
-    const auto chain = qvx::Consumed(filter_chain);
+    std::unique_ptr<qvx::filters::Filter> chain = qvx::TakeChain(filter_chain);
     QVX_Obj& out = Out(result);
     Document& d = qvx::Doc(doc);
-    if (data == nullptr) throw Failure{"null filter reader"};
-    std::string bytes;
-    std::vector<QVX_UChar> chunk(65536);
-    for (;;) {
-      QVX_Size got = 0;
-      if (QVX_exception_ error = QVX_FilterReaderRead(data, chunk.data(), chunk.size(), &got))
-        throw Failure{QVX_GetMessage(error)};
-      if (got == 0) break;
-      bytes.append(reinterpret_cast<const char*>(chunk.data()), got);
-    }
-    out = qvx::NewStream(d, std::move(bytes), chain);
+    d.RequireReadable();
+    out = qvx::NewIndirectStream(d, qvx::Encode(qvx::filters::ReadToEnd(data), std::move(chain)));
   });
 }
 
 QVX_exception_ QVX_PDFDocCreateIndirectStream(QVX_PDFDoc doc, const char* bytes, QVX_Size size, QVX_Filter filter_chain,
                                               QVX_Obj* result) {
   return qvx::Call(__func__, {}, [&] {
-    const auto chain = qvx::Consumed(filter_chain);
+    std::unique_ptr<qvx::filters::Filter> chain = qvx::TakeChain(filter_chain);
     QVX_Obj& out = Out(result);
-    Document& d = qvx::Doc(doc);
+    qvx::Sized(size);
     if (bytes == nullptr && size > 0) throw Failure{"null data"};
-    out = qvx::NewStream(d, size ? std::string(bytes, size) : std::string(), chain);
+    Document& d = qvx::Doc(doc);
+    d.RequireReadable();
+    out = qvx::NewIndirectStream(d, qvx::Encode(size ? std::string(bytes, size) : std::string(), std::move(chain)));
   });
 }
 

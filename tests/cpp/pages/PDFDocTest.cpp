@@ -430,33 +430,39 @@ TEST(PageSequence, BookmarksToPagesCopiedComeAlongWhenAsked) {
 
 // ---- Opening and saving through filters; indirect objects ----
 
-TEST(PDFDocFilters, OpensFromAnInputFilterAndSavesIntoAnOutputFilter) {
+// The same core paths as SDF documents: the filter opened from is consumed
+// and kept with the document; the filter saved into stays the caller's.
+TEST(PDFDocFilters, OpensFromAFilterItKeepsAndSavesIntoAnOutputFilter) {
   Doc doc(WithWidths({123, 456}));
   const std::string bytes = Save(doc);
   const long long filters = Live("Filter");
   QVX_Filter source = nullptr, sink = nullptr;
   ASSERT_OK(QVX_FilterCreateMemorySource(reinterpret_cast<const QVX_UChar*>(bytes.data()), bytes.size(), &source));
   QVX_PDFDoc opened = nullptr;
-  ASSERT_OK(QVX_PDFDocCreateFromFilter(source, &opened));
-  Doc from_filter(opened);
-  EXPECT_EQ(Live("Filter"), filters);  // the document took the filter and let it go once read
-  EXPECT_EQ(Widths(from_filter), (std::vector<int>{123, 456}));
-  ASSERT_OK(QVX_FilterCreateMemorySink(&sink));
-  ASSERT_OK(QVX_PDFDocSaveStream(from_filter, sink, 0));
-  const QVX_UChar* written = nullptr;
-  QVX_Size size = 0;
-  ASSERT_OK(QVX_FilterMemorySinkGetBuffer(sink, &written, &size));
-  Doc back(Open(std::string(reinterpret_cast<const char*>(written), size)));
-  EXPECT_EQ(Widths(back), (std::vector<int>{123, 456}));
-  EXPECT_EQ(Failure(QVX_PDFDocCreateFromFilter(sink, &opened)),
-            "QVX_PDFDocCreateFromFilter: the filter is an output filter: a document is read from an input filter");
-  EXPECT_EQ(Live("Filter"), filters);  // refused, and released all the same
+  {
+    ASSERT_OK(QVX_PDFDocCreateFromFilter(source, &opened));
+    Doc from_filter(opened);
+    EXPECT_EQ(Live("Filter"), filters + 1);  // the document's now
+    EXPECT_NE(QVX_FilterDestroy(source), nullptr);
+    EXPECT_EQ(Widths(from_filter), (std::vector<int>{123, 456}));
+    ASSERT_OK(QVX_FilterCreateMemorySink(&sink));
+    ASSERT_OK(QVX_PDFDocSaveStream(from_filter, sink, 0));
+  }
+  EXPECT_EQ(Live("Filter"), filters + 1);  // the sink, still the caller's
+  // What a memory sink holds opens too; the sink goes with that document.
+  ASSERT_OK(QVX_PDFDocCreateFromFilter(sink, &opened));
+  {
+    Doc back(opened);
+    EXPECT_EQ(Widths(back), (std::vector<int>{123, 456}));
+  }
+  EXPECT_EQ(Live("Filter"), filters);
   ASSERT_OK(QVX_FilterCreateMemorySource(reinterpret_cast<const QVX_UChar*>("xx"), 2, &source));
-  EXPECT_NE(QVX_PDFDocSaveStream(doc, source, 0), nullptr);
+  EXPECT_EQ(Failure(QVX_PDFDocSaveStream(doc, source, 0)),
+            "QVX_PDFDocSaveStream: MemorySource is an input filter: a document is saved into an output filter");
   EXPECT_OK(QVX_FilterDestroy(source));
   ASSERT_OK(QVX_FilterCreateMemorySource(reinterpret_cast<const QVX_UChar*>("not a pdf"), 9, &source));
   EXPECT_NE(QVX_PDFDocCreateFromFilter(source, &opened), nullptr);
-  EXPECT_EQ(Live("Filter"), filters);
+  EXPECT_EQ(Live("Filter"), filters);  // consumed: released when the call fails
 }
 
 TEST(PDFDocObjects, IndirectObjectsAndStreamsFromBytesOrAReader) {
@@ -479,8 +485,15 @@ TEST(PDFDocObjects, IndirectObjectsAndStreamsFromBytesOrAReader) {
   QVX_Filter chain = nullptr, input = nullptr;
   ASSERT_OK(QVX_FilterCreateMemorySource(reinterpret_cast<const QVX_UChar*>("x"), 1, &input));
   ASSERT_OK(QVX_FilterCreateFlateEncode(input, -1, 256, &chain));
-  EXPECT_NE(QVX_PDFDocCreateIndirectStream(doc, "abc", 3, chain, &obj), nullptr);
+  EXPECT_NE(QVX_PDFDocCreateIndirectStream(doc, "abc", 3, chain, &obj), nullptr);  // a source in the chain
   EXPECT_EQ(Live("Filter"), filters);
+  // Encoders over nothing: the data is encoded, /Filter names the decoder.
+  ASSERT_OK(QVX_FilterCreateFlateEncode(nullptr, -1, 256, &chain));
+  ASSERT_OK(QVX_PDFDocCreateIndirectStream(doc, "abcabcabcabc", 12, chain, &obj));
+  EXPECT_EQ(Live("Filter"), filters);
+  const char* name = nullptr;
+  EXPECT_OK(QVX_ObjGetName(Find(obj, "Filter"), &name));
+  EXPECT_STREQ(name, "FlateDecode");
   EXPECT_OK(QVX_FilterReaderDestroy(reader));
   EXPECT_OK(QVX_FilterDestroy(source));
   QVX_Obj acroform = reinterpret_cast<QVX_Obj>(1);

@@ -1,5 +1,5 @@
 --TEST--
-PDF documents: trailer, catalog, page tree and form dictionary; indirect objects of every kind; strings and streams with counts checked; a stream's filter chain consumed
+PDF documents: trailer, catalog, page tree and form dictionary; indirect objects of every kind; strings and streams from bytes or a reader with counts checked, encoded through a filter chain it consumes
 --INI--
 velmora_host.test=1
 --FILE--
@@ -59,13 +59,24 @@ $reader = new_filterreader($file);
 $s = pdfdoc_createindirectstream($doc, $reader);
 printf("from a reader: %d bytes; the reader still usable: %s\n", obj_getrawstreamlength($s), var_export(filterreader_read($reader, 3), true));
 $filters = velmora_test_handles('Filter');
+function decoded($s) { return filterreader_read(new_filterreader(obj_getdecodedstream($s)), 100); }
+function names($s) {
+    $f = obj_findobj($s, 'Filter');
+    if (obj_isname($f)) return obj_getname($f);
+    $out = array();
+    for ($i = 0; $i < obj_size($f); $i++) $out[] = obj_getname(obj_getat($f, $i));
+    return implode(' ', $out);
+}
+$chain = new_flateencode(new_filter());
+$s = pdfdoc_createindirectstream($doc, 'abcabcabc', 9, $chain);
+printf("bytes through Flate: /Filter %s, %s; the chain's resource owns nothing: %s\n", names($s), decoded($s),
+    var_export(filter_m_owner_get($chain), true));
+$through = new_filterreader(new_mappedfile($path));
+$s = pdfdoc_createindirectstream($doc, $through, new_ascii85encode(new_flateencode(new_filter())));
+printf("a reader through Flate and ASCII85: /Filter %s, %s\n", names($s), decoded($s));
 $chain = new_flateencode(new_mappedfile($path));
-attempt('bytes through a chain', function () use ($doc, $chain) { return pdfdoc_createindirectstream($doc, 'abc', 3, $chain); });
-printf("the chain's resource owns nothing: %s; core filters left %+d\n", var_export(filter_m_owner_get($chain), true),
-    velmora_test_handles('Filter')['live'] - $filters['live']);
-$chain = new_ascii85encode(new_mappedfile($path));
-attempt('a reader through a chain', function () use ($doc, $reader, $chain) { return pdfdoc_createindirectstream($doc, $reader, $chain); });
-unset($chain);
+attempt('a chain holding a file', function () use ($doc, $chain) { return pdfdoc_createindirectstream($doc, 'abc', 3, $chain); });
+unset($chain, $s, $through);
 printf("core filters left %+d\n", velmora_test_handles('Filter')['live'] - $filters['live']);
 unset($reader, $file);
 unlink($path);
@@ -94,8 +105,8 @@ stream count 4: count 4 is outside the string's 3 bytes (-3)
 string count -1: count 4294967295 is outside the string's 3 bytes (-3)
 stream count -1: count -1 is outside the string's 3 bytes (-3)
 from a reader: 20 bytes; the reader still usable: ''
-bytes through a chain: QVX_PDFDocCreateIndirectStream: filter chains are not accepted by this core yet; give the data as it is stored (-3)
-the chain's resource owns nothing: false; core filters left +0
-a reader through a chain: QVX_PDFDocCreateIndirectStreamFromFilter: filter chains are not accepted by this core yet; give the data as it is stored (-3)
+bytes through Flate: /Filter FlateDecode, abcabcabc; the chain's resource owns nothing: false
+a reader through Flate and ASCII85: /Filter ASCII85Decode FlateDecode, the data of a stream
+a chain holding a file: QVX_PDFDocCreateIndirectStream: the filter chain to encode through holds MappedFile, which is no encoder; give encoders only, with nothing attached to the last (-3)
 core filters left +0
 object 6 after its resource went: type 5

@@ -103,14 +103,27 @@ var_dump(pdfdoc_islinearized(new_pdfdoc($lin, strlen($lin))));
 $path = sys_get_temp_dir() . '/vlm-life-' . getmypid() . '.pdf';
 pdfdoc_save($doc, $path, 0);
 var_dump(pdfdoc_getfilename($doc) === $path);
+$filters = live('Filter');
 $mapped = new_mappedfile($path);
 attempt('saving into an input filter', function () use ($doc, $mapped) { pdfdoc_save($doc, $mapped, 0); });
 attempt('the filter afterwards', function () use ($mapped) { return filter_getname($mapped); });
+// Saving into an output filter uses it for the call; opening from a filter
+// consumes it, and the document keeps it.
+$sink = new_filter(velmora_test_sink(), true);
+pdfdoc_save($doc, $sink, SDFDoc_e_compatibility);
+attempt('the sink afterwards', function () use ($sink) { return filter_getname($sink); });
+$written = $path . '.sink';
+pdfdoc_save($doc, new_filter(velmora_test_sink($written), true), 0);
+printf("saved through a file sink: width %g\n", width(new_pdfdoc($written)));
+unlink($written);
 $fresh = new_mappedfile($path);
 $opened = new_pdfdoc($fresh);
-printf("opened from a filter: width %g; the filter owned by the script: %s\n", width($opened), var_export(filter_m_owner_get($fresh), true));
+printf("opened from a filter: width %g; the filter owned by the script: %s, named %s\n", width($opened),
+    var_export(filter_m_owner_get($fresh), true), filter_getname($fresh));
+printf("core filters: %+d while the document lives\n", live('Filter') - $filters);
+unset($opened, $fresh);
 unlink($path);
-printf("live core filters of those: %d\n", live('Filter'));
+printf("core filters: %+d after it went\n", live('Filter') - $filters);
 --EXPECT--
 copy: owned 1, live handles +2
 after closing the first: the copy has 2 pages, width 100
@@ -147,7 +160,10 @@ bool(false)
 bool(false)
 bool(true)
 bool(true)
-saving into an input filter: QVX_PDFDocSaveStream: the filter is an input filter: a document is saved into an output filter (-3)
+saving into an input filter: QVX_PDFDocSaveStream: MappedFile is an input filter: a document is saved into an output filter (-3)
 the filter afterwards: QVX_FilterGetName: invalid filter handle (the filter is gone) (-3)
-opened from a filter: width 700; the filter owned by the script: false
-live core filters of those: 0
+the sink afterwards: QVX_FilterGetName: invalid filter handle (the filter is gone) (-3)
+saved through a file sink: width 700
+opened from a filter: width 700; the filter owned by the script: false, named MappedFile
+core filters: +1 while the document lives
+core filters: +0 after it went
