@@ -27,13 +27,14 @@
 // common values, before the object layer).
 // The vector family stands in the order VectorDouble, VectorObj, VectorPage,
 // VectorUChar, VectorChar, VectorInt, VectorString, VectorRedaction,
-// VectorQuadPoint; VectorPage and VectorRedaction join with their element
-// classes. The iterators follow in the order GSChangesIterator, UInt32Iterator,
-// PageIterator, FDFFieldIterator, FieldIterator, CharIterator; the three in the
-// middle join with their element classes.
+// VectorQuadPoint; VectorRedaction joins with its element class. The
+// iterators follow in the order GSChangesIterator, UInt32Iterator,
+// PageIterator, FDFFieldIterator, FieldIterator, CharIterator; FDFFieldIterator
+// and FieldIterator join with their element classes.
 #define VLM_CLASSES(X) \
   X(VectorDouble)      \
   X(VectorObj)         \
+  X(VectorPage)        \
   X(VectorUChar)       \
   X(VectorChar)        \
   X(VectorInt)         \
@@ -41,6 +42,7 @@
   X(VectorQuadPoint)   \
   X(GSChangesIterator) \
   X(UInt32Iterator)    \
+  X(PageIterator)      \
   X(CharIterator)      \
   X(QVX_matrix2d)      \
   X(QVX_rect)          \
@@ -63,6 +65,9 @@
   X(Obj)               \
   X(DictIterator)      \
   X(ObjSet)            \
+  X(Page)              \
+  X(PageSet)           \
+  X(PDFDoc)            \
   X(Callback)          \
   X(Velmora)           \
   X(Selection)

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "Document.h"
+#include "Import.h"
 #include "ObjCalls.h"
 
 namespace qvx {
@@ -31,6 +32,8 @@ void CreateIndirect(QVX_SDFDoc doc, QVX_Obj* result, Make&& make) {
   std::unique_ptr<Node> node = make(static_cast<ObjectStore&>(d));
   out = Publish(d.AddIndirect(std::move(node)));
 }
+
+}  // namespace
 
 // A chain to encode stream data through, taken from the caller first: a
 // call that fails afterwards releases it. Null for the null handle (the data
@@ -81,118 +84,6 @@ QVX_Size Sized(QVX_Size size) {
   return size;
 }
 
-bool IsPage(const Node& node) {
-  if (!node.HasEntries()) return false;
-  auto type = node.entries.find(std::string_view("Type"));
-  return type != node.entries.end() && type->second.value->type == NodeType::Name &&
-         type->second.value->bytes == "Page";
-}
-
-// Copies objects of other stores (or of this one) into a document. One
-// importer serves one call, so what several of its objects share is copied
-// once. With deep false only the objects given are copied; what they refer
-// to becomes null.
-class Importer {
- public:
-  Importer(Document& target, bool deep) : target_(target), deep_(deep) {}
-
-  QVX_Obj Import(Node& given) {
-    Node& source = Visible(given);
-    if (source.number != 0) {
-      const std::uint32_t number = NumberFor(*source.store, source.number, source.store->EntryOf(source.number));
-      Drain();
-      return Publish(*target_.EntryOf(number)->object);
-    }
-    std::unique_ptr<Node> copy = Copy(source, false);
-    Node& root = target_.AddRoot(std::move(copy));
-    Drain();
-    return Publish(root);
-  }
-
- private:
-  using Key = std::pair<const ObjectStore*, std::uint32_t>;
-
-  // The number of the copy of a source object, reserved now and filled by Drain.
-  std::uint32_t NumberFor(ObjectStore& store, std::uint32_t number, const TableEntry* entry) {
-    (void)entry;
-    auto found = numbers_.find(Key{&store, number});
-    if (found != numbers_.end()) return found->second;
-    Node& placeholder = target_.AddIndirect(NewNode(target_, NodeType::Null));
-    numbers_.emplace(Key{&store, number}, placeholder.number);
-    queue_.push_back({&store, number, placeholder.number});
-    return placeholder.number;
-  }
-
-  void Drain() {
-    while (!queue_.empty()) {
-      auto [store, number, into] = queue_.back();
-      queue_.pop_back();
-      TableEntry* entry = store->EntryOf(number);
-      Node& source = entry ? store->Target(number, entry->generation) : store->NullObject();
-      std::unique_ptr<Node> copy = Copy(source, IsPage(source));
-      TableEntry* place = target_.EntryOf(into);
-      AdoptContents(*place->object, *copy);
-      target_.Changed(into);
-    }
-  }
-
-  // A copy in the target store; references are mapped to the copies of
-  // what they name. A page's /Parent is cut: the page joins no tree here.
-  std::unique_ptr<Node> Copy(const Node& top, bool cut_parent) {
-    std::unique_ptr<Node> root = Shallow(top);
-    std::vector<std::pair<const Node*, Node*>> pending{{&top, root.get()}};
-    while (!pending.empty()) {
-      auto [from, to] = pending.back();
-      pending.pop_back();
-      for (const auto& item : from->items) {
-        std::unique_ptr<Node> copy = Shallow(*item);
-        copy->parent = to;
-        pending.emplace_back(item.get(), copy.get());
-        to->items.push_back(std::move(copy));
-      }
-      for (const auto& [name, entry] : from->entries) {
-        if (cut_parent && from == &top && name == "Parent") continue;
-        std::unique_ptr<Node> value = Shallow(*entry.value);
-        if (value->type == NodeType::Null) continue;
-        auto key = NewBytes(target_, NodeType::Name, name);
-        key->is_key = true;
-        key->parent = to;
-        value->parent = to;
-        pending.emplace_back(entry.value.get(), value.get());
-        to->entries.emplace(name, Node::Entry{std::move(key), std::move(value)});
-      }
-    }
-    return root;
-  }
-
-  std::unique_ptr<Node> Shallow(const Node& source) {
-    if (source.type == NodeType::Reference) {
-      ObjectStore& store = *source.store;
-      const TableEntry* entry = store.EntryOf(source.ref_number);
-      if (!deep_ || !entry || entry->free || entry->generation != source.ref_generation)
-        return NewNode(target_, NodeType::Null);
-      return NewReference(target_, NumberFor(store, source.ref_number, entry), 0);
-    }
-    auto copy = NewNode(target_, source.type);
-    copy->boolean = source.boolean;
-    copy->value = source.value;
-    copy->integer = source.integer;
-    copy->bytes = source.bytes;
-    return copy;
-  }
-
-  struct Pending {
-    ObjectStore* store;
-    std::uint32_t number;
-    std::uint32_t into;
-  };
-  Document& target_;
-  bool deep_;
-  std::map<Key, std::uint32_t> numbers_;
-  std::vector<Pending> queue_;
-};
-
-}  // namespace
 }  // namespace qvx
 
 using qvx::Document;
