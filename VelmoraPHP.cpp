@@ -63,6 +63,8 @@
   X(Obj)               \
   X(DictIterator)      \
   X(ObjSet)            \
+  X(NameTree)          \
+  X(NumberTree)        \
   X(Callback)          \
   X(Velmora)           \
   X(Selection)

@@ -40,7 +40,9 @@ static_assert(sizeof(void*) == 8, "handle tokens are packed into 64-bit pointer 
   X(FilterWriter, 34)       \
   X(SDFDoc, 40)             \
   X(PDFDoc, 41)             \
-  X(FDFDoc, 42)
+  X(FDFDoc, 42)             \
+  X(NameTree, 64)           \
+  X(NumberTree, 65)
 
 enum class Kind : std::uint8_t {
 #define QVX_KIND_ENUM(name, value) name = value,
