@@ -65,6 +65,8 @@
   X(Obj)               \
   X(DictIterator)      \
   X(ObjSet)            \
+  X(NameTree)          \
+  X(NumberTree)        \
   X(Page)              \
   X(PageSet)           \
   X(PDFDoc)            \

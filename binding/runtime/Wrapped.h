@@ -18,6 +18,8 @@ class Obj;
 class DictIterator;
 class ObjSet;
 class SDFDoc;
+class NameTree;
+class NumberTree;
 }  // namespace SDF
 namespace Filters {
 class Filter;
@@ -67,6 +69,8 @@ VLM_WRAPPED(korvane::SDF::Obj, p_korvane__SDF__Obj)
 VLM_WRAPPED(korvane::SDF::DictIterator, p_korvane__SDF__DictIterator)
 VLM_WRAPPED(korvane::SDF::ObjSet, p_korvane__SDF__ObjSet)
 VLM_WRAPPED(korvane::SDF::SDFDoc, p_korvane__SDF__SDFDoc)
+VLM_WRAPPED(korvane::SDF::NameTree, p_korvane__SDF__NameTree)
+VLM_WRAPPED(korvane::SDF::NumberTree, p_korvane__SDF__NumberTree)
 VLM_WRAPPED(korvane::Common::Matrix2D, p_korvane__Common__Matrix2D)
 VLM_WRAPPED(korvane::PDF::Date, p_korvane__PDF__Date)
 VLM_WRAPPED(korvane::PDF::Point, p_korvane__PDF__Point)
