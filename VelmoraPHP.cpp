@@ -68,6 +68,10 @@
   X(NameTree)          \
   X(NumberTree)        \
   X(Page)              \
+  X(FileSpec)          \
+  X(Destination)       \
+  X(Action)            \
+  X(Bookmark)          \
   X(PageSet)           \
   X(PDFDoc)            \
   X(Callback)          \

@@ -1,5 +1,6 @@
 // korvane::PDF::PDFDoc: the document's life, saving, its SDF view, raw
-// handles, the page sequence, the catalog and indirect objects, locks.
+// handles, the page sequence, the catalog and indirect objects, the outline,
+// locks.
 #include "Headers/PDF/PDFDoc.h"
 
 #include "binding/runtime/Containers.h"
@@ -181,6 +182,10 @@ VLM_CLASS(PDFDoc) {
   c.add(overloaded<"PDFDoc_CreateIndirectStream", SelfFunction<&stream_from_reader>,
                    SelfFunction<&stream_from_reader_through>, SelfFunction<&stream_counted>,
                    SelfFunction<&stream_counted_through>>());
+
+  // The outline.
+  c.add(method<"PDFDoc_GetFirstBookmark", &PDFDoc::GetFirstBookmark>());
+  c.add(method<"PDFDoc_AddRootBookmark", &PDFDoc::AddRootBookmark>());
 
   // Locks and the file name.
   c.add(method<"PDFDoc_Lock", &PDFDoc::Lock>());

@@ -44,6 +44,12 @@ class Selection;
 class Page;
 class PageSet;
 class PDFDoc;
+class Destination;
+class Action;
+class Bookmark;
+class FileSpec;
+class KeyStrokeActionResult;
+struct KeyStrokeEventData;
 }  // namespace PDF
 }  // namespace korvane
 
@@ -96,6 +102,12 @@ VLM_WRAPPED(korvane::PDF::Selection, p_korvane__PDF__Selection)
 VLM_WRAPPED(korvane::PDF::PDFDoc, p_korvane__PDF__PDFDoc)
 VLM_WRAPPED(korvane::PDF::Page, p_korvane__PDF__Page)
 VLM_WRAPPED(korvane::PDF::PageSet, p_korvane__PDF__PageSet)
+VLM_WRAPPED(korvane::PDF::Destination, p_korvane__PDF__Destination)
+VLM_WRAPPED(korvane::PDF::Action, p_korvane__PDF__Action)
+VLM_WRAPPED(korvane::PDF::Bookmark, p_korvane__PDF__Bookmark)
+VLM_WRAPPED(korvane::PDF::FileSpec, p_korvane__PDF__FileSpec)
+VLM_WRAPPED(korvane::PDF::KeyStrokeActionResult, p_KeyStrokeActionResult)
+VLM_WRAPPED(korvane::PDF::KeyStrokeEventData, p_KeyStrokeEventData)
 
 // Containers: the vector classes and the iterator classes.
 VLM_WRAPPED(std::vector<double>, p_std__vectorT_double_t)
@@ -147,6 +159,10 @@ VLM_BOXED(QVX_SDFDoc, p_QVX_SDFDoc)
 VLM_BOXED(QVX_PDFDoc, p_QVX_PDFDoc)
 VLM_BOXED(QVX_Page, p_QVX_Page)
 VLM_BOXED(QVX_PageSet, p_QVX_PageSet)
+VLM_BOXED(QVX_Destination, p_QVX_Destination)
+VLM_BOXED(QVX_Action, p_QVX_Action)
+VLM_BOXED(QVX_Bookmark, p_QVX_Bookmark)
+VLM_BOXED(QVX_FileSpec, p_QVX_FileSpec)
 
 #undef VLM_BOXED
 
