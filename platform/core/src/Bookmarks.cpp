@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -25,10 +26,19 @@ namespace {
 
 constexpr const char* kWhat = "bookmark";
 
+// Where an item stands in the outline as its /First and /Next chains give
+// it, each item once (object handles; 0 for none).
+struct Place {
+  std::uint64_t parent = 0, prev = 0, next = 0, first = 0, last = 0;
+};
+
 // Kept on the document between calls.
 struct OutlineState final : Object {
   std::uint64_t repaired_root = 0;  // the root's object handle once its outline was repaired
   std::unordered_set<std::uint64_t> open_childless;  // items set open that have no children
+  // The reading navigation answers from: built on demand, dropped by every
+  // edit here, and built again when a link it would follow disagrees.
+  std::unordered_map<std::uint64_t, Place> places;
 };
 
 OutlineState& StateOf(Document& doc) {
@@ -49,6 +59,8 @@ QVX_Bookmark View(Node* item) {
 }
 
 Node* Link(Node& item, std::string_view key) { return nav::DictEntry(item, key); }
+
+Document& DocumentOfItem(Node& item) { return nav::DocumentOfObject(item); }
 
 Node* Root(Document& doc) {
   Node* catalog = nav::Catalog(doc);
@@ -212,6 +224,93 @@ void RepairFrom(Document& doc, Node& top, bool is_root, std::unordered_set<const
   }
 }
 
+// ---- Reading: navigation over the chains, loops cut ----
+
+// The node of a live object handle, or null.
+Node* Alive(std::uint64_t token) {
+  if (token == 0 || !Registry::Instance().Find(token, Kind::Obj)) return nullptr;
+  return &Visible(NodeOf(token::To<QVX_Obj>(token)));
+}
+
+std::uint64_t TokenOrZero(Node* node) { return node ? TokenOf(*node) : 0; }
+
+// Places the items under `top` (which gets a place of its own with no
+// parent), each item once however the links go.
+void Read(OutlineState& state, Node& top) {
+  std::unordered_set<const Node*> seen{&top};
+  const std::uint64_t top_token = TokenOf(top);
+  state.places[top_token];
+  std::vector<Node*> pending{&top};
+  while (!pending.empty()) {
+    Node* parent = pending.back();
+    pending.pop_back();
+    std::vector<Node*> kids;
+    for (Node* at = Link(*parent, "First"); at && seen.insert(at).second; at = Link(*at, "Next")) kids.push_back(at);
+    Place& own = state.places[TokenOf(*parent)];
+    own.first = kids.empty() ? 0 : TokenOf(*kids.front());
+    own.last = kids.empty() ? 0 : TokenOf(*kids.back());
+    const std::uint64_t parent_token = TokenOf(*parent);
+    for (std::size_t i = 0; i < kids.size(); ++i) {
+      Place& place = state.places[TokenOf(*kids[i])];
+      place.parent = parent_token;
+      place.prev = i > 0 ? TokenOf(*kids[i - 1]) : 0;
+      place.next = i + 1 < kids.size() ? TokenOf(*kids[i + 1]) : 0;
+      pending.push_back(kids[i]);
+    }
+  }
+}
+
+// The place of an item: read from the outline's root, or, for an item that
+// is not under it, from the top of its own part (up /Parent, each once).
+Place& PlaceOf(Document& doc, Node& item, bool again) {
+  OutlineState& state = StateOf(doc);
+  if (again) state.places.clear();
+  const std::uint64_t token = TokenOf(item);
+  auto found = state.places.find(token);
+  if (found != state.places.end()) return found->second;
+  if (Node* root = Root(doc); root && !state.places.count(TokenOf(*root))) {
+    Read(state, *root);
+    found = state.places.find(token);
+    if (found != state.places.end()) return found->second;
+  }
+  Node* top = &item;
+  std::unordered_set<const Node*> seen{&item};
+  for (Node* up = Link(item, "Parent"); up && seen.insert(up).second; up = Link(*up, "Parent")) top = up;
+  Read(state, *top);
+  return state.places[token];
+}
+
+// Whether the place read still holds for the item's own links: `link` is
+// the entry followed, `answer` what the place says it leads to.
+bool Holds(Node& item, const Place& place, std::string_view link, std::uint64_t answer) {
+  if (link == "Next" || link == "First") return TokenOrZero(Link(item, link)) == answer;
+  // Before and above: the item still follows its previous item, or heads its parent's list.
+  if (place.prev) {
+    Node* prev = Alive(place.prev);
+    return prev && Link(*prev, "Next") == &item;
+  }
+  Node* parent = Alive(place.parent);
+  return place.parent == 0 ? true : parent && Link(*parent, "First") == &item;
+}
+
+// One step of navigation: what the reading says, read again once when the
+// item's links no longer agree with it.
+Node* Navigate(Node& item, std::string_view link) {
+  Document& doc = DocumentOfItem(item);
+  auto answer = [&](const Place& place) {
+    if (link == "Next") return place.next;
+    if (link == "First") return place.first;
+    if (link == "Prev") return place.prev;
+    if (link == "Last") return place.last;
+    return place.parent;
+  };
+  Place* place = &PlaceOf(doc, item, false);
+  const std::string_view checked = link == "Last" ? "First" : link;
+  if (!Holds(item, *place, checked, checked == "First" ? place->first : answer(*place)))
+    place = &PlaceOf(doc, item, true);
+  return Alive(answer(*place));
+}
+
 // The first edit of an outline repairs it (again after its root changed).
 void Repair(Document& doc) {
   Node* root = Root(doc);
@@ -220,12 +319,11 @@ void Repair(Document& doc) {
   if (root->number == 0) root = &MakeIndirect(doc, *nav::Catalog(doc), "Outlines");
   const std::uint64_t token = TokenOf(*root);
   if (state.repaired_root == token) return;
+  state.places.clear();
   std::unordered_set<const Node*> seen;
   RepairFrom(doc, *root, true, seen);
   state.repaired_root = token;
 }
-
-Document& DocumentOfItem(Node& item) { return nav::DocumentOfObject(item); }
 
 void RequireItem(Document& doc, Node& item) {
   if (item.store != &doc) throw Failure{"the bookmark belongs to another document"};
@@ -243,6 +341,7 @@ bool IsAncestorOrSelf(Node& item, Node& node) {
 
 // Takes an item (with its children) out of its parent's list.
 void Unlink(Document& doc, Node& item) {
+  StateOf(doc).places.clear();
   Node* parent = Link(item, "Parent");
   Node* prev = Link(item, "Prev");
   Node* next = Link(item, "Next");
@@ -289,6 +388,7 @@ void Unlink(Document& doc, Node& item) {
 // Inserts an unlinked item after `prev` (first when null) among the
 // children of `parent`.
 void Insert(Document& doc, Node& parent, Node* prev, Node& item) {
+  StateOf(doc).places.clear();
   Node* next = prev ? Link(*prev, "Next") : Link(parent, "First");
   SetLink(item, "Parent", &parent);
   SetLink(item, "Prev", prev);
@@ -304,27 +404,28 @@ void Insert(Document& doc, Node& parent, Node* prev, Node& item) {
   Propagate(doc, &parent, Weight(item));
 }
 
-enum class Place { kLastChild, kAfter, kBefore };
+enum class Where { kLastChild, kAfter, kBefore };
 
 // Links `item` in relative to `anchor`: as its last child, or after or
 // before it among its siblings.
-void LinkIn(Node& anchor, Node& item, Place place) {
+void LinkIn(Node& anchor, Node& item, Where place) {
   Document& doc = DocumentOfItem(anchor);
   if (item.store != &doc) throw Failure{"the bookmark belongs to another document"};
   RequireItem(doc, item);
   Repair(doc);
-  Node* parent = place == Place::kLastChild ? &anchor : Link(anchor, "Parent");
+  Node* parent = place == Where::kLastChild ? &anchor : Link(anchor, "Parent");
   if (!parent) throw Failure{"the bookmark is in no outline: it has no parent to add a sibling in"};
   if (parent != Root(doc) && parent->number == 0) throw Failure{"the bookmark's dictionary is no indirect object"};
   if (&item == &anchor)
-    throw Failure{place == Place::kLastChild ? "a bookmark cannot be its own child"
+    throw Failure{place == Where::kLastChild ? "a bookmark cannot be its own child"
                                              : "a bookmark cannot be its own neighbour"};
   if (IsAncestorOrSelf(item, *parent)) throw Failure{"the bookmark would become its own descendant"};
   Unlink(doc, item);
   std::unordered_set<const Node*> seen;
+  StateOf(doc).places.clear();
   RepairFrom(doc, item, false, seen);
-  Node* prev = place == Place::kLastChild ? Link(*parent, "Last")
-               : place == Place::kAfter  ? &anchor
+  Node* prev = place == Where::kLastChild ? Link(*parent, "Last")
+               : place == Where::kAfter  ? &anchor
                                          : Link(anchor, "Prev");
   Insert(doc, *parent, prev, item);
 }
@@ -371,6 +472,7 @@ void Delete(Node& item) {
       if (Node* next = Link(*at, "Next")) pending.push_back(next);
   }
   OutlineState& state = StateOf(doc);
+  state.places.clear();
   for (std::uint64_t token : tokens) state.open_childless.erase(token);
   for (std::uint32_t number : numbers) doc.FreeEntry(number);
 }
@@ -391,6 +493,7 @@ void SetOpen(Node& item, bool open) {
   }
   if (count == 0) {
     // Children but no count (an item of a part not yet counted): closed.
+    state.places.clear();
     std::unordered_set<const Node*> seen;
     RepairFrom(doc, item, false, seen);
     count = CountOf(item);
@@ -426,7 +529,7 @@ Node* Find(Node& start, const std::u16string& title) {
 }
 
 Node* Parent(Node& item) {
-  Node* parent = Link(item, "Parent");
+  Node* parent = Navigate(item, "Parent");
   if (!parent) return nullptr;
   if (auto* doc = dynamic_cast<Document*>(item.store); doc && parent == Root(*doc)) return nullptr;
   if (nav::NameEntry(*parent, "Type") == "Outlines") return nullptr;
@@ -481,23 +584,23 @@ QVX_exception_ QVX_BookmarkIsValid(QVX_Bookmark bookmark, QVX_Bool* result) {
 }
 
 QVX_exception_ QVX_BookmarkHasChildren(QVX_Bookmark bookmark, QVX_Bool* result) {
-  return qvx::Call(__func__, {}, [&] { Out(result) = qvx::Link(qvx::ItemOf(bookmark), "First") != nullptr; });
+  return qvx::Call(__func__, {}, [&] { Out(result) = qvx::Navigate(qvx::ItemOf(bookmark), "First") != nullptr; });
 }
 
 QVX_exception_ QVX_BookmarkGetNext(QVX_Bookmark bookmark, QVX_Bookmark* result) {
-  return qvx::Call(__func__, {}, [&] { Out(result) = qvx::View(qvx::Link(qvx::ItemOf(bookmark), "Next")); });
+  return qvx::Call(__func__, {}, [&] { Out(result) = qvx::View(qvx::Navigate(qvx::ItemOf(bookmark), "Next")); });
 }
 
 QVX_exception_ QVX_BookmarkGetPrev(QVX_Bookmark bookmark, QVX_Bookmark* result) {
-  return qvx::Call(__func__, {}, [&] { Out(result) = qvx::View(qvx::Link(qvx::ItemOf(bookmark), "Prev")); });
+  return qvx::Call(__func__, {}, [&] { Out(result) = qvx::View(qvx::Navigate(qvx::ItemOf(bookmark), "Prev")); });
 }
 
 QVX_exception_ QVX_BookmarkGetFirstChild(QVX_Bookmark bookmark, QVX_Bookmark* result) {
-  return qvx::Call(__func__, {}, [&] { Out(result) = qvx::View(qvx::Link(qvx::ItemOf(bookmark), "First")); });
+  return qvx::Call(__func__, {}, [&] { Out(result) = qvx::View(qvx::Navigate(qvx::ItemOf(bookmark), "First")); });
 }
 
 QVX_exception_ QVX_BookmarkGetLastChild(QVX_Bookmark bookmark, QVX_Bookmark* result) {
-  return qvx::Call(__func__, {}, [&] { Out(result) = qvx::View(qvx::Link(qvx::ItemOf(bookmark), "Last")); });
+  return qvx::Call(__func__, {}, [&] { Out(result) = qvx::View(qvx::Navigate(qvx::ItemOf(bookmark), "Last")); });
 }
 
 QVX_exception_ QVX_BookmarkGetParent(QVX_Bookmark bookmark, QVX_Bookmark* result) {
@@ -514,7 +617,7 @@ QVX_exception_ QVX_BookmarkFind(QVX_Bookmark bookmark, QVX_UString title, QVX_Bo
 
 QVX_exception_ QVX_BookmarkAddChild(QVX_Bookmark bookmark, QVX_Bookmark child) {
   return qvx::Call(__func__, {}, [&] {
-    qvx::LinkIn(qvx::ItemOf(bookmark), qvx::ItemOf(child), qvx::Place::kLastChild);
+    qvx::LinkIn(qvx::ItemOf(bookmark), qvx::ItemOf(child), qvx::Where::kLastChild);
   });
 }
 
@@ -524,13 +627,13 @@ QVX_exception_ QVX_BookmarkAddNewChild(QVX_Bookmark bookmark, QVX_UString title,
     if (title == nullptr) throw Failure{"null title"};
     Node& parent = qvx::ItemOf(bookmark);
     Node& item = qvx::NewItem(qvx::DocumentOfItem(parent), title);
-    qvx::LinkIn(parent, item, qvx::Place::kLastChild);
+    qvx::LinkIn(parent, item, qvx::Where::kLastChild);
     out = qvx::View(&item);
   });
 }
 
 QVX_exception_ QVX_BookmarkAddNext(QVX_Bookmark bookmark, QVX_Bookmark next) {
-  return qvx::Call(__func__, {}, [&] { qvx::LinkIn(qvx::ItemOf(bookmark), qvx::ItemOf(next), qvx::Place::kAfter); });
+  return qvx::Call(__func__, {}, [&] { qvx::LinkIn(qvx::ItemOf(bookmark), qvx::ItemOf(next), qvx::Where::kAfter); });
 }
 
 QVX_exception_ QVX_BookmarkAddNewNext(QVX_Bookmark bookmark, QVX_UString title, QVX_Bookmark* result) {
@@ -540,13 +643,13 @@ QVX_exception_ QVX_BookmarkAddNewNext(QVX_Bookmark bookmark, QVX_UString title, 
     Node& anchor = qvx::ItemOf(bookmark);
     if (!qvx::Link(anchor, "Parent")) throw Failure{"the bookmark is in no outline: it has no parent to add a sibling in"};
     Node& item = qvx::NewItem(qvx::DocumentOfItem(anchor), title);
-    qvx::LinkIn(anchor, item, qvx::Place::kAfter);
+    qvx::LinkIn(anchor, item, qvx::Where::kAfter);
     out = qvx::View(&item);
   });
 }
 
 QVX_exception_ QVX_BookmarkAddPrev(QVX_Bookmark bookmark, QVX_Bookmark prev) {
-  return qvx::Call(__func__, {}, [&] { qvx::LinkIn(qvx::ItemOf(bookmark), qvx::ItemOf(prev), qvx::Place::kBefore); });
+  return qvx::Call(__func__, {}, [&] { qvx::LinkIn(qvx::ItemOf(bookmark), qvx::ItemOf(prev), qvx::Where::kBefore); });
 }
 
 QVX_exception_ QVX_BookmarkAddNewPrev(QVX_Bookmark bookmark, QVX_UString title, QVX_Bookmark* result) {
@@ -556,7 +659,7 @@ QVX_exception_ QVX_BookmarkAddNewPrev(QVX_Bookmark bookmark, QVX_UString title, 
     Node& anchor = qvx::ItemOf(bookmark);
     if (!qvx::Link(anchor, "Parent")) throw Failure{"the bookmark is in no outline: it has no parent to add a sibling in"};
     Node& item = qvx::NewItem(qvx::DocumentOfItem(anchor), title);
-    qvx::LinkIn(anchor, item, qvx::Place::kBefore);
+    qvx::LinkIn(anchor, item, qvx::Where::kBefore);
     out = qvx::View(&item);
   });
 }
@@ -703,7 +806,7 @@ QVX_exception_ QVX_PDFDocGetFirstBookmark(QVX_PDFDoc doc, QVX_Bookmark* result) 
   return qvx::Call(__func__, {}, [&] {
     QVX_Bookmark& out = Out(result);
     qvx::Node* root = qvx::Root(qvx::DocumentOf(reinterpret_cast<QVX_SDFDoc>(doc)));
-    out = qvx::View(root ? qvx::Link(*root, "First") : nullptr);
+    out = qvx::View(root ? qvx::Navigate(*root, "First") : nullptr);
   });
 }
 
@@ -712,7 +815,7 @@ QVX_exception_ QVX_PDFDocAddRootBookmark(QVX_PDFDoc doc, QVX_Bookmark bookmark) 
     qvx::Document& d = qvx::DocumentOf(reinterpret_cast<QVX_SDFDoc>(doc));
     Node& item = qvx::ItemOf(bookmark);
     if (item.store != &d) throw Failure{"the bookmark belongs to another document"};
-    qvx::LinkIn(qvx::RootToAddTo(d), item, qvx::Place::kLastChild);
+    qvx::LinkIn(qvx::RootToAddTo(d), item, qvx::Where::kLastChild);
   });
 }
 

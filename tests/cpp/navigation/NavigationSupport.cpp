@@ -183,6 +183,24 @@ std::string OutlineBackwards(QVX_PDFDoc doc, std::size_t limit) {
   return out.text;
 }
 
+long long NaiveWalk(QVX_PDFDoc doc, bool backwards, long long limit) {
+  long long lines = 0;
+  std::function<bool(QVX_Bookmark)> walk = [&](QVX_Bookmark item) {
+    for (; Valid(item); item = Step(backwards ? QVX_BookmarkGetPrev : QVX_BookmarkGetNext, item)) {
+      if (++lines > limit) return false;
+      if (!walk(Step(backwards ? QVX_BookmarkGetLastChild : QVX_BookmarkGetFirstChild, item))) return false;
+    }
+    return true;
+  };
+  QVX_Bookmark start = First(doc);
+  if (!Valid(start)) return 0;
+  if (backwards) {
+    for (long long steps = 0; Valid(Step(QVX_BookmarkGetNext, start)); start = Step(QVX_BookmarkGetNext, start))
+      if (++steps > limit) return -1;
+  }
+  return walk(start) ? lines : -1;
+}
+
 std::string QpdfOutline(const std::string& bytes, bool pages) {
   try {
     QPDF pdf;

@@ -48,6 +48,11 @@ unsigned DestPage(QVX_Bookmark item);
 std::string Outline(QVX_PDFDoc doc, bool pages = false, std::size_t limit = 10000);
 std::string OutlineBackwards(QVX_PDFDoc doc, std::size_t limit = 10000);
 
+// The lines a naive walk gives (no memory of the items met, as a script
+// walks), forwards by /First and /Next, or backwards by /Last and /Prev;
+// -1 when it passes `limit` lines (it would not end).
+long long NaiveWalk(QVX_PDFDoc doc, bool backwards, long long limit = 1000);
+
 // qpdf's reading: QPDFOutlineDocumentHelper, written as Outline writes it
 // ("<qpdf cannot open it>" when it fails).
 std::string QpdfOutline(const std::string& bytes, bool pages = false);

@@ -286,10 +286,15 @@ TEST(Outline, DamagedOutlinesAreWalkedWithoutEndAndRepairedByTheFirstEdit) {
     const std::string bytes = WithOutline(c.root, c.items);
     Doc doc(pagetest::Open(bytes));
     ASSERT_NE(doc.handle, nullptr);
-    // Walks end, however the links go.
-    Outline(doc);
-    OutlineBackwards(doc);
-    if (Valid(First(doc))) EXPECT_FALSE(Valid(Found(doc, "no such title")));
+    // Walks end, however the links go: also a script's, which keeps no
+    // memory of the items it met; both ways the same items.
+    const long long items = NaiveWalk(doc, false);
+    EXPECT_NE(items, -1);
+    EXPECT_EQ(NaiveWalk(doc, true), items);
+    EXPECT_EQ(OutlineBackwards(doc), Outline(doc));
+    if (Valid(First(doc))) {
+      EXPECT_FALSE(Valid(Found(doc, "no such title")));
+    }
     for (QVX_Bookmark item = First(doc); Valid(item); item = nullptr) {
       int indent = -1;
       EXPECT_EQ(Message(QVX_BookmarkGetIndent(item, &indent)), "<ok>");
