@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -285,4 +286,56 @@ TEST(ActionFlags, FormFlagsAreBitsOfSubmitAndResetActionsOnly) {
   EXPECT_EQ(Failure(QVX_Action_SetFormActionFlag(OfKind(doc, "GoTo"), 0, 1)),
             "QVX_Action_SetFormActionFlag: a GoTo action has no form-action flags (only SubmitForm and ResetForm "
             "have)");
+}
+
+// The actions of real files (every /A and /OpenAction dictionary) read as
+// stored: their kind is their /S, and running them answers success or the
+// core's refusal, never anything else.
+TEST(ActionRealFiles, CorpusActionsHaveTheirKindAndRunOnlyInsideTheDocument) {
+  if (doctest::CorpusDir().empty()) GTEST_SKIP() << "no corpus";
+  const std::vector<std::string> kinds = {"GoTo",       "GoToR",      "GoToE",      "Launch",      "Thread",
+                                          "URI",        "Sound",      "Movie",      "Hide",        "Named",
+                                          "SubmitForm", "ResetForm",  "ImportData", "JavaScript", "SetOCGState",
+                                          "Rendition",  "Trans",      "GoTo3DView", "RichMediaExecute"};
+  int seen = 0;
+  for (const std::string& path : doctest::CorpusFiles()) {
+    SCOPED_TRACE(path);
+    const std::string bytes = doctest::ReadBytes(path);
+    QVX_PDFDoc handle = nullptr;
+    if (QVX_PDFDocCreateFromBuffer(reinterpret_cast<const QVX_UChar*>(bytes.data()), bytes.size(), &handle)) continue;
+    Doc doc(handle);
+    QVX_UInt32 size = 0;
+    if (QVX_SDFDocXRefSize(Sdf(doc), &size) != nullptr) continue;
+    for (QVX_UInt32 number = 1; number < size; ++number) {
+      QVX_Obj obj = nullptr;
+      if (QVX_SDFDocGetObj(Sdf(doc), number, &obj) != nullptr || !obj) continue;
+      QVX_Bool is_dict = 0;
+      if (QVX_ObjIsDict(obj, &is_dict) != nullptr || !is_dict) continue;
+      for (const char* key : {"A", "OpenAction"}) {
+        QVX_Obj value = nullptr;
+        ASSERT_EQ(Message(QVX_ObjFindObj(obj, key, &value)), "<ok>");
+        QVX_Bool action_dict = 0;
+        if (!value || QVX_ObjIsDict(value, &action_dict) != nullptr || !action_dict) continue;
+        QVX_Action action = nullptr;
+        ASSERT_EQ(Message(QVX_ActionCreate(value, &action)), "<ok>");
+        QVX_Obj s = nullptr;
+        ASSERT_EQ(Message(QVX_ObjFindObj(value, "S", &s)), "<ok>");
+        const char* name = nullptr;
+        if (s) QVX_ObjGetName(s, &name);
+        const auto at = name ? std::find(kinds.begin(), kinds.end(), std::string(name)) : kinds.end();
+        int type = -1;
+        ASSERT_EQ(Message(QVX_ActionGetType(action, &type)), "<ok>");
+        EXPECT_EQ(type, static_cast<int>(at - kinds.begin()));
+        QVX_Destination dest = nullptr;
+        EXPECT_EQ(Message(QVX_ActionGetDest(action, &dest)), "<ok>");
+        QVX_Bool flag = 0;
+        EXPECT_EQ(Message(QVX_DestinationIsValid(dest, &flag)), "<ok>");
+        EXPECT_EQ(Message(QVX_ActionNeedsWriteLock(action, &flag)), "<ok>");
+        const std::string ran = Failure(QVX_Action_Execute(action));
+        EXPECT_TRUE(ran == "no error" || ran.find(", which this core never does") != std::string::npos) << ran;
+        ++seen;
+      }
+    }
+  }
+  EXPECT_GT(seen, 0);
 }

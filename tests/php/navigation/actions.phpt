@@ -95,6 +95,11 @@ $one = "lonely";
 show('one', action_createhidefield($sdf, 1, $one));
 var_dump($one);
 show('none', action_createhidefield($sdf, 0, null));
+$names = new stdClass();
+$names->a = "from";
+$names->b = "object";
+show('object', action_createhidefield($sdf, 2, $names));
+echo get_class($names), "\n";
 try {
     action_createhidefield($sdf, 3, array("a", "b"));
 } catch (Exception $e) {
@@ -152,6 +157,8 @@ QVX_Action_GetFormActionFlag: a GoTo action has no form-action flags (only Submi
 one           8 true true  /S /Hide /T [(lonely)]
 string(6) "lonely"
 none          8 true true  /S /Hide /T []
+object        8 true true  /S /Hide /T [(from) (object)]
+stdClass
 -3 count 3 is outside the list's 2 names
 -3 QVX_ActionCreateHideField: negative count -1
 QVX_ActionCreateLaunch: null path

@@ -76,6 +76,13 @@ $box = filespec_mp_impl_get($url);
 echo get_resource_type($box), ' ', filespec_getfilepath(new_filespec($box)), "\n";
 filespec_mp_impl_set($none, $box);
 echo filespec_getfilepath($none), ' ', filespec_getfilepath(new_filespec($url)), "\n";
+// Views of a closed document are core errors.
+pdfdoc_close($again);
+try {
+    filespec_isvalid($back);
+} catch (Exception $e) {
+    echo $e->getCode(), ' ', $e->getMessage(), "\n";
+}
 unlink("$dir/exported.bin");
 rmdir($dir);
 ?>
@@ -97,3 +104,4 @@ QVX_FileSpecCreateURL: null URL
 bool(false)
 _p_QVX_FileSpec https://example.invalid/doc.pdf
 https://example.invalid/doc.pdf https://example.invalid/doc.pdf
+-3 QVX_FileSpecIsValid: invalid file specification handle: its document is closed, its object was freed, or the value is no file specification
