@@ -306,8 +306,17 @@ Node* Navigate(Node& item, std::string_view link) {
   };
   Place* place = &PlaceOf(doc, item, false);
   const std::string_view checked = link == "Last" ? "First" : link;
-  if (!Holds(item, *place, checked, checked == "First" ? place->first : answer(*place)))
-    place = &PlaceOf(doc, item, true);
+  bool holds = Holds(item, *place, checked, checked == "First" ? place->first : answer(*place));
+  if (holds && link == "Last" && place->last) {
+    // The last item still ends the list: nothing follows it, or only an
+    // item of the same list (a loop the reading cut).
+    OutlineState& state = StateOf(doc);
+    Node* last = Alive(place->last);
+    Node* after = last ? Link(*last, "Next") : nullptr;
+    auto known = after ? state.places.find(TokenOf(*after)) : state.places.end();
+    holds = last && (!after || (known != state.places.end() && known->second.parent == TokenOf(item)));
+  }
+  if (!holds) place = &PlaceOf(doc, item, true);
   return Alive(answer(*place));
 }
 

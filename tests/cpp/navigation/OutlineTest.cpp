@@ -335,3 +335,30 @@ TEST(Outline, ALongOutlineIsBuiltAndWalkedInLinearSteps) {
   Doc again(pagetest::Open(saved));
   EXPECT_EQ(Title(Step(QVX_BookmarkGetLastChild, First(again))), "item 2999");
 }
+
+TEST(Outline, NavigationFollowsChangesMadeThroughTheObjects) {
+  Doc doc(pagetest::WithWidths({100}));
+  QVX_Bookmark a = Root(doc, "A");
+  Root(doc, "B");
+  EXPECT_EQ(OutlineBackwards(doc), "A\nB\n");
+  // An item appended by the object calls, as a script (or an import) may.
+  QVX_Obj c = nullptr, root = nullptr, b_dict = nullptr, put = nullptr;
+  QVX_Obj catalog = nullptr;
+  ASSERT_EQ(Message(QVX_PDFDocGetRoot(doc, &catalog)), "<ok>");
+  ASSERT_EQ(Message(QVX_ObjFindObj(catalog, "Outlines", &root)), "<ok>");
+  ASSERT_EQ(Message(QVX_BookmarkGetSDFObj(Step(QVX_BookmarkGetNext, a), &b_dict)), "<ok>");
+  ASSERT_EQ(Message(QVX_PDFDocCreateIndirectDict(doc, &c)), "<ok>");
+  ASSERT_EQ(Message(QVX_ObjPutString(c, "Title", "C", &put)), "<ok>");
+  ASSERT_EQ(Message(QVX_ObjPut(c, "Parent", root, &put)), "<ok>");
+  ASSERT_EQ(Message(QVX_ObjPut(c, "Prev", b_dict, &put)), "<ok>");
+  ASSERT_EQ(Message(QVX_ObjPut(b_dict, "Next", c, &put)), "<ok>");
+  ASSERT_EQ(Message(QVX_ObjPut(root, "Last", c, &put)), "<ok>");
+  EXPECT_EQ(Outline(doc), "A\nB\nC\n");
+  EXPECT_EQ(OutlineBackwards(doc), "A\nB\nC\n");
+  EXPECT_EQ(Title(Step(QVX_BookmarkGetLastChild, [&] {
+              QVX_Bookmark view = nullptr;
+              EXPECT_EQ(Message(QVX_BookmarkCreateFromObj(root, &view)), "<ok>");
+              return view;
+            }())),
+            "C");
+}
