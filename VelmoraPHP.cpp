@@ -65,6 +65,7 @@
   X(ObjSet)            \
   X(NameTree)          \
   X(NumberTree)        \
+  X(SecurityHandler)   \
   X(Callback)          \
   X(Velmora)           \
   X(Selection)

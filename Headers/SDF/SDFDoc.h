@@ -16,6 +16,8 @@
 namespace korvane {
 namespace SDF {
 
+class SecurityHandler;
+
 class SDFDoc {
  public:
   enum SaveFlag {
@@ -171,6 +173,18 @@ class SDFDoc {
     return Made([&](QVX_Obj* out) { return QVX_SDFDocCreateIndirectStream(mp_doc, bytes, size, nullptr, out); });
   }
 
+  // ---- Security (defined with SecurityHandler) ----
+  bool IsEncrypted();
+  // Unlocks with the password the document's handler was given, and its hooks.
+  bool InitSecurityHandler();
+  // Unlocks with the user or the master password: true when it opens the document.
+  bool InitStdSecurityHandler(const char* password, int length);
+  bool InitStdSecurityHandler(const UString& password);
+  bool InitStdSecurityHandler(const std::vector<unsigned char>& password);
+  SecurityHandler GetSecurityHandler();
+  void SetSecurityHandler(SecurityHandler handler);
+  void RemoveSecurity();
+
   QVX_SDFDoc mp_doc;
 
  private:
@@ -194,3 +208,6 @@ inline SDFDoc* Obj::GetDoc() const {
 
 }  // namespace SDF
 }  // namespace korvane
+
+// The security methods need the security handler.
+#include "Headers/SDF/SecurityHandler.h"

@@ -1,6 +1,7 @@
 // korvane::SDF::SDFDoc: opening, saving and state; the object table.
 #include "Headers/SDF/SDFDoc.h"
 
+#include "binding/runtime/Secrets.h"
 #include "binding/runtime/Declare.h"
 
 #include <set>
@@ -94,6 +95,14 @@ Obj create_stream_counted(SDFDoc& doc, CountedBytes bytes, unsigned long size) {
   return doc.CreateIndirectStream(bytes.within(static_cast<long long>(size)), size);
 }
 
+// The password forms of unlocking: the bytes of a VectorUChar, or the bytes
+// of a string with a length that must lie within it.
+bool init_std_bytes(SDFDoc& doc, ByteVector password) { return doc.InitStdSecurityHandler(password.bytes); }
+bool init_std_text(SDFDoc& doc, SecretText password) { return doc.InitStdSecurityHandler(password.text); }
+bool init_std_counted(SDFDoc& doc, CountedBytes password, int length) {
+  return doc.InitStdSecurityHandler(password.within(length), length);
+}
+
 // Views made by createinternal go with their resource, without releasing
 // the document; an owning resource releases its document as usual.
 void delete_sdfdoc(zend_rsrc_list_entry* rsrc, const char* type_name) {
@@ -156,6 +165,16 @@ VLM_CLASS(SDFDoc) {
                    SelfFunction<&create_string_counted>>());
   // From bytes; the forms from a reader or with a filter chain come with the filters.
   c.add(overloaded<"SDFDoc_CreateIndirectStream", SelfFunction<&create_stream_counted>>());
+
+  // Security.
+  c.add(method<"SDFDoc_IsEncrypted", &SDFDoc::IsEncrypted>());
+  c.add(method<"SDFDoc_InitSecurityHandler", &SDFDoc::InitSecurityHandler>());
+  c.add(overloaded<"SDFDoc_InitStdSecurityHandler", SelfFunction<&init_std_bytes>,
+                   SelfFunction<&init_std_text>,
+                   SelfFunction<&init_std_counted>>());
+  c.add(method<"SDFDoc_GetSecurityHandler", &SDFDoc::GetSecurityHandler>());
+  c.add(method<"SDFDoc_SetSecurityHandler", &SDFDoc::SetSecurityHandler>());
+  c.add(method<"SDFDoc_RemoveSecurity", &SDFDoc::RemoveSecurity>());
 
   c.constant("SDFDoc_e_incremental", SDFDoc::e_incremental);
   c.constant("SDFDoc_e_remove_unused", SDFDoc::e_remove_unused);

@@ -21,6 +21,8 @@
 
 namespace qvx {
 
+struct DocumentSecurity;
+
 // A reader/writer lock that a thread may take again while it holds it.
 class DocumentLock {
  public:
@@ -48,6 +50,11 @@ class Document final : public ObjectStore {
   static QVX_SDFDoc Register(std::unique_ptr<Document> doc, Kind kind = Kind::SDFDoc);
   // Reads a file's bytes (copied or moved in by the caller).
   void Open(std::shared_ptr<const std::string> bytes, const std::string& description);
+  // Reads the file read by Open again with a password: a locked document
+  // becomes readable, an open one reads on with the rights the password
+  // gives (objects read before stay). False, changing nothing, when the
+  // password does not open it.
+  bool Unlock(const std::string& password, FileEncryption& found);
 
   // The object store's hooks.
   bool TracksChanges() const override { return true; }
@@ -84,12 +91,19 @@ class Document final : public ObjectStore {
 
   DocumentLock lock;
 
+  // The document's security handler and the encryption of its file
+  // (Security.cpp); null for a document that never had security.
+  std::shared_ptr<DocumentSecurity> security;
+
  protected:
   std::unique_ptr<Node> Read(std::uint32_t number, TableEntry& entry) override;
 
  private:
   void FindLinearization();
+  void Populate(OpenedFile& opened);
   std::unique_ptr<Reader> reader_;
+  std::shared_ptr<const std::string> source_;  // the bytes Open read
+  std::string description_;
   Node* trailer_ = nullptr;
   std::uint64_t token_ = 0;
   bool repaired_ = false;
