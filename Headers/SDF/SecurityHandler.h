@@ -145,6 +145,10 @@ class SecurityHandler {
   // derived class to adopt; a plain handler makes its own copy.
   virtual SecurityHandler* CloneHandler(QVX_SecurityHandler base) const {
     if (SecurityHandler* derived = Delegate(has_CloneProc)) return derived->CloneHandler(base);
+    // Registered for itself and asked by the core for the clone it made: the
+    // clone adopts the core's new handler (a copy would ask the core again).
+    if (base && (m_derived_procs & has_CloneProc) && GetDerived() == this)
+      return new SecurityHandler(base, false, m_derived_procs);
     return new SecurityHandler(*this);
   }
 

@@ -156,11 +156,13 @@ void Document::Open(std::shared_ptr<const std::string> bytes, const std::string&
   if (opened.encryption.present) InstallFileSecurity(*this, opened.encryption);
 }
 
-bool Document::Unlock(const std::string& password, FileEncryption& found) {
+bool Document::ReadWithPassword(const std::string& password, OpenedFile& opened) {
   if (!source_) return false;
-  OpenedFile opened = OpenFile(source_, description_, *this, &password);
-  if (opened.needs_password) return false;
-  found = opened.encryption;
+  opened = OpenFile(source_, description_, *this, &password);
+  return !opened.needs_password;
+}
+
+void Document::Unlocked(OpenedFile& opened) {
   if (needs_password) {
     needs_password = false;
     Populate(opened);
@@ -169,7 +171,6 @@ bool Document::Unlock(const std::string& password, FileEncryption& found) {
     // this password gives.
     reader_ = std::move(opened.reader);
   }
-  return true;
 }
 
 void Document::Populate(OpenedFile& opened) {

@@ -50,11 +50,13 @@ class Document final : public ObjectStore {
   static QVX_SDFDoc Register(std::unique_ptr<Document> doc, Kind kind = Kind::SDFDoc);
   // Reads a file's bytes (copied or moved in by the caller).
   void Open(std::shared_ptr<const std::string> bytes, const std::string& description);
-  // Reads the file read by Open again with a password: a locked document
-  // becomes readable, an open one reads on with the rights the password
-  // gives (objects read before stay). False, changing nothing, when the
-  // password does not open it.
-  bool Unlock(const std::string& password, FileEncryption& found);
+  // Reads the file read by Open again with a password, changing nothing:
+  // false when the password does not open it.
+  bool ReadWithPassword(const std::string& password, OpenedFile& opened);
+  // Goes on with a file so read: a locked document becomes readable, an
+  // open one reads on with the rights the password gives (what was read
+  // before stays).
+  void Unlocked(OpenedFile& opened);
 
   // The object store's hooks.
   bool TracksChanges() const override { return true; }

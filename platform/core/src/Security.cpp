@@ -213,23 +213,32 @@ bool Unlock(QVX_SDFDoc handle, const std::optional<std::string>& given) {
     if (password.find('\0') != std::string::npos)
       throw Failure{"a password holding a zero byte cannot be used to open a file here"};
     Document& d = DocumentOf(handle);
-    HandlerObject& h = HandlerOf(AsHandle(handler));
-    bool ok = false;
-    if (d.needs_password || (d.security->handler_from_file && d.security->file_is_source)) {
-      FileEncryption found;
-      ok = d.Unlock(password, found);
-      if (ok) {
-        SetFileSecurity(d, found);
-        RecordPasswords(h, found, password);
-      }
+    const HandlerObject& h = HandlerOf(AsHandle(handler));
+    // The password is tried first; the document takes it only once the
+    // handler's object (if any) authorized the access.
+    const bool reread = d.needs_password || (d.security->handler_from_file && d.security->file_is_source);
+    OpenedFile opened;
+    bool ok = false, master = false;
+    if (reread) {
+      ok = d.ReadWithPassword(password, opened);
     } else {
-      const bool master = h.master_known && password == (h.master.empty() ? h.user : h.master);
+      master = h.master_known && password == (h.master.empty() ? h.user : h.master);
       ok = master || (h.user_known && password == h.user);
-      if (master) h.owner = true;
     }
     if (ok) {
       if (std::optional<bool> allowed = HookAuthorize(handler, kDocOpen)) ok = *allowed;
-      if (ok) return true;
+    }
+    if (ok) {
+      Document& now = DocumentOf(handle);
+      HandlerObject& taker = HandlerOf(AsHandle(handler));
+      if (reread) {
+        now.Unlocked(opened);
+        SetFileSecurity(now, opened.encryption);
+        RecordPasswords(taker, opened.encryption, password);
+      } else if (master) {
+        taker.owner = true;
+      }
+      return true;
     }
     HookAuthorizeFailed(handler);
     if (!HookGetAuthorizationData(handler, kDocOpen)) break;
