@@ -66,6 +66,7 @@
   X(NameTree)          \
   X(NumberTree)        \
   X(SecurityHandler)   \
+  X(SignatureHandler)  \
   X(Callback)          \
   X(Velmora)           \
   X(Selection)

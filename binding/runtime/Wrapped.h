@@ -21,6 +21,7 @@ class SDFDoc;
 class NameTree;
 class NumberTree;
 class SecurityHandler;
+class SignatureHandler;
 }  // namespace SDF
 namespace Filters {
 class Filter;
@@ -70,6 +71,7 @@ VLM_WRAPPED(korvane::SDF::SDFDoc, p_korvane__SDF__SDFDoc)
 VLM_WRAPPED(korvane::SDF::NameTree, p_korvane__SDF__NameTree)
 VLM_WRAPPED(korvane::SDF::NumberTree, p_korvane__SDF__NumberTree)
 VLM_WRAPPED(korvane::SDF::SecurityHandler, p_korvane__SDF__SecurityHandler)
+VLM_WRAPPED(korvane::SDF::SignatureHandler, p_korvane__SDF__SignatureHandler)
 VLM_WRAPPED(korvane::Common::Matrix2D, p_korvane__Common__Matrix2D)
 VLM_WRAPPED(korvane::PDF::Date, p_korvane__PDF__Date)
 VLM_WRAPPED(korvane::PDF::Point, p_korvane__PDF__Point)

@@ -339,6 +339,7 @@ HandlerObject::~HandlerObject() {
 
 DocumentSecurity::~DocumentSecurity() {
   if (handler) Registry::Instance().Release(handler, Kind::SecurityHandler);
+  for (const auto& [id, signer] : signature_handlers) Registry::Instance().Release(signer, Kind::SignatureHandler);
 }
 
 void InstallFileSecurity(Document& doc, const FileEncryption& found) {

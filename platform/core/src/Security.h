@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -95,6 +96,8 @@ struct DocumentSecurity {
   bool changed = false;        // a handler was set or the security removed since the last save
   bool handler_from_file = false;  // the handler is the one the file read named
   bool file_is_source = false;     // the file security is that of the file read (not one saved since)
+  // The signature handlers registered with the document (Signature.cpp), which it owns.
+  std::map<QVX_SignatureHandlerId, std::uint64_t> signature_handlers;
 };
 
 // Whether a stream's data stay plain in an encrypted file of version V: an
