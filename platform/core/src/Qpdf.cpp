@@ -305,15 +305,16 @@ OpenedFile OpenFile(std::shared_ptr<const std::string> bytes, const std::string&
   return opened;
 }
 
-std::string Linearize(const std::string& bytes, const std::string* key) {
+std::string Linearize(const std::string& bytes, const Unlocking* unlocking) {
   try {
     QPDF qpdf;
     qpdf.setSuppressWarnings(true);
-    // An encrypted file is read with its key, so that the writer keeps its
-    // encryption (qpdf copies it from the file it reads).
+    // An encrypted file is opened so that the writer keeps its encryption
+    // (qpdf copies it from the file it reads).
+    const bool key = unlocking && unlocking->is_key;
     if (key) qpdf.setPasswordIsHexKey(true);
-    const std::string hex = key ? Hex(*key) : std::string();
-    qpdf.processMemoryFile("document", bytes.data(), bytes.size(), hex.c_str());
+    const std::string password = !unlocking ? std::string() : key ? Hex(unlocking->secret) : unlocking->secret;
+    qpdf.processMemoryFile("document", bytes.data(), bytes.size(), password.c_str());
     QPDFWriter writer(qpdf);
     writer.setOutputMemory();
     writer.setLinearization(true);

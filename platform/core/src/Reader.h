@@ -66,9 +66,17 @@ struct OpenedFile {
 OpenedFile OpenFile(std::shared_ptr<const std::string> bytes, const std::string& description, ObjectStore& store,
                     const std::string* password = nullptr);
 
+// How an encrypted file is opened to be linearized: with its key (AES-256,
+// whose key qpdf takes as it is) or its user password (before AES-256, where
+// qpdf derives the key it writes with from the password). Secret.
+struct Unlocking {
+  std::string secret;
+  bool is_key = false;
+};
+
 // The file written again, linearized (its objects renumbered); an encrypted
-// file is read with its key and written encrypted as it was.
-std::string Linearize(const std::string& bytes, const std::string* key = nullptr);
+// file is opened as `unlocking` says and written encrypted as it was.
+std::string Linearize(const std::string& bytes, const Unlocking* unlocking = nullptr);
 
 }  // namespace qvx
 

@@ -286,6 +286,20 @@ std::unique_ptr<Node> EncryptionDictionary(ObjectStore& store, const StandardSch
   return dict;
 }
 
+// How a linearization opens a file written with this security: AES-256 by
+// its key, the others by the user password (an unknown one leaves it the
+// key, which the linearization then refuses).
+Unlocking LinearizeWith(const FileSecurity& written, const std::string& user, bool user_known) {
+  Unlocking unlocking;
+  if (written.V >= 5 || !user_known) {
+    unlocking.secret = written.key;
+    unlocking.is_key = true;
+  } else {
+    unlocking.secret = user;
+  }
+  return unlocking;
+}
+
 // The first /ID string of the trailer, when it has a usable /ID.
 std::string FirstId(Node& trailer) {
   auto found = trailer.entries.find(std::string_view("ID"));
@@ -454,6 +468,8 @@ SaveSecurity PlanSaveSecurity(Document& doc, bool incremental, std::uint32_t fre
                     "security with SetSecurityHandler or RemoveSecurity instead"};
     plan.written = file;
     plan.dict_number = file.dict;
+    const HandlerObject* h = DocumentHandler(doc);
+    plan.unlocking = LinearizeWith(file, h ? h->user : std::string(), h && h->user_known);
     return plan;
   }
   if (incremental) throw Failure{"the document's security changed; save it in full first"};
@@ -517,6 +533,7 @@ SaveSecurity PlanSaveSecurity(Document& doc, bool incremental, std::uint32_t fre
     const TableEntry* old = doc.EntryOf(security.file.dict);
     if (old && !old->free) plan.dropped = security.file.dict;
   }
+  plan.unlocking = LinearizeWith(plan.written, h->user, true);
   plan.trailer = DeepCopy(doc, trailer);
   PutEntry(*plan.trailer, "Encrypt", NewReference(doc, free_number, 0));
   if (new_id) PutEntry(*plan.trailer, "ID", IdArray(doc, id1));

@@ -135,6 +135,7 @@ struct SaveSecurity {
   std::unique_ptr<Node> new_dict;        // a new encryption dictionary, written under dict_number
   std::unique_ptr<Node> trailer;         // the trailer to write in place of the document's, or null
   std::uint32_t dropped = 0;             // an encryption dictionary that goes
+  Unlocking unlocking;                   // how a linearization opens the file written (secret)
   std::function<void(QVX_Size dict_offset)> commit;  // the document's security follows the file written
 
   std::optional<ObjectCipher> For(std::uint32_t number, std::uint16_t generation) const;

@@ -460,7 +460,7 @@ PreparedSave PrepareSave(Document& doc, std::uint32_t flags, const char* header)
       structure_end = size;
     }
     if (linearize)
-      out = std::make_shared<std::string>(Linearize(*out, security.written.present ? &security.written.key : nullptr));
+      out = std::make_shared<std::string>(Linearize(*out, security.written.present ? &security.unlocking : nullptr));
   } else {
     *out = *doc.base;
     std::vector<std::uint32_t> changed;

@@ -637,26 +637,31 @@ TEST_F(SecurityTest, DamagedEncryptionDictionariesAreErrorsNeverCrashes) {
 }
 
 TEST_F(SecurityTest, LinearizedSavesOfEncryptedDocumentsStayEncrypted) {
-  Doc doc(Sample());
-  Handler made;
-  ASSERT_OK(QVX_SecurityHandlerCreate(4, &made.handle));
-  ASSERT_OK(QVX_SecurityHandlerChangeUserPassword(made, "u"));
-  ASSERT_OK(QVX_SecurityHandlerChangeMasterPassword(made, "o"));
-  ASSERT_OK(QVX_SDFDocSetSecurityHandler(doc, made));
-  made.handle = nullptr;
-  std::string error;
-  const std::string first = SaveBytes(doc, 16, "", &error);  // new security, linearized
-  ASSERT_FALSE(first.empty()) << error;
-  Doc read(OpenBytes(first));
-  ASSERT_TRUE(Unlock(read, "o"));
-  const std::string second = SaveBytes(read, 16, "", &error);  // the file's security, linearized again
-  ASSERT_FALSE(second.empty()) << error;
-  for (const std::string* bytes : {&first, &second}) {
-    EXPECT_EQ(bytes->find("secret text"), std::string::npos);
-    WriteBytes(dir_ + "/linearized.pdf", *bytes);
-    std::string out;
-    EXPECT_EQ(Qpdf("--check", dir_ + "/linearized.pdf", "u", &out), 0) << out;
-    EXPECT_NE(out.find("File is linearized"), std::string::npos) << out;
-    EXPECT_NE(out.find("R = 6"), std::string::npos) << out;
+  for (int algorithm = 1; algorithm <= 4; ++algorithm) {
+    SCOPED_TRACE("algorithm " + std::to_string(algorithm));
+    Doc doc(Sample());
+    Handler made;
+    ASSERT_OK(QVX_SecurityHandlerCreate(algorithm, &made.handle));
+    ASSERT_OK(QVX_SecurityHandlerChangeUserPassword(made, "u"));
+    ASSERT_OK(QVX_SecurityHandlerChangeMasterPassword(made, "o"));
+    ASSERT_OK(QVX_SDFDocSetSecurityHandler(doc, made));
+    made.handle = nullptr;
+    std::string error;
+    const std::string first = SaveBytes(doc, 16, "", &error);  // new security, linearized
+    ASSERT_FALSE(first.empty()) << error;
+    Doc read(OpenBytes(first));
+    ASSERT_TRUE(Unlock(read, "o"));
+    const std::string second = SaveBytes(read, 16, "", &error);  // the file's security, linearized again
+    ASSERT_FALSE(second.empty()) << error;
+    for (const std::string* bytes : {&first, &second}) {
+      EXPECT_EQ(bytes->find("secret text"), std::string::npos);
+      WriteBytes(dir_ + "/linearized.pdf", *bytes);
+      std::string out;
+      EXPECT_EQ(Qpdf("--allow-weak-crypto --check", dir_ + "/linearized.pdf", "u", &out), 0) << out;
+      EXPECT_NE(out.find("File is linearized"), std::string::npos) << out;
+      EXPECT_EQ(Qpdf("--allow-weak-crypto --show-object=4 --filtered-stream-data", dir_ + "/linearized.pdf", "u",
+                     &out),
+                0);
+    }
   }
 }
