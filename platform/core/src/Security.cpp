@@ -206,7 +206,6 @@ bool Unlock(QVX_SDFDoc handle, const std::optional<std::string>& given) {
   Document& doc = DocumentOf(handle);
   if (!doc.security || !doc.security->handler) return !doc.needs_password;  // nothing to unlock
   const std::uint64_t handler = doc.security->handler;
-  if (!doc.security->file.present && !doc.needs_password && !given) return true;
   if (!given && !doc.needs_password) return true;
   std::string password = given ? *given : HandlerOf(AsHandle(handler)).init;
   for (int attempt = 0; attempt < kMostPasswords; ++attempt) {
