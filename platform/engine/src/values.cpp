@@ -215,6 +215,10 @@ extern "C" {
 zval zval_used_for_init = {{0}, 1, IS_NULL, 0};
 
 void _zval_copy_ctor_func(zval* z) {
+  if (z->type == IS_RESOURCE) [[likely]] {
+    list_addref(z->value.lval);
+    return;
+  }
   switch (z->type) {
     case IS_STRING: {
       std::string_view b = bytes_of(z);
@@ -259,6 +263,12 @@ void gc_remove_zval_from_buffer(zval* zv) {
 }
 
 void convert_to_long(zval* op) {
+  if (op->type == IS_RESOURCE) {
+    // The resource's id; the value's reference to the resource goes.
+    list_delete(op->value.lval);
+    op->type = IS_LONG;
+    return;
+  }
   long v = 0;
   switch (op->type) {
     case IS_LONG:

@@ -159,6 +159,69 @@ struct CallOutcome {
 // argument passes to the engine, which releases whatever value is in each
 // argument slot after the call (the callee may have replaced it).
 CallOutcome call_function(std::string_view name, std::span<zval* const> args);
+// A function of the function table found once, by its case-insensitive name,
+// for calls without a lookup; null when there is none. It stays valid until
+// its module is unloaded.
+struct Function;
+const Function* find_function(std::string_view name);
+// Calls a function found with find_function, as call_function does (a null
+// function is not called: NotInRequest).
+CallOutcome call_function(const Function* fn, std::span<zval* const> args);
+// The same into a result value of the caller's: a null value with one
+// reference, which the function fills. On Returned it holds the result (and
+// CallOutcome::result stays null); otherwise it is null again. The argument
+// slots live on the engine's stack for up to 16 arguments, so the call
+// itself allocates nothing.
+CallOutcome call_function(const Function* fn, std::span<zval* const> args, zval* result);
+// The leanest call, for a host that makes many: `slots` is the caller's
+// array of `count` argument values, one reference of each passing to the
+// engine; the engine replaces an entry where the function separates it and
+// empties each as it releases its value. `result` as above. On Fatal the
+// message is in the request's report (and the sink had it); on Threw the
+// exception is left in executor_globals.exception for the caller to take.
+CallStatus invoke(const Function* fn, zval** slots, std::uint32_t count, zval* result);
+
+// Calls for a host that makes many, each with arguments described rather
+// than made: the engine makes their values (and the result's) in storage it
+// keeps from call to call, per depth of calls within calls. A value that the
+// function kept (stored in an array, say) is left to it; the rest stays for
+// the next call.
+enum ArgKind : int {
+  kArgNull = 0,    // IS_NULL
+  kArgLong = 1,    // lval
+  kArgDouble = 2,  // dval
+  kArgBool = 3,    // lval, 0 or 1
+  kArgString = 6,  // data and size, read during the call only
+  kArgShared = 7,  // value: a value of the caller's; the engine takes a reference of its own for the call
+  kArgOwned = 8,   // value: one reference of it passes to the engine
+};
+struct HostArg {
+  int kind;
+  std::size_t size;
+  union {
+    long lval;
+    double dval;
+    const char* data;
+    zval* value;
+  };
+};
+struct HostResult {
+  CallStatus status;
+  // Returned: the result's kind (IS_NULL, IS_LONG, IS_DOUBLE, IS_BOOL with
+  // lval / dval), or `value` (one reference) for any other result.
+  int kind;
+  long lval;
+  double dval;
+  zval* value;
+};
+// On Threw the exception is left in executor_globals.exception for the
+// caller to take; on Fatal the message is fatal_message().
+void call_with(const Function* fn, std::uint32_t argc, const HostArg* args, HostResult* out);
+// The values call_with keeps for later calls (live engine blocks of its own).
+std::size_t call_values_kept();
+// The message of the latest fatal error of the running request (empty when
+// there was none).
+std::string_view fatal_message();
 // Runs fn under a bailout point of its own; false when a fatal error ended it.
 bool guarded(void (*fn)(void*), void* context);
 // Records an event through the sink (and, for fatal levels, bails out exactly
