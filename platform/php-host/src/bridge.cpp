@@ -660,6 +660,7 @@ void stop() {
 }
 
 vlm_text module_name() { return text(module && module->name ? module->name : ""); }
+vlm_text module_version() { return module && module->version ? text(module->version) : vlm_text{}; }
 uint32_t function_count() { return static_cast<uint32_t>(function_names.size()); }
 vlm_text function_name(uint32_t i) { return i < function_names.size() ? text(function_names[i]) : vlm_text{}; }
 uint32_t constant_count() { return static_cast<uint32_t>(constants.size()); }
@@ -1138,6 +1139,7 @@ const vlm_bridge interface = {
     start,
     stop,
     module_name,
+    module_version,
     function_count,
     function_name,
     constant_count,

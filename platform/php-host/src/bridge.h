@@ -206,6 +206,8 @@ typedef struct vlm_bridge {
   int (*start)(const vlm_host_ops* ops, void* module_entry, char* error, size_t error_size);
   void (*stop)(void);
   vlm_text (*module_name)(void);
+  /* The module's version text; data is null when it has none. */
+  vlm_text (*module_version)(void);
   /* The module's function table, names as declared. */
   uint32_t (*function_count)(void);
   vlm_text (*function_name)(uint32_t index);

@@ -43,9 +43,10 @@ bool test_mode = false;
 // The PHP functions forwarding to the module, kept for the process.
 std::vector<zend_function_entry> forwarders;
 
-// Every forwarder takes any number of arguments by value.
+// The forwarders declare no arguments, as the module's function table
+// declares none; php hands an internal function every argument given, each
+// by value.
 ZEND_BEGIN_ARG_INFO_EX(arginfo_forward, 0, 0, 0)
-ZEND_ARG_VARIADIC_INFO(0, arguments)
 ZEND_END_ARG_INFO()
 
 std::string ini_text(const char* name) {
@@ -277,7 +278,7 @@ void register_functions() {
     entry.fname = pestrndup(name.data, name.size, 1);
     entry.handler = zif_velmora_forward;
     entry.arg_info = reinterpret_cast<const zend_internal_arg_info*>(arginfo_forward);
-    entry.num_args = static_cast<uint32_t>(sizeof(arginfo_forward) / sizeof(arginfo_forward[0]) - 1);
+    entry.num_args = 0;
     entry.flags = 0;
     forwarders.push_back(entry);
     offered.push_back(i);
@@ -295,6 +296,15 @@ void register_functions() {
     else
       resolved.emplace(f, fn);
   }
+}
+
+// The module's entry in php's registry carries the module's own version
+// text, or none (phpversion() then answers false), as the module declares.
+void show_module_version() {
+  auto* entry = static_cast<zend_module_entry*>(zend_hash_str_find_ptr(&module_registry, "velmoraphp", 10));
+  if (!entry) return;
+  vlm_text version = bridge->module_version();
+  entry->version = version.data ? pestrndup(version.data, version.size, 1) : NO_VERSION_YET;
 }
 
 bool constant_exists(const std::string& name) { return zend_get_constant_str(name.data(), name.size()) != nullptr; }
@@ -361,6 +371,7 @@ PHP_MINIT_FUNCTION(VelmoraPHP) {
   }
   register_functions();
   register_constants(module_number);
+  show_module_version();
   register_module_resource_types();
   test_mode = zend_ini_long(const_cast<char*>("velmora_host.test"), sizeof("velmora_host.test") - 1, 0) != 0;
   if (test_mode) zend_register_functions(nullptr, test_functions, nullptr, MODULE_PERSISTENT);
@@ -567,7 +578,7 @@ zend_module_entry VelmoraPHP_module_entry = {
     vlm::php::PHP_RINIT(VelmoraPHP),
     vlm::php::PHP_RSHUTDOWN(VelmoraPHP),
     vlm::php::PHP_MINFO(VelmoraPHP),
-    VLM_HOST_VERSION,
+    NO_VERSION_YET,  // the module's own, set at start-up
     STANDARD_MODULE_PROPERTIES,
 };
 
