@@ -122,6 +122,19 @@ void objects_request_end();
 extern zend_object_handlers std_object_handlers;
 void exception_release_pending();
 
+// ---- methods ----
+// A method record of a class's method table: the engine's common header,
+// then the stand-in's own fields.
+struct MethodRecord {
+  zend_uchar type;
+  const char* function_name;
+  zend_class_entry* scope;
+  std::uint32_t flags;  // kMethod*
+};
+static_assert(sizeof(MethodRecord) <= sizeof(zend_function));
+static_assert(offsetof(MethodRecord, function_name) == offsetof(zend_function_common, function_name));
+static_assert(offsetof(MethodRecord, scope) == offsetof(zend_function_common, scope));
+
 // ---- calls ----
 // The running internal function's frame; frames live on the stack of the
 // call that runs them, each linked to the one it runs in.

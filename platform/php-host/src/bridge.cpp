@@ -102,7 +102,11 @@ class World : public engine::ScriptWorld {
     std::string declared(view(desc.name));
     std::string parent_name(view(desc.parent));
     std::vector<std::string> methods;
-    for (uint32_t i = 0; i < desc.method_count; ++i) methods.emplace_back(view(desc.methods[i]));
+    std::vector<uint32_t> method_flags;
+    for (uint32_t i = 0; i < desc.method_count; ++i) {
+      methods.emplace_back(view(desc.methods[i]));
+      method_flags.push_back(desc.method_flags ? desc.method_flags[i] : uint32_t{VLM_METHOD_PUBLIC});
+    }
     const zend_uint flags = desc.flags;
     zend_class_entry* parent = nullptr;
     if (!parent_name.empty()) {
@@ -118,11 +122,18 @@ class World : public engine::ScriptWorld {
     auto slot = std::make_shared<Slot>();
     slot->entry = engine::create_class(declared, parent);
     slot->entry->ce_flags = flags;
-    for (const std::string& method : methods) engine::add_method(slot->entry, method);
+    for (size_t i = 0; i < methods.size(); ++i) engine::add_method(slot->entry, methods[i], method_flags[i]);
     classes_.emplace(declared_key, slot);
     if (key != declared_key) classes_.emplace(key, slot);
     made_.push_back(slot);
     return &slot->entry;
+  }
+
+  zend_class_entry* calling_scope() override {
+    vlm_text name{};
+    if (!host->calling_scope(&name)) return nullptr;
+    zend_class_entry** ce = lookup_class(view(name));
+    return ce ? *ce : nullptr;
   }
 
   int call_method(zval* object, zend_function* method, std::span<zval* const> args, zval** result) override {
@@ -712,6 +723,8 @@ void request_end(vlm_request_report* report) {
 }
 
 // The engine reads a call's arguments as the PHP side describes them.
+static_assert(int{VLM_METHOD_STATIC} == engine::kMethodStatic && int{VLM_METHOD_PUBLIC} == engine::kMethodPublic &&
+              int{VLM_METHOD_PROTECTED} == engine::kMethodProtected && int{VLM_METHOD_PRIVATE} == engine::kMethodPrivate);
 static_assert(sizeof(vlm_arg) == sizeof(engine::HostArg) && offsetof(vlm_arg, kind) == offsetof(engine::HostArg, kind) &&
               offsetof(vlm_arg, size) == offsetof(engine::HostArg, size) &&
               offsetof(vlm_arg, lval) == offsetof(engine::HostArg, lval));

@@ -80,6 +80,7 @@ typedef struct vlm_class_desc {
   vlm_text parent; /* empty: no parent */
   uint32_t method_count;
   const vlm_text* methods; /* the methods this class declares itself (it is their scope) */
+  const uint32_t* method_flags; /* for each of them: VLM_METHOD_* */
   uint32_t flags;          /* the engine's class flags (abstract, interface, trait: ZEND_ACC_*) */
 } vlm_class_desc;
 
@@ -109,6 +110,14 @@ typedef struct vlm_resource_info {
   int sole;     /* the value has one reference and is no reference variable: a holder may keep it as it is */
 } vlm_resource_info;
 
+/* A method's visibility and kind. */
+enum {
+  VLM_METHOD_STATIC = 0x01,
+  VLM_METHOD_PUBLIC = 0x100,
+  VLM_METHOD_PROTECTED = 0x200,
+  VLM_METHOD_PRIVATE = 0x400
+};
+
 /* One element of an array or one property of an object. */
 typedef struct vlm_entry {
   int has_name; /* string key (properties: the stored, possibly mangled, name) */
@@ -129,6 +138,10 @@ typedef struct vlm_host_ops {
   /* Case-insensitive class lookup with autoload. Fills *out (texts valid
    * until the next lookup) and answers nonzero when the class exists. */
   int (*find_class)(vlm_text name, vlm_class_desc* out);
+  /* The class of the script code that called into the engine (the method a
+   * script is in): fills *name (valid until the next call) and answers
+   * nonzero, or answers 0 for code outside any class. */
+  int (*calling_scope)(vlm_text* name);
   /* Calls the method of a PHP object. `token` is the PHP object behind an
    * engine object that came from the PHP side, or null for an engine-made
    * object (`self` then describes it). Arguments are borrowed; *result may

@@ -54,6 +54,7 @@ void output(vlm_text text) {
 }
 
 std::vector<vlm_text> described_methods;
+std::vector<uint32_t> described_flags;
 
 int find_class(vlm_text name, vlm_class_desc* out) {
   HostOp op;
@@ -64,16 +65,24 @@ int find_class(vlm_text name, vlm_class_desc* out) {
   after_script_code();
   if (!ce) return 0;
   described_methods.clear();
+  described_flags.clear();
   void* ptr;
   ZEND_HASH_FOREACH_PTR(&ce->function_table, ptr) {
     auto* fn = static_cast<zend_function*>(ptr);
-    if (fn->common.scope == ce) described_methods.push_back(text(fn->common.function_name));
+    if (fn->common.scope != ce) continue;
+    described_methods.push_back(text(fn->common.function_name));
+    const uint32_t flags = fn->common.fn_flags;
+    described_flags.push_back((flags & ZEND_ACC_PRIVATE     ? VLM_METHOD_PRIVATE
+                               : flags & ZEND_ACC_PROTECTED ? VLM_METHOD_PROTECTED
+                                                            : VLM_METHOD_PUBLIC) |
+                              (flags & ZEND_ACC_STATIC ? VLM_METHOD_STATIC : 0));
   }
   ZEND_HASH_FOREACH_END();
   out->name = text(ce->name);
   out->parent = ce->parent ? text(ce->parent->name) : vlm_text{nullptr, 0};
   out->method_count = static_cast<uint32_t>(described_methods.size());
   out->methods = described_methods.data();
+  out->method_flags = described_flags.data();
   // The engine's flags for classes whose objects cannot be made.
   out->flags = 0;
   if (ce->ce_flags & ZEND_ACC_INTERFACE) out->flags |= 0x80;
@@ -152,6 +161,13 @@ int call_function(vlm_text function, uint32_t argc, vlm_val* const* argv, vlm_va
 
 void drop_token(void* token) { zend_list_delete(static_cast<zend_resource*>(token)); }
 
+int calling_scope(vlm_text* name) {
+  zend_class_entry* scope = zend_get_executed_scope();
+  if (!scope) return 0;
+  *name = text(scope->name);
+  return 1;
+}
+
 void unused(void* token) {
   HostOp op;
   object_unused(token);
@@ -168,6 +184,6 @@ void report_outside_call(vlm_outcome& outcome) {
   report(outcome);
 }
 
-const vlm_host_ops host_ops = {message, output, find_class, call_method, call_function, drop_token, unused};
+const vlm_host_ops host_ops = {message, output, find_class, calling_scope, call_method, call_function, drop_token, unused};
 
 }  // namespace vlm::php

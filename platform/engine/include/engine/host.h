@@ -71,6 +71,10 @@ class ScriptWorld {
   // Calls a script function that the engine's function table does not hold.
   // The default reports the callback as invalid and answers FAILURE.
   virtual int call_function(std::string_view name, std::span<zval* const> args, zval** result);
+  // The class of the code that called the running internal function (the
+  // method a script is in), against which a method's visibility is checked;
+  // null for code outside any class. The default knows no such code.
+  virtual zend_class_entry* calling_scope();
   // Runs the destructor that the class of an object declares, as the object's
   // last reference goes (the object stays alive during the call). The
   // default calls it as a script method; a world whose objects run their
@@ -262,9 +266,18 @@ zend_class_entry* exception_class();
 // A class entry of the script world: name kept as given, methods inherited
 // from the parent (with the parent as their scope). The caller owns it.
 zend_class_entry* create_class(std::string_view name, zend_class_entry* parent);
+// A method's visibility and kind, as the engine numbers them.
+enum : std::uint32_t {
+  kMethodStatic = 0x01,
+  kMethodPublic = 0x100,
+  kMethodProtected = 0x200,
+  kMethodPrivate = 0x400,
+};
 // Adds or replaces a method declared by ce (scope ce), keyed by its lower-case
 // name. Returns the stored record.
-zend_function* add_method(zend_class_entry* ce, std::string_view name);
+zend_function* add_method(zend_class_entry* ce, std::string_view name, std::uint32_t flags = kMethodPublic);
+// A method's flags (kMethod*).
+std::uint32_t method_flags(const zend_function* method);
 zend_function* find_method(zend_class_entry* ce, std::string_view name);  // case-insensitive
 void destroy_class(zend_class_entry* ce);
 // A new object of the engine's object store. An object whose class declares
