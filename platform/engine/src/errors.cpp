@@ -64,6 +64,8 @@ bool is_fatal_level(int level) {
          level == kUserError || level == kRecoverableError;
 }
 
+bool EventSink::handled(int, std::string_view) { return false; }
+
 void set_sink(EventSink* sink) { g_sink = sink; }
 EventSink* sink() { return g_sink; }
 
@@ -77,6 +79,27 @@ void fatal(int level, std::string&& text) {
   std::string().swap(text);  // frees the caller's buffer now
   emit(level, g_errors.fatal_message);
   bailout();
+}
+}  // namespace vlm::engine::detail
+
+namespace vlm::engine {
+
+}  // namespace vlm::engine
+
+namespace vlm::engine::detail {
+void recoverable(std::string&& text) {
+  if (g_sink && g_sink->handled(kRecoverableError, text)) return;
+  fatal(kRecoverableError, std::move(text));
+}
+
+bool script_exception_pending() { return executor_globals.exception || world()->exception_pending(); }
+
+void drop_script_exception() {
+  if (zval* ex = executor_globals.exception) {
+    executor_globals.exception = nullptr;
+    _zval_ptr_dtor(&ex);
+  }
+  world()->drop_exception();
 }
 }  // namespace vlm::engine::detail
 

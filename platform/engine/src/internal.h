@@ -192,6 +192,14 @@ void emit(int level, std::string_view text);
 // Raises a fatal error. The text moves into the engine's error state first, so
 // that the caller's frame, which the bailout skips, owns no memory.
 [[noreturn]] void fatal(int level, std::string&& text);
+// Raises a catchable error (E_RECOVERABLE_ERROR): it returns when the
+// script's error handler takes it, and ends the script as a fatal error
+// otherwise.
+void recoverable(std::string&& text);
+// Whether script code that has just run left an exception (the engine's, or
+// one of the script world's), and dropping it.
+bool script_exception_pending();
+void drop_script_exception();
 
 // ---- request state ----
 bool request_active();

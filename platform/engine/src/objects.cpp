@@ -275,6 +275,10 @@ int ScriptWorld::call_function(std::string_view name, std::span<zval* const>, zv
 }
 
 zend_class_entry* ScriptWorld::calling_scope() { return nullptr; }
+long ScriptWorld::precision() { return 14; }
+bool ScriptWorld::exception_pending() { return false; }
+void ScriptWorld::drop_exception() {}
+long ScriptWorld::resource_id(long engine_id) { return engine_id; }
 
 void ScriptWorld::destruct(zval* object, zend_function* destructor) {
   zval* result = nullptr;

@@ -45,6 +45,10 @@ std::string last_fatal;
 
 class Sink : public engine::EventSink {
  public:
+  bool handled(int level, std::string_view text) override {
+    (void)level;
+    return host->recoverable(::text(text)) != 0;
+  }
   void message(int level, std::string_view text) override {
     if (engine::is_fatal_level(level)) last_fatal.assign(text);
     host->message(level, ::text(text));
@@ -84,6 +88,29 @@ void* token_of(const zval* object) {
   if (!object || object->type != IS_OBJECT) return nullptr;
   auto found = tokens.find(object->value.obj.handle);
   return found == tokens.end() ? nullptr : found->second;
+}
+
+// ---- resources of the PHP side ----
+
+std::deque<std::string> foreign_names;
+std::unordered_map<std::string, int> foreign_types;  // type name -> engine list id
+std::vector<bool> foreign_ids;  // by engine list id: a type of the PHP side
+
+void foreign_dtor(zend_rsrc_list_entry* entry) {
+  if (entry && entry->ptr) host->drop_token(entry->ptr);
+}
+
+int foreign_type(std::string_view name) {
+  std::string key(name);
+  if (auto found = foreign_types.find(key); found != foreign_types.end()) return found->second;
+  foreign_names.emplace_back(key);
+  int id = zend_register_list_destructors_ex(foreign_dtor, nullptr, foreign_names.back().c_str(), 0);
+  foreign_types.emplace(key, id);
+  if (id > 0) {
+    if (static_cast<size_t>(id) >= foreign_ids.size()) foreign_ids.resize(static_cast<size_t>(id) + 1);
+    foreign_ids[static_cast<size_t>(id)] = true;
+  }
+  return id;
 }
 
 // ---- the script world ----
@@ -127,6 +154,19 @@ class World : public engine::ScriptWorld {
     if (key != declared_key) classes_.emplace(key, slot);
     made_.push_back(slot);
     return &slot->entry;
+  }
+
+  long precision() override { return host->precision(); }
+  bool exception_pending() override { return host->exception_pending() != 0; }
+  void drop_exception() override { host->drop_exception(); }
+
+  long resource_id(long engine_id) override {
+    if (engine_id < 0) return -engine_id;  // a closed resource of the script's
+    int type = -1;
+    void* record = _zend_list_find(static_cast<int>(engine_id), &type);
+    const bool foreign = record && type > 0 && static_cast<size_t>(type) < foreign_ids.size() &&
+                         foreign_ids[static_cast<size_t>(type)];
+    return host->script_resource_id(engine_id, foreign ? record : nullptr);
   }
 
   zend_class_entry* calling_scope() override {
@@ -184,29 +224,6 @@ class World : public engine::ScriptWorld {
   zend_class_entry* exception_class_ = nullptr;
 };
 World world;
-
-// ---- resources of the PHP side ----
-
-std::deque<std::string> foreign_names;
-std::unordered_map<std::string, int> foreign_types;  // type name -> engine list id
-std::vector<bool> foreign_ids;  // by engine list id: a type of the PHP side
-
-void foreign_dtor(zend_rsrc_list_entry* entry) {
-  if (entry && entry->ptr) host->drop_token(entry->ptr);
-}
-
-int foreign_type(std::string_view name) {
-  std::string key(name);
-  if (auto found = foreign_types.find(key); found != foreign_types.end()) return found->second;
-  foreign_names.emplace_back(key);
-  int id = zend_register_list_destructors_ex(foreign_dtor, nullptr, foreign_names.back().c_str(), 0);
-  foreign_types.emplace(key, id);
-  if (id > 0) {
-    if (static_cast<size_t>(id) >= foreign_ids.size()) foreign_ids.resize(static_cast<size_t>(id) + 1);
-    foreign_ids[static_cast<size_t>(id)] = true;
-  }
-  return id;
-}
 
 // ---- outcomes ----
 
@@ -797,11 +814,12 @@ vlm_val* copy(const vlm_val* value) {
   return out(v);
 }
 
-vlm_val* new_closed_resource() {
-  // Resource ids start at 1, so id 0 is never a live resource.
+vlm_val* new_closed_resource(long script_id) {
+  // Resource ids start at 1, so no id below 1 is ever a live resource; the
+  // script's id stands negated.
   zval* v = engine::new_value();
   v->type = IS_RESOURCE;
-  v->value.lval = 0;
+  v->value.lval = script_id > 0 ? -script_id : 0;
   return out(v);
 }
 

@@ -138,6 +138,20 @@ typedef struct vlm_host_ops {
   /* Case-insensitive class lookup with autoload. Fills *out (texts valid
    * until the next lookup) and answers nonzero when the class exists. */
   int (*find_class)(vlm_text name, vlm_class_desc* out);
+  /* The script's precision setting. */
+  long (*precision)(void);
+  /* A catchable error (E_RECOVERABLE_ERROR) raised in the middle of an
+   * engine call: nonzero when the script's error handler took it (the engine
+   * goes on), 0 when it ends the script. */
+  int (*recoverable)(vlm_text text);
+  /* Whether script code run for the engine left a PHP exception pending, and
+   * dropping it. */
+  int (*exception_pending)(void);
+  void (*drop_exception)(void);
+  /* The id the script knows an engine resource by: of the PHP resource
+   * standing for it, of the PHP side's own resource for a token
+   * (new_foreign_resource), or `engine_id` when the script never saw it. */
+  long (*script_resource_id)(long engine_id, void* token);
   /* The class of the script code that called into the engine (the method a
    * script is in): fills *name (valid until the next call) and answers
    * nonzero, or answers 0 for code outside any class. */
@@ -265,8 +279,9 @@ typedef struct vlm_bridge {
   /* A new value holding the same contents (a resource: one more reference
    * to the same resource). */
   vlm_val* (*copy)(const vlm_val* value);
-  /* A resource value whose resource no longer exists (a closed one). */
-  vlm_val* (*new_closed_resource)(void);
+  /* A resource value whose resource no longer exists (a closed one), which
+   * the script knows by the id script_id. */
+  vlm_val* (*new_closed_resource)(long script_id);
   /* A resource of another extension of the PHP side: an engine resource of
    * that type name whose record is the token. */
   vlm_val* (*new_foreign_resource)(vlm_text type_name, void* token);

@@ -464,6 +464,9 @@ __attribute__((noinline)) void report_fatal_in_shutdown(const char* data, int si
 void raise_fatal(const vlm_outcome& outcome) {
   int size = static_cast<int>(outcome.fatal_message.size);
   const char* data = outcome.fatal_message.data ? outcome.fatal_message.data : "";
+  // The engine reports a fatal error and nothing of an exception the script
+  // left pending before it (php would report that exception first).
+  zend_clear_exception();
   if (in_request_shutdown) {
     report_fatal_in_shutdown(data, size);
     return;

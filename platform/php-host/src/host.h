@@ -67,6 +67,8 @@ int resource_type(vlm_text name);
 void register_module_resource_types();
 // Releases the engine side of every PHP resource still alive, newest first.
 void release_all_resources();
+// The id the script knows an engine resource by (host_ops).
+long script_resource_id(long engine_id, void* token);
 // True for a PHP resource that stands for an engine resource.
 extern std::vector<unsigned char> our_resource_types;  // by PHP list id: registered here
 inline bool owns_resource(const zend_resource* res) {

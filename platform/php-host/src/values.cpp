@@ -294,10 +294,10 @@ vlm_val* to_engine(zval* value, Conversion& conv) {
       zend_resource* res = Z_RES_P(value);
       if (owns_resource(res)) {
         auto* ours = static_cast<vlm_val*>(res->ptr);
-        return ours ? bridge->copy(ours) : bridge->new_closed_resource();
+        return ours ? bridge->copy(ours) : bridge->new_closed_resource(res->handle);
       }
       // A closed resource is one the engine no longer knows either.
-      if (res->type < 0) return bridge->new_closed_resource();
+      if (res->type < 0) return bridge->new_closed_resource(res->handle);
       // A resource of another extension (or one already closed): the engine
       // sees a resource of that type name, which no module type accepts.
       const char* type_name = zend_rsrc_list_get_rsrc_type(res);
@@ -516,6 +516,12 @@ bool from_engine_owned(vlm_val* value, zval* out) {
   bool ok = from_engine(value, out, conv);
   release(value);
   return ok;
+}
+
+long script_resource_id(long engine_id, void* token) {
+  if (token) return static_cast<zend_resource*>(token)->handle;
+  if (zend_resource* res = live_resources.find(engine_id)) return res->handle;
+  return engine_id;
 }
 
 void register_module_resource_types() {

@@ -23,7 +23,7 @@ bool fatal_level(int level) {
 template <class F>
 bool guarded(F&& body) {
   if (php_bailed) return false;
-  bool ok = true;
+  volatile bool ok = true;
   zend_try { body(); }
   zend_catch {
     php_bailed = true;
@@ -161,6 +161,23 @@ int call_function(vlm_text function, uint32_t argc, vlm_val* const* argv, vlm_va
 
 void drop_token(void* token) { zend_list_delete(static_cast<zend_resource*>(token)); }
 
+long precision() { return static_cast<long>(EG(precision)); }
+
+// php's own handling of the level: the script's error handler, and when none
+// takes it, the fatal error's report and the end of the script (whose
+// bailout is held: the engine call ends first).
+int recoverable(vlm_text text) {
+  HostOp op;
+  int size = static_cast<int>(text.size);
+  const char* data = text.data ? text.data : "";
+  const bool handled = guarded([&] { zend_error(E_RECOVERABLE_ERROR, "%.*s", size, data); });
+  after_script_code();
+  return handled ? 1 : 0;
+}
+
+int exception_pending() { return EG(exception) ? 1 : 0; }
+void drop_exception() { zend_clear_exception(); }
+
 int calling_scope(vlm_text* name) {
   zend_class_entry* scope = zend_get_executed_scope();
   if (!scope) return 0;
@@ -184,6 +201,9 @@ void report_outside_call(vlm_outcome& outcome) {
   report(outcome);
 }
 
-const vlm_host_ops host_ops = {message, output, find_class, calling_scope, call_method, call_function, drop_token, unused};
+const vlm_host_ops host_ops = {message,           output,         find_class,         precision,
+                               recoverable,       exception_pending, drop_exception, script_resource_id,
+                               calling_scope,     call_method,    call_function,      drop_token,
+                               unused};
 
 }  // namespace vlm::php

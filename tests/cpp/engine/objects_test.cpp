@@ -361,6 +361,49 @@ TEST_F(ObjectsTest, AnObjectWithToStringConvertsThroughIt) {
   EXPECT_EQ(o.bytes(), "named");
 }
 
+TEST_F(ObjectsTest, AToStringThatThrowsOrGivesNoStringEndsTheScript) {
+  testhost::TestWorld& w = host->world();
+  w.define("Thrower").method("__toString", [](zval*, Args) -> Value { throw std::runtime_error("no text"); });
+  w.define("Number").method("__toString", [](zval*, Args) { return Value::of(42L); });
+  struct Case {
+    const char* cls;
+    int level;
+    const char* message;
+  } cases[] = {
+      {"Thrower", engine::kError, "Method Thrower::__toString() must not throw an exception"},
+      {"Number", engine::kRecoverableError, "Method Number::__toString() must return a string value"},
+  };
+  for (const Case& c : cases) {
+    Value o = Value::object({}, c.cls);
+    EXPECT_FALSE(completes([&] { _convert_to_string(o.get()); })) << c.cls;
+    ASSERT_FALSE(host->events().empty());
+    EXPECT_EQ(host->events().back().level, c.level) << c.cls;
+    EXPECT_EQ(host->events().back().message, c.message);
+    EXPECT_EQ(executor_globals.exception, nullptr) << "the exception is dropped";
+    host->end();
+    host->begin();
+  }
+}
+
+// A world whose script knows resources by ids of its own.
+class RenumberingWorld : public testhost::TestWorld {
+ public:
+  long resource_id(long engine_id) override { return engine_id + 100; }
+};
+
+TEST_F(ObjectsTest, AResourceAsTextReadsWithTheIdTheScriptKnows) {
+  RenumberingWorld w;
+  engine::set_world(&w);
+  int type = zend_register_list_destructors_ex([](zend_rsrc_list_entry*) {}, nullptr, "_p_x", 0);
+  Value r = Value::null();
+  zend_register_resource(r.get(), nullptr, type);
+  const long id = r.resource_id();
+  Value text = r.copy();
+  _convert_to_string(text.get());
+  EXPECT_EQ(text.bytes(), "Resource id #" + std::to_string(id + 100));
+  engine::set_world(&host->world());
+}
+
 TEST_F(ObjectsTest, ExceptionsOfAGivenClass) {
   host->world().define("MyError");
   zval* ex = zend_throw_exception(lookup("MyError"), "custom", 9);

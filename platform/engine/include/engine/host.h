@@ -51,6 +51,11 @@ class EventSink {
   virtual void message(int level, std::string_view text) = 0;
   // Text the engine prints (module information pages).
   virtual void output(std::string_view text) = 0;
+  // A catchable error (kRecoverableError), offered to the script's error
+  // handler first: true when the handler took it and the script goes on.
+  // Otherwise it is a fatal error, reported through message(). The default
+  // has no handler.
+  virtual bool handled(int level, std::string_view text);
 };
 
 // The script side: classes, objects of script classes and script methods.
@@ -71,6 +76,17 @@ class ScriptWorld {
   // Calls a script function that the engine's function table does not hold.
   // The default reports the callback as invalid and answers FAILURE.
   virtual int call_function(std::string_view name, std::span<zval* const> args, zval** result);
+  // Whether script code the world ran for the engine left an exception of
+  // the world's own (one it keeps apart from the engine's pending
+  // exception), and dropping it. The default keeps none.
+  virtual bool exception_pending();
+  virtual void drop_exception();
+  // The id the script knows an engine resource by (the default: the
+  // engine's own).
+  virtual long resource_id(long engine_id);
+  // The script's precision setting: the significant digits a float
+  // converted to text is written with (the default: 14).
+  virtual long precision();
   // The class of the code that called the running internal function (the
   // method a script is in), against which a method's visibility is checked;
   // null for code outside any class. The default knows no such code.
