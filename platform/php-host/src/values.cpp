@@ -196,11 +196,16 @@ vlm_val* array_to_engine(HashTable* ht, Conversion& conv) {
 }
 
 // Makes the engine object's properties those the PHP object has now.
+// The properties are those the object's handlers show for an array cast:
+// the engine's property handler of such an object (an ArrayObject shows its
+// storage, say) answers what php 8 keeps for that purpose.
 bool sync_object(zend_object* obj, vlm_val* twin, Conversion& conv) {
   std::vector<vlm_entry> entries;
   std::vector<std::string> index_names;  // properties with integer keys, named as the engine names them
   bool ok = true;
-  if (HashTable* props = obj->handlers->get_properties(obj)) {
+  zval object;
+  ZVAL_OBJ(&object, obj);
+  if (HashTable* props = zend_get_properties_for(&object, ZEND_PROP_PURPOSE_ARRAY_CAST)) {
     index_names.reserve(zend_hash_num_elements(props));
     zend_ulong index;
     zend_string* key;
@@ -223,6 +228,7 @@ bool sync_object(zend_object* obj, vlm_val* twin, Conversion& conv) {
       entries.push_back(entry);
     }
     ZEND_HASH_FOREACH_END();
+    zend_release_properties(props);
   }
   if (!ok) {
     for (const vlm_entry& entry : entries) release(entry.value);
