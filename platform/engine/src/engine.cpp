@@ -203,7 +203,9 @@ __attribute__((noinline)) void clear_result(zval* result) {
 
 // What invoke() does.
 inline CallStatus invoke_core(const Function* fn, zval** slots, std::uint32_t count, zval* result) {
-  if (!g_in_request || errors().fatal || !fn) [[unlikely]] {
+  // Calls go on after a fatal error has ended the script: the request's
+  // shutdown functions may still call the module.
+  if (!g_in_request || !fn) [[unlikely]] {
     if (g_in_request) release_all_slots(slots, count);
     return CallStatus::NotInRequest;
   }
@@ -497,8 +499,8 @@ const Function* find_function(std::string_view name) {
 }
 
 CallOutcome call_function(std::string_view name, std::span<zval* const> args) {
-  const Function* fn = g_in_request && !errors().fatal ? find_function(name) : nullptr;
-  if (!fn && g_in_request && !errors().fatal) {
+  const Function* fn = g_in_request ? find_function(name) : nullptr;
+  if (!fn && g_in_request) {
     CallOutcome out;
     out.status = CallStatus::NoSuchFunction;
     release_arguments(args);

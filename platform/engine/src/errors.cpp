@@ -77,6 +77,7 @@ void fatal(int level, std::string&& text) {
   ++g_errors.count;
   g_errors.fatal_message.assign(text);
   std::string().swap(text);  // frees the caller's buffer now
+  mark_objects_destructed();
   emit(level, g_errors.fatal_message);
   bailout();
 }

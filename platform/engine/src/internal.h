@@ -119,6 +119,9 @@ void constants_shutdown();
 void classes_startup();
 void classes_shutdown();
 void objects_request_end();
+// A fatal error ends the script: no object alive now runs its destructor
+// (those made afterwards, by the request's shutdown functions, do).
+void mark_objects_destructed();
 extern zend_object_handlers std_object_handlers;
 void exception_release_pending();
 

@@ -193,7 +193,6 @@ int call_through_magic(zval* object, zend_function* magic, std::string_view name
 }
 
 void run_destructor(const zval* object) {
-  if (errors().fatal) return;
   zend_function* destructor = find_method(g_store[object->value.obj.handle].ce, "__destruct");
   if (!destructor) return;
   // The destructor's $this: a value of its own with a reference of its own,
@@ -235,6 +234,11 @@ void classes_shutdown() {
   destroy_class(g_std_class);
   destroy_class(g_exception_class);
   g_std_class = g_exception_class = nullptr;
+}
+
+void mark_objects_destructed() {
+  for (ObjectRec& o : g_store)
+    if (o.state == ObjState::Live) o.destructed = true;
 }
 
 void objects_request_end() {

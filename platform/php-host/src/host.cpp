@@ -515,7 +515,7 @@ void finish(vlm_outcome& outcome, zval* return_value) {
       zend_throw_error(nullptr, "Call to undefined function %s()", get_active_function_name());
       return;
     default:
-      php_error_docref(nullptr, E_WARNING, "the module cannot be called once a fatal error has ended its script");
+      php_error_docref(nullptr, E_WARNING, "the module cannot be called outside a request");
       return;
   }
 }

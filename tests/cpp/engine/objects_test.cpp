@@ -286,6 +286,21 @@ TEST_F(ObjectsTest, TheLastReferenceRunsTheDestructorOnceWithTheObjectStillAlive
   EXPECT_EQ(runs, 2);
 }
 
+TEST_F(ObjectsTest, AFatalErrorSkipsTheDestructorsOfTheObjectsAliveThen) {
+  int runs = 0;
+  host->world().define("Dropper").method("__destruct", [&](zval*, Args) {
+    ++runs;
+    return Value::null();
+  });
+  Value before = Value::object({}, "Dropper");
+  EXPECT_FALSE(completes([] { zend_error(E_ERROR, "the script ends"); }));
+  before = Value();
+  EXPECT_EQ(runs, 0) << "alive when the script ended";
+  Value after = Value::object({}, "Dropper");
+  after = Value();
+  EXPECT_EQ(runs, 1) << "made afterwards, by a shutdown function";
+}
+
 TEST_F(ObjectsTest, ADestructorRunsBesideAPendingException) {
   host->world().define("Thrower").method("__destruct", [](zval*, Args) -> Value {
     throw std::runtime_error("from the destructor");

@@ -156,7 +156,8 @@ bool request_begin();
 // reports what the request leaked.
 RequestReport request_end();
 bool in_request();
-// True once a fatal error has ended the running request's script.
+// True once a fatal error has ended the running request's script (calls
+// still run: the request's shutdown functions may make them).
 bool request_failed();
 // Counts requests begun since start-up; values made in one request die with it.
 std::uint64_t request_serial();
@@ -167,7 +168,7 @@ enum class CallStatus {
   Threw,           // exception holds the uncaught exception
   Fatal,           // a fatal error ended the script; fatal_message says why
   NoSuchFunction,  // no function of that name
-  NotInRequest,    // no request running, or the request already ended by a fatal
+  NotInRequest,    // no request running
 };
 struct CallOutcome {
   CallStatus status = CallStatus::NotInRequest;
@@ -298,8 +299,8 @@ zend_function* find_method(zend_class_entry* ce, std::string_view name);  // cas
 void destroy_class(zend_class_entry* ce);
 // A new object of the engine's object store. An object whose class declares
 // __destruct has it run (through the world) once, when its last reference
-// goes, unless a fatal error has ended the script; objects still alive at the
-// request's end are destroyed without it.
+// goes, unless a fatal error has ended the script since it was made; objects
+// still alive at the request's end are destroyed without it.
 int new_object(zval* target, zend_class_entry* ce);
 zend_class_entry* object_class(const zval* object);
 std::string_view class_name(const zend_class_entry* ce);
