@@ -88,14 +88,16 @@ struct CallContext {
   zval** slots;
   std::uint32_t count;
   zval* result;
+  std::uint32_t borrowed;  // bit i: slot i holds a value the caller keeps, not released
 };
 
-// Releases each slot's value once: a slot is emptied before its value goes,
-// so that a release interrupted by a fatal error can be resumed.
-inline void release_slots(zval** slots, std::uint32_t count) {
+// Releases each slot's value once, those borrowed aside: a slot is emptied
+// before its value goes, so that a release interrupted by a fatal error can
+// be resumed.
+inline void release_slots(zval** slots, std::uint32_t count, std::uint32_t borrowed = 0) {
   for (std::uint32_t i = 0; i < count; ++i) {
     zval* z = slots[i];
-    if (!z) continue;
+    if (!z || (i < 32 && (borrowed >> i) & 1u)) continue;
     slots[i] = nullptr;
     if (--z->refcount__gc == 0) {
       zval_dtor(z);
@@ -106,12 +108,13 @@ inline void release_slots(zval** slots, std::uint32_t count) {
   }
 }
 
-// Releases every slot, resuming after a fatal error in a destructor.
-void release_all_slots(zval** slots, std::uint32_t count) {
-  CallContext ctx{nullptr, slots, count, nullptr};
+// Releases every slot (those borrowed aside), resuming after a fatal error
+// in a destructor.
+void release_all_slots(zval** slots, std::uint32_t count, std::uint32_t borrowed = 0) {
+  CallContext ctx{nullptr, slots, count, nullptr, borrowed};
   while (!guarded([](void* p) {
     auto* c = static_cast<CallContext*>(p);
-    release_slots(c->slots, c->count);
+    release_slots(c->slots, c->count, c->borrowed);
   }, &ctx)) {
   }
 }
@@ -176,7 +179,7 @@ __attribute__((noinline)) void call_and_release(CallContext& c) {
   zval* result_ptr = c.result;
   c.fn->handler(static_cast<int>(c.count), c.result, &result_ptr, nullptr, 1);
   g_top_frame = frame.caller;
-  release_slots(c.slots, c.count);
+  release_slots(c.slots, c.count, c.borrowed);
 }
 
 // call_and_release() under a bailout point of its own; false when a fatal
@@ -202,20 +205,21 @@ __attribute__((noinline)) void clear_result(zval* result) {
 }
 
 // What invoke() does.
-inline CallStatus invoke_core(const Function* fn, zval** slots, std::uint32_t count, zval* result) {
+inline CallStatus invoke_core(const Function* fn, zval** slots, std::uint32_t count, zval* result,
+                              std::uint32_t borrowed = 0) {
   // Calls go on after a fatal error has ended the script: the request's
   // shutdown functions may still call the module.
   if (!g_in_request || !fn) [[unlikely]] {
-    if (g_in_request) release_all_slots(slots, count);
+    if (g_in_request) release_all_slots(slots, count, borrowed);
     return CallStatus::NotInRequest;
   }
   const unsigned fatals = errors().count;
   // The call, then the release of whatever value each slot holds now (the
   // caller's, or a separated copy); after a fatal error the release runs on
   // its own, each slot released once.
-  CallContext ctx{reinterpret_cast<const InternalFunction*>(fn), slots, count, result};
+  CallContext ctx{reinterpret_cast<const InternalFunction*>(fn), slots, count, result, borrowed};
   if (!run_call(ctx)) [[unlikely]] {
-    release_all_slots(slots, count);
+    release_all_slots(slots, count, borrowed);
     clear_result(result);
     return CallStatus::Fatal;
   }
@@ -241,8 +245,10 @@ void call_into(CallValues& kept, const Function* fn, std::uint32_t argc, const H
     more.reset(new zval*[argc]);
     slots = more.get();
   }
-  // The values made here carry one more reference, kept's, for the call: the
-  // function separates before it changes a value in place.
+  // The values made here stay kept's: the call borrows them, as it borrows
+  // the values of a script's temporaries (the function may change one in
+  // place).
+  std::uint32_t borrowed = 0;
   for (std::uint32_t i = 0; i < argc; ++i) {
     const HostArg& a = args[i];
     zval* z;
@@ -250,7 +256,7 @@ void call_into(CallValues& kept, const Function* fn, std::uint32_t argc, const H
       z = kept_value(kept.args[i]);
       z->value.lval = a.lval;  // a double's bits as they are
       z->type = static_cast<zend_uchar>(a.kind);
-      z->refcount__gc = 2;
+      borrowed |= 1u << i;
     } else if (a.kind == kArgShared) {
       z = a.value;
       ++z->refcount__gc;
@@ -259,22 +265,29 @@ void call_into(CallValues& kept, const Function* fn, std::uint32_t argc, const H
       z->value.str.val = _estrndup(a.data ? a.data : "", static_cast<unsigned>(a.size));
       z->value.str.len = static_cast<int>(a.size);
       z->type = IS_STRING;
-      z->refcount__gc = 2;
+      borrowed |= 1u << i;
     } else {
       z = a.value;
     }
     slots[i] = z;
   }
   zval* result = kept_value(kept.result);
-  const CallStatus status = invoke_core(fn, slots, argc, result);
+  const CallStatus status = invoke_core(fn, slots, argc, result, borrowed);
   if (status == CallStatus::NotInRequest && !g_in_request) [[unlikely]] {
     // Outside a request the engine takes no argument; the call's references
     // go here.
     for (std::uint32_t i = 0; i < argc; ++i)
-      if (slots[i]) _zval_ptr_dtor(&slots[i]);
+      if (slots[i] && !((borrowed >> i) & 1u)) _zval_ptr_dtor(&slots[i]);
   }
-  for (std::uint32_t i = 0; i < argc; ++i)
-    if (made_value(args[i].kind)) settle_value(kept.args[i]);
+  for (std::uint32_t i = 0; borrowed >> i; ++i) {
+    if (!((borrowed >> i) & 1u)) continue;
+    // A slot the function filled with a value of its own in place of the
+    // borrowed one: that value is the call's.
+    if (slots[i] != kept.args[i]) [[unlikely]] {
+      if (slots[i]) _zval_ptr_dtor(&slots[i]);
+    }
+    settle_value(kept.args[i]);
+  }
   out->status = status;
   if (status == CallStatus::Returned) [[likely]] {
     if (read_alone(result->type) <= IS_BOOL && sole_reference(result)) [[likely]] {

@@ -204,9 +204,10 @@ CallStatus invoke(const Function* fn, zval** slots, std::uint32_t count, zval* r
 
 // Calls for a host that makes many, each with arguments described rather
 // than made: the engine makes their values (and the result's) in storage it
-// keeps from call to call, per depth of calls within calls. A value that the
-// function kept (stored in an array, say) is left to it; the rest stays for
-// the next call.
+// keeps from call to call, per depth of calls within calls, and lends them to
+// the call as a script's temporaries are lent (the function may change one in
+// place). A value that the function kept (stored in an array, say) is left to
+// it; the rest stays for the next call.
 enum ArgKind : int {
   kArgNull = 0,    // IS_NULL
   kArgLong = 1,    // lval
