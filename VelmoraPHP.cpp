@@ -27,13 +27,14 @@
 // common values, before the object layer).
 // The vector family stands in the order VectorDouble, VectorObj, VectorPage,
 // VectorUChar, VectorChar, VectorInt, VectorString, VectorRedaction,
-// VectorQuadPoint; VectorPage and VectorRedaction join with their element
-// classes. The iterators follow in the order GSChangesIterator, UInt32Iterator,
-// PageIterator, FDFFieldIterator, FieldIterator, CharIterator; the three in the
-// middle join with their element classes.
+// VectorQuadPoint; VectorRedaction joins with its element class. The
+// iterators follow in the order GSChangesIterator, UInt32Iterator,
+// PageIterator, FDFFieldIterator, FieldIterator, CharIterator; FDFFieldIterator
+// and FieldIterator join with their element classes.
 #define VLM_CLASSES(X) \
   X(VectorDouble)      \
   X(VectorObj)         \
+  X(VectorPage)        \
   X(VectorUChar)       \
   X(VectorChar)        \
   X(VectorInt)         \
@@ -41,6 +42,7 @@
   X(VectorQuadPoint)   \
   X(GSChangesIterator) \
   X(UInt32Iterator)    \
+  X(PageIterator)      \
   X(CharIterator)      \
   X(QVX_matrix2d)      \
   X(QVX_rect)          \
@@ -67,6 +69,9 @@
   X(NumberTree)        \
   X(SecurityHandler)   \
   X(SignatureHandler)  \
+  X(Page)              \
+  X(PageSet)           \
+  X(PDFDoc)            \
   X(Callback)          \
   X(Velmora)           \
   X(Selection)
@@ -115,10 +120,10 @@ void _wrap_swig_VelmoraPHP_alter_newobject(INTERNAL_FUNCTION_PARAMETERS) {
     zend_wrong_param_count();
     return;
   }
+  const bool flag = zval_is_true(*args[1]) != 0;
   if (swig_object_wrapper* record = own_record(*args[0])) {
     // A resource that points into another object never deletes that memory,
     // nor does one whose object is gone.
-    const bool flag = zval_is_true(*args[1]) != 0;
     if (!(flag && (borrows_interior(record) || !record->ptr))) record->newobject = flag ? 1 : 0;
   }
   ret_null(return_value);

@@ -1,7 +1,10 @@
 <?php
 // Flate-encoding 64 MB through the module (a mapped file under a FlateEncode
 // read by a FilterReader, 1 MiB a call) as a ratio to PHP's own gzcompress
-// of the same bytes at the same zlib level, both measured in this run.
+// of the same bytes at the same zlib level; and decoding the compressed
+// bytes as the data of a stream object (obj_getdecodedstream read by a
+// FilterReader, 1 MiB a call) as a ratio to PHP's gzuncompress of the same
+// bytes; all measured in this run.
 //
 //   php -n -d memory_limit=1G -d extension=build/platform/php-host/velmora_host.so bench/flate_encode.php [megabytes [rounds]]
 ini_set('memory_limit', '1G');  // the data and two encoded copies
@@ -59,8 +62,40 @@ if (gzuncompress($encoded) !== $data) {
     fwrite(STDERR, "flate_encode: the module's output does not decode to the data\n");
     exit(1);
 }
+
+// Decoding: the module's compressed bytes as the stored data of a stream
+// object with /Filter /FlateDecode, against gzuncompress of the same bytes.
+$doc = new_sdfdoc();
+$stream = sdfdoc_createindirectstream($doc, $encoded, strlen($encoded));
+obj_putname($stream, 'Filter', 'FlateDecode');
+$decode_gz = function () use ($encoded) { return gzuncompress($encoded); };
+$decode_module = function () use ($stream) {
+    $reader = new_filterreader(obj_getdecodedstream($stream));
+    $pieces = array();
+    while (($piece = filterreader_read($reader, 1 << 20)) !== '') $pieces[] = $piece;
+    return implode('', $pieces);
+};
+$unpack_reference = $unpack_module = INF;
+for ($r = 0; $r < $rounds; $r++) {
+    foreach (array('reference' => $decode_gz, 'module' => $decode_module) as $which => $run) {
+        $t = microtime(true);
+        $out = $run();
+        $t = microtime(true) - $t;
+        if ($out !== $data) {
+            fwrite(STDERR, "flate_encode: $which decoding does not give the data back\n");
+            exit(1);
+        }
+        if ($which === 'reference') $unpack_reference = min($unpack_reference, $t);
+        else $unpack_module = min($unpack_module, $t);
+        unset($out);
+    }
+}
+
 printf("data: %d MB, compressed to %.1f MB (gzcompress: %.1f MB)\n", $megabytes, strlen($encoded) / 1048576,
     strlen($expected) / 1048576);
 printf("gzcompress:                    %.0f ms\n", $reference * 1000);
 printf("FlateEncode via FilterReader:  %.0f ms\n", $module * 1000);
 printf("ratio module / gzcompress: %.2f\n", $module / $reference);
+printf("gzuncompress:                  %.0f ms\n", $unpack_reference * 1000);
+printf("decoded stream object:         %.0f ms\n", $unpack_module * 1000);
+printf("ratio module / gzuncompress: %.2f\n", $unpack_module / $unpack_reference);

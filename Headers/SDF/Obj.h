@@ -9,6 +9,7 @@
 #include "Headers/Common/Exception.h"
 #include "Headers/Common/Matrix2D.h"
 #include "Headers/Common/UString.h"
+#include "Headers/Filters/FilterWriter.h"
 #include "Headers/SDF/DictIterator.h"
 
 namespace korvane {
@@ -269,10 +270,29 @@ class Obj {
     Check(QVX_ObjGetRawStreamLength(mp_obj, &result));
     return result;
   }
-  // The bytes become the stream's data as stored, without a filter.
-  void SetStreamData(const char* data, size_t size) {
-    Check(QVX_ObjSetStreamDataWithFilter(mp_obj, data, size, nullptr));
+  // The stored data as it is (owning filter); the flag asks for decrypted data.
+  Filters::Filter GetRawStream(bool decrypt) const {
+    QVX_Filter result = nullptr;
+    Check(QVX_ObjGetRawStream(mp_obj, decrypt ? 1 : 0, &result));
+    return Filters::Filter(result, true);
   }
+  // The data through the decoders the stream's /Filter names (owning filter).
+  Filters::Filter GetDecodedStream() const {
+    QVX_Filter result = nullptr;
+    Check(QVX_ObjGetDecodedStream(mp_obj, &result));
+    return Filters::Filter(result, true);
+  }
+  // The bytes become the stream's data, encoded through filter_chain (a
+  // chain of encoders with nothing attached) or, without one, as they are.
+  // The chain is consumed: its flag is cleared before the core takes it.
+  void SetStreamData(const char* data, size_t size, Filters::Filter filter_chain = Filters::Filter()) {
+    filter_chain.m_owner = false;
+    Check(QVX_ObjSetStreamDataWithFilter(mp_obj, data, size, filter_chain.m_impl));
+  }
+
+  // ---- Serialisation ----
+  // The object in PDF syntax, written into the writer's filter.
+  void Write(Filters::FilterWriter& stream) { Check(QVX_ObjWrite(mp_obj, stream.m_impl)); }
 
   // ---- The document ----
   // A view of the object's document, held in this object's own slot (see

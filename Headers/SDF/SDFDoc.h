@@ -11,6 +11,8 @@
 #include "Headers/Common/Exception.h"
 #include "Headers/Common/Iterator.h"
 #include "Headers/Common/UString.h"
+#include "Headers/Filters/Filter.h"
+#include "Headers/Filters/FilterReader.h"
 #include "Headers/SDF/Obj.h"
 
 namespace korvane {
@@ -38,6 +40,13 @@ class SDFDoc {
   // The core copies the bytes; the buffer is needed only during the call.
   SDFDoc(unsigned char* buffer, unsigned long size) : mp_doc(nullptr) {
     Check(QVX_SDFDocCreateFromMemoryBuffer(buffer, size, &mp_doc));
+  }
+  // Consumes the filter: after success the document keeps it; after a
+  // failure the core has released it.
+  explicit SDFDoc(Filters::Filter stream) : mp_doc(nullptr) {
+    stream.m_owner = false;
+    Check(QVX_SDFDocCreateFromFilter(stream.m_impl, &mp_doc));
+    stream.m_impl = nullptr;
   }
   SDFDoc(const SDFDoc&) = delete;
   SDFDoc& operator=(const SDFDoc&) = delete;
@@ -87,6 +96,11 @@ class SDFDoc {
   }
   void Save(const UString& path, UInt32 flags, const char* header) {
     Check(QVX_SDFDocSave(mp_doc, path.mp_string, flags, nullptr, header));
+  }
+  // Uses the filter for the call: the parameter releases a filter it owns
+  // when the call ends, whatever its outcome.
+  void Save(Filters::Filter stream, UInt32 flags, const char* header) {
+    Check(QVX_SDFDocSaveStream(mp_doc, stream.m_impl, flags, header));
   }
 
   // ---- Locks ----
@@ -168,9 +182,25 @@ class SDFDoc {
   Obj CreateIndirectString(const unsigned char* bytes, unsigned int count) {
     return Made([&](QVX_Obj* out) { return QVX_SDFDocCreateIndirectString(mp_doc, bytes, count, out); });
   }
-  // The bytes become the stream's data as stored (no filter).
-  Obj CreateIndirectStream(const char* bytes, unsigned long size) {
-    return Made([&](QVX_Obj* out) { return QVX_SDFDocCreateIndirectStream(mp_doc, bytes, size, nullptr, out); });
+  // A new stream whose data is the bytes, or everything the reader still
+  // delivers, encoded through filter_chain (encoders with nothing attached)
+  // or, with the empty default, as they are. The chain is consumed: its
+  // flag is cleared before the core call, its handle after success.
+  Obj CreateIndirectStream(const char* bytes, unsigned long size, Filters::Filter filter_chain = Filters::Filter()) {
+    filter_chain.m_owner = false;
+    Obj result = Made([&](QVX_Obj* out) {
+      return QVX_SDFDocCreateIndirectStream(mp_doc, bytes, size, filter_chain.m_impl, out);
+    });
+    filter_chain.m_impl = nullptr;
+    return result;
+  }
+  Obj CreateIndirectStream(Filters::FilterReader& data, Filters::Filter filter_chain = Filters::Filter()) {
+    filter_chain.m_owner = false;
+    Obj result = Made([&](QVX_Obj* out) {
+      return QVX_SDFDocCreateIndirectStreamFromFilter(mp_doc, data.m_impl, filter_chain.m_impl, out);
+    });
+    filter_chain.m_impl = nullptr;
+    return result;
   }
 
   // ---- Security (defined with SecurityHandler) ----

@@ -2,11 +2,12 @@
 // seven functions are the same for every class, see
 // binding/runtime/Containers.h.
 //
-// PageIterator, FDFFieldIterator and FieldIterator come with their element
-// classes (korvane::PDF::Page, korvane::FDF::FDFField, korvane::PDF::Field):
-// a Wrapped line for the iterator type, a class below declared like
-// UInt32Iterator, and the class in the module's class list.
+// FDFFieldIterator and FieldIterator come with their element classes
+// (korvane::FDF::FDFField, korvane::PDF::Field): a Wrapped line for the
+// iterator type, a class below declared like UInt32Iterator, and the class in
+// the module's class list.
 #include "Headers/Common/Iterator.h"
+#include "Headers/PDF/Page.h"
 
 #include "binding/runtime/Containers.h"
 
@@ -20,6 +21,7 @@ VLM_CLASS(GSChangesIterator) {
   declare_iterator<"GSChangesIterator", Iterator<int>, true>(c);
 }
 VLM_CLASS(UInt32Iterator) { declare_iterator<"UInt32Iterator", Iterator<unsigned int>>(c); }
+VLM_CLASS(PageIterator) { declare_iterator<"PageIterator", Iterator<korvane::PDF::Page>>(c); }
 VLM_CLASS(CharIterator) { declare_iterator<"CharIterator", Iterator<QVX_chardata>>(c); }
 
 }  // namespace vlm

@@ -1,12 +1,11 @@
 // The vector classes: growable arrays of one element type each. Their ten
 // functions are the same for every class; see binding/runtime/Containers.h.
 //
-// VectorPage (std::vector<korvane::PDF::Page>) and VectorRedaction
-// (std::vector<korvane::PDF::Redactor::Redaction>) come with their element
-// classes: a Wrapped line for the vector type, a class below, and the class in
-// the module's class list, between VectorObj and VectorUChar and between
-// VectorString and VectorQuadPoint. A page's default element is the page of
-// the null object; DefaultElement<Page> says so if Page() does not.
+// VectorRedaction (std::vector<korvane::PDF::Redactor::Redaction>) comes
+// with its element class: a Wrapped line for the vector type, a class below,
+// and the class in the module's class list, between VectorString and
+// VectorQuadPoint.
+#include "Headers/PDF/Page.h"
 #include "Headers/PDF/QuadPoint.h"
 #include "Headers/SDF/Obj.h"
 
@@ -14,8 +13,16 @@
 
 namespace vlm {
 
+// A page vector made with a count holds the invalid page, the page of the
+// null object.
+template <>
+struct DefaultElement<korvane::PDF::Page> {
+  static korvane::PDF::Page make() { return korvane::PDF::Page(korvane::SDF::Obj()); }
+};
+
 VLM_CLASS(VectorDouble) { declare_vector<"VectorDouble", std::vector<double>>(c); }
 VLM_CLASS(VectorObj) { declare_vector<"VectorObj", std::vector<korvane::SDF::Obj>>(c); }
+VLM_CLASS(VectorPage) { declare_vector<"VectorPage", std::vector<korvane::PDF::Page>>(c); }
 VLM_CLASS(VectorUChar) { declare_vector<"VectorUChar", std::vector<unsigned char>>(c); }
 VLM_CLASS(VectorChar) { declare_vector<"VectorChar", std::vector<char>>(c); }
 VLM_CLASS(VectorInt) { declare_vector<"VectorInt", std::vector<int>>(c); }

@@ -37,6 +37,10 @@ Obj push_back_string_counted(Obj& obj, CountedBytes bytes, int count) {
 void set_stream_data_counted(Obj& obj, CountedBytes bytes, unsigned long size) {
   obj.SetStreamData(bytes.within(static_cast<long long>(size)), size);
 }
+// The same encoded through a filter chain, which the call consumes.
+void set_stream_data_through(Obj& obj, CountedBytes bytes, unsigned long size, korvane::Filters::Filter filter_chain) {
+  obj.SetStreamData(bytes.within(static_cast<long long>(size)), size, filter_chain);
+}
 
 // obj_getdoc: the view lives in the Obj's own document slot, so it borrows
 // the Obj's resource, which stays alive while the view does.
@@ -45,7 +49,7 @@ struct GetDoc {
   static bool kinds(zval*** slots) { return Self<Obj>::kind(*slots[0]); }
   static bool invoke(const char* declared, zval*** slots, zval* rv) {
     Self<Obj> self;
-    if (!self.load(declared, slots[0])) return false;
+    if (!self.load(declared, slots[0]) || !self.resolve(declared)) return false;
     return guarded([&] {
       korvane::SDF::SDFDoc* view = self.get().GetDoc();
       if (!ret_object(rv, view, Wrapped<korvane::SDF::SDFDoc>::slot, 0)) return false;
@@ -147,9 +151,13 @@ VLM_CLASS(Obj) {
   c.add(method<"Obj_PushBackMatrix", &Obj::PushBackMatrix>());
   c.add(method<"Obj_EraseAt", &Obj::EraseAt>());
 
-  // Streams and the object's document (the filter forms come with the filters).
+  // Streams, serialisation and the object's document. The stream filters
+  // come back owned by their resources.
   c.add(method<"Obj_GetRawStreamLength", &Obj::GetRawStreamLength>());
-  c.add(overloaded<"Obj_SetStreamData", SelfFunction<&set_stream_data_counted>>());
+  c.add(method<"Obj_GetRawStream", &Obj::GetRawStream>());
+  c.add(method<"Obj_GetDecodedStream", &Obj::GetDecodedStream>());
+  c.add(overloaded<"Obj_SetStreamData", SelfFunction<&set_stream_data_counted>, SelfFunction<&set_stream_data_through>>());
+  c.add(method<"Obj_Write", &Obj::Write>());
   c.add(flat<"Obj_GetDoc", GetDoc>());
 
   c.constant("Obj_e_null", Obj::e_null);

@@ -10,6 +10,8 @@
 namespace vlm {
 using korvane::UInt32;
 using korvane::UString;
+using korvane::Filters::Filter;
+using korvane::Filters::FilterReader;
 using korvane::SDF::Obj;
 using korvane::SDF::SDFDoc;
 
@@ -59,7 +61,7 @@ struct CloseOwned {
   static bool invoke(const char* declared, zval*** slots, zval* rv) {
     (void)rv;
     Self<SDFDoc> self;
-    if (!self.load(declared, slots[0])) return false;
+    if (!self.load(declared, slots[0]) || !self.resolve(declared)) return false;
     swig_object_wrapper* record = record_of(*slots[0]);
     const bool owner = record && record->newobject;
     return guarded([&] {
@@ -94,6 +96,10 @@ Obj create_string_counted(SDFDoc& doc, CountedBytes bytes, unsigned int count) {
 Obj create_stream_counted(SDFDoc& doc, CountedBytes bytes, unsigned long size) {
   return doc.CreateIndirectStream(bytes.within(static_cast<long long>(size)), size);
 }
+Obj create_stream_counted_through(SDFDoc& doc, CountedBytes bytes, unsigned long size, Filter filter_chain) {
+  return doc.CreateIndirectStream(bytes.within(static_cast<long long>(size)), size, filter_chain);
+}
+Obj create_stream_read(SDFDoc& doc, FilterReader& data) { return doc.CreateIndirectStream(data); }
 
 // The password forms of unlocking: the bytes of a VectorUChar, or the bytes
 // of a string with a length that must lie within it.
@@ -122,8 +128,9 @@ void delete_sdfdoc(zend_rsrc_list_entry* rsrc, const char* type_name) {
 }  // namespace
 
 VLM_CLASS(SDFDoc) {
-  // Opening (the form from a filter chain comes with the filters).
-  c.add(overloaded<"new_SDFDoc", Ctor<SDFDoc>, Ctor<SDFDoc, QVX_SDFDoc>, Ctor<SDFDoc, Path>, FromMemory>());
+  // Opening: the filter form consumes its filter (HandOver.h).
+  c.add(overloaded<"new_SDFDoc", Ctor<SDFDoc>, Ctor<SDFDoc, Filter>, Ctor<SDFDoc, QVX_SDFDoc>, Ctor<SDFDoc, Path>,
+                   FromMemory>());
   c.add(flat<"SDFDoc_Close", CloseOwned>());
   c.add(method<"SDFDoc_IsModified", &SDFDoc::IsModified>());
   c.add(method<"SDFDoc_HasRepairedXRef", &SDFDoc::HasRepairedXRef>());
@@ -131,8 +138,11 @@ VLM_CLASS(SDFDoc) {
   c.add(method<"SDFDoc_IsLinearized", &SDFDoc::IsLinearized>());
   c.add(method<"SDFDoc_GetLinearizationDict", &SDFDoc::GetLinearizationDict>());
   c.add(method<"SDFDoc_GetHintStream", &SDFDoc::GetHintStream>());
-  // Saving (the form into a filter chain comes with the filters).
-  c.add(overloaded<"SDFDoc_Save", SelfFunction<&save_memory>, SelfFunction<&save_path>>());
+  // Saving: the filter form uses its filter for the call, which releases a
+  // filter the script owned; the script's resource is left a view of it.
+  c.add(overloaded<"SDFDoc_Save", SelfFunction<&save_memory>,
+                   Method<static_cast<void (SDFDoc::*)(Filter, UInt32, const char*)>(&SDFDoc::Save)>,
+                   SelfFunction<&save_path>>());
   c.add(method<"SDFDoc_GetHeader", &SDFDoc::GetHeader>());
   c.add(method<"SDFDoc_GetFileName", &SDFDoc::GetFileName>());
   c.add(method<"SDFDoc_EnableDiskCaching", &SDFDoc::EnableDiskCaching>());
@@ -163,8 +173,10 @@ VLM_CLASS(SDFDoc) {
   c.add(overloaded<"SDFDoc_CreateIndirectString",
                    Method<static_cast<Obj (SDFDoc::*)(const UString&)>(&SDFDoc::CreateIndirectString)>,
                    SelfFunction<&create_string_counted>>());
-  // From bytes; the forms from a reader or with a filter chain come with the filters.
-  c.add(overloaded<"SDFDoc_CreateIndirectStream", SelfFunction<&create_stream_counted>>());
+  // From a reader or from bytes, encoded through a filter chain that the call consumes.
+  c.add(overloaded<"SDFDoc_CreateIndirectStream", SelfFunction<&create_stream_read>,
+                   Method<static_cast<Obj (SDFDoc::*)(FilterReader&, Filter)>(&SDFDoc::CreateIndirectStream)>,
+                   SelfFunction<&create_stream_counted>, SelfFunction<&create_stream_counted_through>>());
 
   // Security.
   c.add(method<"SDFDoc_IsEncrypted", &SDFDoc::IsEncrypted>());

@@ -56,7 +56,9 @@ struct CloneOwned {
   static bool invoke(const char* declared, zval*** slots, zval* rv) {
     Self<SecurityHandler> self;
     Arg<QVX_SecurityHandler> base;
-    if (!self.load(declared, slots[0]) || !base.load(declared, 2, slots[1])) return false;
+    if (!self.load(declared, slots[0]) || !base.load(declared, 2, slots[1]) || !self.resolve(declared) ||
+        !base.resolve(declared, 2))
+      return false;
     return guarded([&] {
       SecurityHandler* clone = self.get().CloneHandler(base.get());
       if (!clone) {

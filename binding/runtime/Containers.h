@@ -112,7 +112,7 @@ struct VectorPop {
   static bool kinds(zval*** slots) { return Self<V>::kind(*slots[0]); }
   static bool invoke(const char* declared, zval*** slots, zval* rv) {
     Self<V> self;
-    if (!self.load(declared, slots[0])) return false;
+    if (!self.load(declared, slots[0]) || !self.resolve(declared)) return false;
     return guarded_range([&] {
       if constexpr (WrappedClass<T>)
         return put_owned(rv, Ops::pop(self.get()));
@@ -133,12 +133,12 @@ struct VectorGet {
   static bool invoke(const char* declared, zval*** slots, zval* rv) {
     Self<V> self;
     Arg<int> index;
-    if (!self.load(declared, slots[0]) || !index.load(declared, 2, slots[1])) return false;
+    if (!self.load(declared, slots[0]) || !index.load(declared, 2, slots[1]) || !self.resolve(declared)) return false;
     return guarded_range([&] {
       T& element = Ops::at(self.get(), index.get());
       if constexpr (WrappedClass<T>) {
         if (!ret_object(rv, &element, Wrapped<T>::slot, 0)) return false;
-        borrow_element(rv, *slots[0], self.value, static_cast<size_t>(index.get()), &Ops::locate);
+        borrow_element(rv, self.held.resource(), self.value(), static_cast<size_t>(index.get()), &Ops::locate);
         return true;
       } else {
         return put_value<T>(rv, T(element));
@@ -210,12 +210,12 @@ struct IteratorCurrent {
   static bool kinds(zval*** slots) { return Self<It>::kind(*slots[0]); }
   static bool invoke(const char* declared, zval*** slots, zval* rv) {
     Self<It> self;
-    if (!self.load(declared, slots[0])) return false;
+    if (!self.load(declared, slots[0]) || !self.resolve(declared)) return false;
     return guarded([&] {
       auto& element = self.get().Current();
       using T = std::remove_reference_t<decltype(element)>;
       if (!ret_object(rv, &element, ElementSlot<T>::slot, 0)) return false;
-      borrow_element(rv, *slots[0], IteratorOps<It>::key(self.get()), 0, &IteratorOps<It>::nowhere);
+      borrow_element(rv, self.held.resource(), IteratorOps<It>::key(self.get()), 0, &IteratorOps<It>::nowhere);
       return true;
     });
   }

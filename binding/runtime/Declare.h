@@ -102,6 +102,9 @@ bool guarded_range(Body&& body) noexcept {
 //                      so an engine bailout during conversion leaks nothing;
 //   make()             the C++ temporaries (inside the guard; may throw);
 //   get()              what is passed to the class layer.
+// A caster of an object argument is an ObjectArg (below), which also has
+//   resolve(decl, pos) the object's address, read once every argument of the
+//                      call has loaded (script code may run while one loads).
 
 template <class P>
 struct Arg;
@@ -254,11 +257,14 @@ struct Arg<P> {
 // ---- Paths ----------------------------------------------------------------
 // A file-system path (resources, profiles, fonts, temporary and cache
 // directories) as a korvane::UString. Cut at a zero byte, such a path would
-// name another file than the script meant, so a path holding a zero byte is
-// refused: a std::invalid_argument "path contains a zero byte", which the
-// guard raises as a PHP exception (code -3), before any core call. PHP null is
-// the empty path. Every path parameter takes a Path, which the class layer
-// receives as its const korvane::UString&.
+// name another file than the script meant, and so would one whose bytes are
+// not UTF-8 (they would become U+FFFD): such a path is refused with a
+// std::invalid_argument, "path contains a zero byte" or "path is not valid
+// UTF-8", which the guard raises as a PHP exception (code -3), before any
+// core call. PHP null is the empty path. Every path parameter takes a Path,
+// which the class layer receives as its const korvane::UString&.
+bool valid_utf8(const char* bytes, size_t length);
+
 struct Path {
   const korvane::UString& text;
   operator const korvane::UString&() const { return text; }
@@ -282,22 +288,34 @@ struct Arg<P> {
   }
   void make() {
     if (holds_zero) throw std::invalid_argument("path contains a zero byte");
+    if (!valid_utf8(bytes, static_cast<size_t>(length))) throw std::invalid_argument("path is not valid UTF-8");
     text.emplace(bytes, length, korvane::UString::e_utf8);
   }
   Path get() { return Path{*text}; }
 };
 // ---- end of paths -----------------------------------------------------------
 
+// ---- Object arguments --------------------------------------------------------
+// Every caster of an object argument is an ObjectArg: `load` checks the value
+// and holds its resource for the whole call, `resolve` (run for every
+// argument once all of them have loaded) reads the address the call uses
+// (HeldObject, Runtime.h).
+template <Ty Expected, HeldObject::Need Need, Ty Reported = Expected>
+struct ObjectArg {
+  HeldObject held;
+  void* address = nullptr;
+  static bool kind(zval* z) { return converts_to(z, Expected); }
+  bool load(const char* declared, int position, zval** slot) {
+    return held.load(declared, position, slot, Expected, Need, Reported);
+  }
+  bool resolve(const char* declared, int position) { return held.resolve(declared, position, &address); }
+  void make() {}
+};
+
 // The raw core object handle: a "_p_QVX_obj_" resource holds the handle itself.
 template <>
-struct Arg<QVX_Obj> {
-  void* value = nullptr;
-  static bool kind(zval* z) { return converts_to(z, T_p_QVX_obj_); }
-  bool load(const char* declared, int position, zval** slot) {
-    return arg_object(declared, position, slot, T_p_QVX_obj_, false, false, &value);
-  }
-  void make() {}
-  QVX_Obj get() { return static_cast<QVX_Obj>(value); }
+struct Arg<QVX_Obj> : ObjectArg<T_p_QVX_obj_, HeldObject::Optional> {
+  QVX_Obj get() { return static_cast<QVX_Obj>(address); }
 };
 
 // Wrapped classes by reference, by value (a copy made by the class's own
@@ -307,56 +325,34 @@ struct Arg<QVX_Obj> {
 template <class P>
   requires WrappedClass<std::remove_cvref_t<P>> && (!std::is_pointer_v<P>) &&
            (!std::is_same_v<std::remove_cvref_t<P>, korvane::UString> || std::is_same_v<P, korvane::UString&>)
-struct Arg<P> {
+struct Arg<P> : ObjectArg<Wrapped<std::remove_cvref_t<P>>::slot, HeldObject::Required> {
   using C = std::remove_cvref_t<P>;
-  void* value = nullptr;
-  static bool kind(zval* z) { return converts_to(z, Wrapped<C>::slot); }
-  bool load(const char* declared, int position, zval** slot) {
-    return arg_object(declared, position, slot, Wrapped<C>::slot, true, false, &value);
-  }
-  void make() {}
-  P get() { return *static_cast<C*>(value); }
+  P get() { return *static_cast<C*>(this->address); }
 };
 
 template <class P>
   requires std::is_pointer_v<P> && WrappedClass<std::remove_cv_t<std::remove_pointer_t<P>>>
-struct Arg<P> {
+struct Arg<P> : ObjectArg<Wrapped<std::remove_cv_t<std::remove_pointer_t<P>>>::slot, HeldObject::Optional> {
   using C = std::remove_cv_t<std::remove_pointer_t<P>>;
-  void* value = nullptr;
-  static bool kind(zval* z) { return converts_to(z, Wrapped<C>::slot); }
-  bool load(const char* declared, int position, zval** slot) {
-    return arg_object(declared, position, slot, Wrapped<C>::slot, false, false, &value);
-  }
-  void make() {}
-  P get() { return static_cast<C*>(value); }
+  P get() { return static_cast<C*>(this->address); }
 };
 
 // A boxed value: the value read out of the cell a resource holds.
 template <class P>
   requires BoxedValue<std::remove_cvref_t<P>>
-struct Arg<P> {
+struct Arg<P> : ObjectArg<Boxed<std::remove_cvref_t<P>>::slot, HeldObject::Required> {
   using T = std::remove_cvref_t<P>;
-  void* cell = nullptr;
-  static bool kind(zval* z) { return converts_to(z, Boxed<T>::slot); }
-  bool load(const char* declared, int position, zval** slot) {
-    return arg_object(declared, position, slot, Boxed<T>::slot, true, false, &cell);
-  }
-  void make() {}
-  T get() { return *static_cast<T*>(cell); }
+  T get() { return *static_cast<T*>(this->address); }
 };
 
-// The object a method is called on.
+// The object a method is called on, always the first argument.
 template <class C>
-struct Self {
-  C* value = nullptr;
-  static bool kind(zval* z) { return converts_to(z, Wrapped<C>::slot); }
-  bool load(const char* declared, zval** slot) {
-    void* p = nullptr;
-    if (!arg_object(declared, 1, slot, Wrapped<C>::slot, true, true, &p)) return false;
-    value = static_cast<C*>(p);
-    return true;
-  }
-  C& get() { return *value; }
+struct Self : ObjectArg<Wrapped<C>::slot, HeldObject::Self> {
+  using Base = ObjectArg<Wrapped<C>::slot, HeldObject::Self>;
+  bool load(const char* declared, zval** slot) { return Base::load(declared, 1, slot); }
+  bool resolve(const char* declared) { return Base::resolve(declared, 1); }
+  C* value() { return static_cast<C*>(this->address); }
+  C& get() { return *value(); }
 };
 
 // ---------------------------------------------------------------------------
@@ -538,6 +534,15 @@ struct Signature<R (*)(A...)> {
   using Params = std::tuple<A...>;
 };
 
+// The resolve step of a caster that has one (the object arguments).
+template <class Caster>
+bool resolve_arg(Caster& arg, const char* declared, int position) {
+  if constexpr (requires { arg.resolve(declared, position); })
+    return arg.resolve(declared, position);
+  else
+    return true;
+}
+
 template <class Tuple>
 struct ArgsOf;
 template <class... A>
@@ -556,10 +561,28 @@ struct ArgsOf<std::tuple<A...>> {
       return (std::get<I>(args).load(declared, first + static_cast<int>(I) + 1, slots[first + I]) && ...);
     }(std::index_sequence_for<A...>{});
   }
+  // Once every argument has loaded: the addresses of the object arguments.
+  static bool resolve(Type& args, const char* declared, int first) {
+    return [&]<size_t... I>(std::index_sequence<I...>) {
+      return (resolve_arg(std::get<I>(args), declared, first + static_cast<int>(I) + 1) && ...);
+    }(std::index_sequence_for<A...>{});
+  }
   static void make(Type& args) {
     std::apply([](auto&... arg) { (arg.make(), ...); }, args);
   }
 };
+
+// The unguarded half of the road: every argument loads, first to last (the
+// object of a method first of all), then the object arguments resolve.
+template <class Args>
+bool load_arguments(const char* declared, zval*** slots, typename Args::Type& args, int first = 0) {
+  return Args::load(args, declared, slots, first) && Args::resolve(args, declared, first);
+}
+template <class Args, class C>
+bool load_arguments(const char* declared, zval*** slots, Self<C>& self, typename Args::Type& args) {
+  return self.load(declared, slots[0]) && Args::load(args, declared, slots, 1) && self.resolve(declared) &&
+         Args::resolve(args, declared, 1);
+}
 
 // The guarded half of the road, the same for every variant: the arguments'
 // temporaries, the call (`invoke` is given the argument casters and calls the
@@ -591,7 +614,7 @@ struct Method {
   static bool invoke(const char* declared, zval*** slots, zval* rv) {
     Self<C> self;
     typename Args::Type args;
-    if (!self.load(declared, slots[0]) || !Args::load(args, declared, slots, 1)) return false;
+    if (!load_arguments<Args>(declared, slots, self, args)) return false;
     return call_guarded<R, Args>(rv, args, [&](auto&... arg) -> R { return (self.get().*F)(arg.get()...); });
   }
 };
@@ -608,7 +631,7 @@ struct Function {
 
   static bool invoke(const char* declared, zval*** slots, zval* rv) {
     typename Args::Type args;
-    if (!Args::load(args, declared, slots, 0)) return false;
+    if (!load_arguments<Args>(declared, slots, args)) return false;
     return call_guarded<R, Args>(rv, args, [&](auto&... arg) -> R { return F(arg.get()...); });
   }
 };
@@ -635,7 +658,7 @@ struct SelfFunction {
   static bool invoke(const char* declared, zval*** slots, zval* rv) {
     Self<C> self;
     typename Args::Type args;
-    if (!self.load(declared, slots[0]) || !Args::load(args, declared, slots, 1)) return false;
+    if (!load_arguments<Args>(declared, slots, self, args)) return false;
     return call_guarded<R, Args, Range>(rv, args, [&](auto&... arg) -> R { return F(self.get(), arg.get()...); });
   }
 };
@@ -650,7 +673,7 @@ struct Ctor {
 
   static bool invoke(const char* declared, zval*** slots, zval* rv) {
     typename Args::Type args;
-    if (!Args::load(args, declared, slots, 0)) return false;
+    if (!load_arguments<Args>(declared, slots, args)) return false;
     return guarded([&] {
       Args::make(args);
       C* object = std::apply([](auto&... arg) { return new C(arg.get()...); }, args);
@@ -687,7 +710,7 @@ struct FieldGet {
 
   static bool invoke(const char* declared, zval*** slots, zval* rv) {
     Self<S> self;
-    if (!self.load(declared, slots[0])) return false;
+    if (!self.load(declared, slots[0]) || !self.resolve(declared)) return false;
     T& field = self.get().*M;
     if constexpr (std::is_same_v<T, QVX_Obj>) {
       return ret_object(rv, field, T_p_QVX_obj_, 0);
@@ -697,7 +720,7 @@ struct FieldGet {
       // A borrowing resource into the object; it keeps the object's resource
       // alive and follows the object when that moves or goes.
       if (!ret_object(rv, &field, Wrapped<T>::slot, 0)) return false;
-      borrow_member(rv, *slots[0], &field);
+      borrow_member(rv, self.held.resource(), &field);
       return true;
     } else {
       return put_value<T>(rv, T(field));
@@ -718,13 +741,17 @@ struct FieldSet {
     if (!self.load(declared, slots[0])) return false;
     if constexpr (std::is_same_v<T, const QVX_UChar*>) {
       zval* s = arg_string(slots[1]);
+      if (!self.resolve(declared)) return false;
       return guarded([&] {
-        self.get().*M = keep_bytes(self.value, s->value.str.val, static_cast<size_t>(s->value.str.len));
+        self.get().*M = keep_bytes(self.value(), s->value.str.val, static_cast<size_t>(s->value.str.len));
         return true;
       });
     } else {
-      Arg<std::conditional_t<WrappedClass<T>, const T&, T>> value;
-      if (!value.load(declared, 2, slots[1])) return false;
+      using Value = Arg<std::conditional_t<WrappedClass<T>, const T&, T>>;
+      Value value;
+      if (!value.load(declared, 2, slots[1]) || !self.resolve(declared) ||
+          !resolve_arg(value, declared, 2))
+        return false;
       return guarded([&] {
         value.make();
         self.get().*M = value.get();

@@ -28,17 +28,12 @@
 namespace vlm {
 
 template <>
-struct Arg<korvane::Filters::Filter> {
+struct Arg<korvane::Filters::Filter> : ObjectArg<Wrapped<korvane::Filters::Filter>::slot, HeldObject::Required> {
   using Filter = korvane::Filters::Filter;
-  void* value = nullptr;
   std::optional<Filter> local;
-  static bool kind(zval* z) { return converts_to(z, Wrapped<Filter>::slot); }
-  bool load(const char* declared, int position, zval** slot) {
-    return arg_object(declared, position, slot, Wrapped<Filter>::slot, true, false, &value);
-  }
   void make() {
     local.emplace();
-    *local = *static_cast<Filter*>(value);
+    *local = *static_cast<Filter*>(address);
   }
   Filter get() { return *local; }
 };

@@ -22,19 +22,8 @@ struct UserData {
 };
 
 template <class C>
-struct Arg<UserData<C>> {
-  C* value = nullptr;
-  static bool kind(zval* z) { return z->type == IS_NULL || converts_to(z, Wrapped<C>::slot); }
-  bool load(const char* declared, int position, zval** slot) {
-    if ((*slot)->type == IS_NULL) return true;
-    void* p = nullptr;
-    if (SWIG_ZTS_ConvertPtr(*slot, &p, swig_types[Wrapped<C>::slot], 0) < 0 || !p)
-      return fail_type(position, declared, T_p_p_void);
-    value = static_cast<C*>(p);
-    return true;
-  }
-  void make() {}
-  UserData<C> get() { return UserData<C>{value}; }
+struct Arg<UserData<C>> : ObjectArg<Wrapped<C>::slot, HeldObject::Optional, T_p_p_void> {
+  UserData<C> get() { return UserData<C>{static_cast<C*>(this->address)}; }
 };
 
 // A value of type T read from the cell that a resource of type S holds: the
@@ -47,14 +36,8 @@ struct CellOf {
 };
 
 template <class T, Ty S>
-struct Arg<CellOf<T, S>> {
-  void* cell = nullptr;
-  static bool kind(zval* z) { return converts_to(z, S); }
-  bool load(const char* declared, int position, zval** slot) {
-    return arg_object(declared, position, slot, S, true, false, &cell);
-  }
-  void make() {}
-  CellOf<T, S> get() { return CellOf<T, S>{*static_cast<T*>(cell)}; }
+struct Arg<CellOf<T, S>> : ObjectArg<S, HeldObject::Required> {
+  CellOf<T, S> get() { return CellOf<T, S>{*static_cast<T*>(this->address)}; }
 };
 
 // The 64-bit integer of the tile hook. A PHP string is read as a base-10

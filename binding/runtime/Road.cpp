@@ -21,6 +21,37 @@ void fail_overload(const char* declared) {
   SWIG_FAIL();
 }
 
+// UTF-8 as RFC 3629 defines it: no overlong forms, no surrogates, nothing
+// past U+10FFFF.
+bool valid_utf8(const char* bytes, size_t length) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes);
+  const auto* end = p + length;
+  while (p < end) {
+    const unsigned char lead = *p++;
+    if (lead < 0x80) continue;
+    int more;
+    unsigned char low = 0x80, high = 0xBF;  // the range of the byte after the lead
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      more = 1;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      more = 2;
+      if (lead == 0xE0) low = 0xA0;
+      if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      more = 3;
+      if (lead == 0xF0) low = 0x90;
+      if (lead == 0xF4) high = 0x8F;
+    } else {
+      return false;
+    }
+    if (end - p < more || *p < low || *p > high) return false;
+    for (int i = 1; i < more; ++i)
+      if ((p[i] & 0xC0) != 0x80) return false;
+    p += more;
+  }
+  return true;
+}
+
 void fail_freed(Ty slot) { zend_error(E_ERROR, "%s resource already free'd", freed_name(slot)); }
 
 namespace {

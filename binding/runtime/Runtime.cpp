@@ -17,6 +17,9 @@ const int default_error_code = 1;
 
 namespace {
 
+// Whether a binding error is stored, about to be raised.
+bool g_error_stored = false;
+
 // Text of the one binding error being raised; a fatal error ends the script,
 // so one buffer serves.
 char g_fatal_text[1024];
@@ -173,6 +176,7 @@ zval* counted_copy(const zval* source) {
 void SWIG_ResetError() {
   VelmoraPHP_globals.error_message = default_error_msg;
   VelmoraPHP_globals.error_code = default_error_code;
+  g_error_stored = false;
 }
 
 void SWIG_FAIL() {
@@ -187,7 +191,10 @@ void VelmoraPHP_init_globals(_zend_VelmoraPHP_globals* globals) {
 
 void VelmoraPHP_destroy_globals(_zend_VelmoraPHP_globals*) {}
 
+bool binding_error_stored() { return g_error_stored; }
+
 bool fail(const char* message) {
+  g_error_stored = true;
   VelmoraPHP_globals.error_code = E_ERROR;
   VelmoraPHP_globals.error_message = message;
   return false;
@@ -277,9 +284,13 @@ bool SWIG_ZTS_SetPointerZval(zval* z, void* ptr, swig_type_info* type, int flags
   zval* resource = new_value();
   zend_register_resource(resource, record, list_id);
   zend_class_entry** ce = nullptr;
-  // A plain object when the script has no such class, or its object cannot be made.
+  // A plain object when the script has no such class, or one whose objects
+  // cannot be made: an abstract class, an interface or a trait (the engine's
+  // object creation ends the script for those), or one whose creation fails.
+  constexpr zend_uint no_objects =
+      ZEND_ACC_INTERFACE | ZEND_ACC_IMPLICIT_ABSTRACT_CLASS | ZEND_ACC_EXPLICIT_ABSTRACT_CLASS;
   if (!(zend_lookup_class(class_name, static_cast<int>(std::strlen(class_name)), &ce) == SUCCESS && ce && *ce &&
-        _object_init_ex(z, *ce) == SUCCESS))
+        !((*ce)->ce_flags & no_objects) && _object_init_ex(z, *ce) == SUCCESS))
     _object_init(z);
   z->refcount__gc = 1;
   z->is_ref__gc = 1;
@@ -459,16 +470,60 @@ zval* arg_array(zval** slot) {
   return *slot;
 }
 
-bool arg_object(const char* declared, int position, zval** slot, Ty expected, bool required, bool self,
-                void** out) {
-  void* p = nullptr;
-  if (SWIG_ZTS_ConvertPtr(*slot, &p, swig_types[expected], 0) < 0) return fail_type(position, declared, expected);
-  if (!p) {
-    if (self) return fail_null_this();
-    if (required) return fail_type(position, declared, expected);
+bool HeldObject::load(const char* declared, int position, zval** slot, Ty expected, Need need, Ty reported) {
+  reported_ = reported;
+  zval* z = *slot;
+  if (z->type == IS_NULL) {
+    if (need == Self) return fail_null_this();
+    if (need == Required) return fail_type(position, declared, reported);
+    return true;
   }
-  *out = p;
+  zval* resource = z->type == IS_OBJECT || z->type == IS_RESOURCE ? resource_value(z) : nullptr;
+  if (!resource) return fail_type(position, declared, reported);
+  const int id = static_cast<int>(resource->value.lval);
+  int list_id = -1;
+  void* found = _zend_list_find(id, &list_id);
+  if (list_id == -1 || !found) return fail_type(position, declared, reported);
+  // The type name is checked before the record is read: a resource of another
+  // extension holds no record of ours. The name of one of this module's own
+  // list types is known without asking the engine.
+  const int own = list_id - le_swig_[0];
+  const char* type_name = own >= 0 && own < kTypeCount && le_swig_[own] == list_id ? swig_types[own]->name
+                                                                                    : zend_rsrc_list_get_rsrc_type(id);
+  swig_cast_info* cast = type_name ? SWIG_TypeCheck(type_name, swig_types[expected]) : nullptr;
+  if (!cast) return fail_type(position, declared, reported);
+  auto* record = static_cast<swig_object_wrapper*>(found);
+  int newmemory = 0;
+  if (!record->ptr || !SWIG_TypeCast(cast, record->ptr, &newmemory)) return fail_type(position, declared, reported);
+  held_ = *resource;
+  held_.refcount__gc = 1;
+  held_.is_ref__gc = 0;
+  _zval_copy_ctor_func(&held_);  // one more reference on the resource, for the call
+  record_ = record;
+  cast_ = cast;
   return true;
+}
+
+bool HeldObject::resolve(const char* declared, int position, void** address) const {
+  if (!record_) {
+    *address = nullptr;
+    return true;
+  }
+  // The record lives as long as the resource, which the held reference keeps.
+  int newmemory = 0;
+  void* p = record_->ptr ? SWIG_TypeCast(cast_, record_->ptr, &newmemory) : nullptr;
+  if (!p) return fail_type(position, declared, reported_);
+  *address = p;
+  return true;
+}
+
+void HeldObject::release() {
+  record_ = nullptr;
+  // The engine's integer conversion of a resource value gives back the
+  // value's reference to the resource, as destroying the value would, and
+  // leaves the value itself (on the stack here) alone. When it was the last
+  // reference, the resource is released now.
+  convert_to_long(&held_);
 }
 
 bool converts_to(zval* z, Ty expected) {

@@ -35,6 +35,8 @@ void VelmoraPHP_destroy_globals(_zend_VelmoraPHP_globals* globals);
 bool fail(const char* message);
 bool fail_type(int position, const char* declared, Ty expected);
 bool fail_null_this();
+// True from a binding error's storing until the next call's reset.
+bool binding_error_stored();
 
 // The record behind every PHP resource the module makes.
 struct swig_object_wrapper {
@@ -110,10 +112,49 @@ double arg_double(zval** slot);
 bool arg_bool(zval** slot);
 zval* arg_string(zval** slot);  // the argument, now a string
 zval* arg_array(zval** slot);   // the argument, now an array
-// A wrapped object: `required` refuses PHP null and null addresses (classes by
-// value or reference); `self` is the object of a method.
-bool arg_object(const char* declared, int position, zval** slot, Ty expected, bool required, bool self,
-                void** out);
+// An object argument, held for the whole call. Script code that runs while a
+// later argument converts in place (a __toString, an error handler for a
+// conversion notice, a destructor fired by the conversion, an autoloader) may
+// drop every other reference to an earlier argument's resource; so `load`
+// checks the value exactly as ever (the same binding errors) and takes a
+// counted reference on its resource, kept in the holder on the caller's stack
+// and given back when the holder goes, after the result is made. `resolve`
+// reads the address only once every argument of the call has loaded, so that
+// no script code runs between reading an address and using it; a resource
+// whose object no longer converts by then (a borrower whose storage went)
+// gives the type error that load would have given.
+class HeldObject {
+ public:
+  // Optional: PHP null is the null address. Required: PHP null is the type
+  // error (classes by value or reference). Self: the object of a method, PHP
+  // null being "this pointer is NULL".
+  enum Need { Optional, Required, Self };
+
+  HeldObject() = default;
+  HeldObject(const HeldObject&) = delete;
+  HeldObject& operator=(const HeldObject&) = delete;
+  // After a binding error the script ends at once, and the reference goes
+  // with the request: releasing it now could run script code (a director's
+  // object's destructor) between storing the error and raising it.
+  ~HeldObject() {
+    if (record_ && !binding_error_stored()) release();
+  }
+
+  // `reported` is the type that a type error names (usually `expected`).
+  bool load(const char* declared, int position, zval** slot, Ty expected, Need need, Ty reported);
+  bool resolve(const char* declared, int position, void** address) const;
+  // The resource held (the owner that a borrower made from the result keeps
+  // alive); null for PHP null.
+  zval* resource() { return record_ ? &held_ : nullptr; }
+
+ private:
+  void release();
+
+  zval held_;  // a resource value with its own reference, once loaded
+  swig_object_wrapper* record_ = nullptr;
+  swig_cast_info* cast_ = nullptr;
+  Ty reported_ = Ty{};
+};
 // The kind test of an overload dispatcher for a wrapped type.
 bool converts_to(zval* z, Ty expected);
 

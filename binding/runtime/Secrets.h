@@ -27,17 +27,9 @@ struct ByteVector {
 };
 
 template <>
-struct Arg<ByteVector> {
-  static constexpr Ty slot = Wrapped<std::vector<unsigned char>>::slot;
-  void* value = nullptr;
+struct Arg<ByteVector> : ObjectArg<Wrapped<std::vector<unsigned char>>::slot, HeldObject::Optional> {
   std::vector<unsigned char> none;
-  static bool kind(zval* z) { return converts_to(z, slot); }
-  bool load(const char* declared, int position, zval** argument) {
-    if ((*argument)->type == IS_NULL) return true;
-    return arg_object(declared, position, argument, slot, true, false, &value);
-  }
-  void make() {}
-  ByteVector get() { return ByteVector{value ? *static_cast<const std::vector<unsigned char>*>(value) : none}; }
+  ByteVector get() { return ByteVector{address ? *static_cast<const std::vector<unsigned char>*>(address) : none}; }
 };
 
 struct SecretText {

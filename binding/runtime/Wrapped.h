@@ -43,6 +43,9 @@ class Rect;
 class QuadPoint;
 class Callback;
 class Selection;
+class Page;
+class PageSet;
+class PDFDoc;
 }  // namespace PDF
 }  // namespace korvane
 
@@ -93,9 +96,15 @@ VLM_WRAPPED(korvane::Velmora, p_korvane__Velmora)
 VLM_WRAPPED(korvane::PDF::Callback, p_korvane__PDF__Callback)
 VLM_WRAPPED(korvane::PDF::Selection, p_korvane__PDF__Selection)
 
+// Documents and pages.
+VLM_WRAPPED(korvane::PDF::PDFDoc, p_korvane__PDF__PDFDoc)
+VLM_WRAPPED(korvane::PDF::Page, p_korvane__PDF__Page)
+VLM_WRAPPED(korvane::PDF::PageSet, p_korvane__PDF__PageSet)
+
 // Containers: the vector classes and the iterator classes.
 VLM_WRAPPED(std::vector<double>, p_std__vectorT_double_t)
 VLM_WRAPPED(std::vector<korvane::SDF::Obj>, p_std__vectorT_korvane__SDF__Obj_t)
+VLM_WRAPPED(std::vector<korvane::PDF::Page>, p_std__vectorT_korvane__PDF__Page_t)
 VLM_WRAPPED(std::vector<unsigned char>, p_std__vectorT_unsigned_char_t)
 VLM_WRAPPED(std::vector<char>, p_std__vectorT_char_t)
 VLM_WRAPPED(std::vector<int>, p_std__vectorT_int_t)
@@ -103,6 +112,7 @@ VLM_WRAPPED(std::vector<std::string>, p_std__vectorT_std__string_t)
 VLM_WRAPPED(std::vector<korvane::PDF::QuadPoint>, p_std__vectorT_korvane__PDF__QuadPoint_t)
 VLM_WRAPPED(korvane::Common::Iterator<int>, p_korvane__Common__IteratorT_int_t)
 VLM_WRAPPED(korvane::Common::Iterator<unsigned int>, p_korvane__Common__IteratorT_unsigned_int_t)
+VLM_WRAPPED(korvane::Common::Iterator<korvane::PDF::Page>, p_korvane__Common__IteratorT_korvane__PDF__Page_t)
 VLM_WRAPPED(korvane::Common::Iterator<QVX_chardata>, p_korvane__Common__IteratorT_QVX_chardata_t)
 
 #undef VLM_WRAPPED
@@ -139,6 +149,9 @@ VLM_BOXED(QVX_FilterWriter, p_QVX_FilterWriter)
 VLM_BOXED(Position, p_ptrdiff_t)
 VLM_BOXED(QVX_SDFDoc, p_QVX_SDFDoc)
 VLM_BOXED(QVX_SecurityHandler, p_QVX_SecurityHandler)
+VLM_BOXED(QVX_PDFDoc, p_QVX_PDFDoc)
+VLM_BOXED(QVX_Page, p_QVX_Page)
+VLM_BOXED(QVX_PageSet, p_QVX_PageSet)
 
 #undef VLM_BOXED
 

@@ -55,9 +55,37 @@
  * GetObj of a number outside the table gives the null handle.
  *
  * Streams: a stream keeps its data as stored, with its filters (raw data);
- * GetRawStreamLength is its byte count. SetStreamDataWithFilter and
- * CreateIndirectStream take the data as raw bytes; a filter chain is not
- * accepted here yet (only the null filter).
+ * GetRawStreamLength is its byte count. SetStreamDataWithFilter and the
+ * CreateIndirectStream calls take the data (bytes, or everything a filter
+ * reader still delivers) with a filter chain to encode it through, or the
+ * null filter to store it as it is (without /Filter and /DecodeParms). The chain is made of encoders only
+ * (FlateEncode, ASCII85Encode) with nothing attached to the last one; the
+ * data passes the last one first, and the stream's /Filter names the
+ * decoders that undo the chain, the first one's decoder first (a name for
+ * one, an array for more); /DecodeParms goes. The chain is consumed: the
+ * call takes it, and releases it when it is done or fails (the handle then
+ * reads as gone); a chain holding anything but encoders is refused.
+ * GetRawStream gives a new input filter over a copy of the data as stored
+ * (documents hold their data decrypted, so the decrypt flag changes
+ * nothing); GetDecodedStream a new input filter giving the data through the
+ * decoders its /Filter and /DecodeParms name (QVX_filters.h; bad data is an
+ * error of the read that meets it, a filter this library does not decode an
+ * error of the call). Both belong to the caller and do not depend on the
+ * document afterwards.
+ *
+ * ObjWrite writes an object in PDF syntax into the writer's filter: its
+ * value (an indirect object's value, not a reference to it; objects inside
+ * containers that are indirect as references "n g R"), a stream as its
+ * dictionary with the /Length of its data, "stream", a line end, the data, a
+ * line end and "endstream". Strings are written in literal form.
+ *
+ * Filters: CreateFromFilter opens a document from everything an input filter
+ * delivers from its position on (or the bytes a memory sink holds); it
+ * consumes the filter, which the document keeps until its end (so views of
+ * it stay usable) and which is released when the call fails. SaveStream
+ * writes the saved file into an output filter and passes it on (Flush; the
+ * filter's owner ends its data, as releasing an output filter does); it
+ * neither takes nor keeps the filter.
  *
  * CheckHandle answers whether a value is the handle of a live document and
  * gives it; anything else (a number, a stream position, a stale handle) is an
@@ -77,6 +105,7 @@ typedef struct QVX_SDFDoc_s* QVX_SDFDoc;
 QVX_API QVX_exception_ QVX_SDFDocCreate(QVX_SDFDoc* result);
 QVX_API QVX_exception_ QVX_SDFDocCreateFromFileUString(QVX_UString path, QVX_SDFDoc* result);
 QVX_API QVX_exception_ QVX_SDFDocCreateFromMemoryBuffer(const QVX_UChar* bytes, QVX_Size size, QVX_SDFDoc* result);
+QVX_API QVX_exception_ QVX_SDFDocCreateFromFilter(QVX_Filter filter, QVX_SDFDoc* result);
 QVX_API QVX_exception_ QVX_SDFDocDestroy(QVX_SDFDoc doc);
 QVX_API QVX_exception_ QVX_SDFDocCheckHandle(QVX_Ptrdiff value, QVX_SDFDoc* result);
 QVX_API QVX_exception_ QVX_SDFDocIsModified(QVX_SDFDoc doc, QVX_Bool* result);
@@ -89,6 +118,7 @@ QVX_API QVX_exception_ QVX_SDFDocSaveMemory(QVX_SDFDoc doc, const QVX_UChar** bu
                                             QVX_UInt32 flags, void* progress, const char* header);
 QVX_API QVX_exception_ QVX_SDFDocSave(QVX_SDFDoc doc, QVX_UString path, QVX_UInt32 flags, void* progress,
                                       const char* header);
+QVX_API QVX_exception_ QVX_SDFDocSaveStream(QVX_SDFDoc doc, QVX_Filter filter, QVX_UInt32 flags, const char* header);
 QVX_API QVX_exception_ QVX_SDFDocGetHeader(QVX_SDFDoc doc, const char** result);
 QVX_API QVX_exception_ QVX_SDFDocGetFileName(QVX_SDFDoc doc, QVX_UString* result);
 QVX_API QVX_exception_ QVX_SDFDocEnableDiskCaching(QVX_SDFDoc doc, QVX_Bool on);
@@ -120,11 +150,16 @@ QVX_API QVX_exception_ QVX_SDFDocCreateIndirectString(QVX_SDFDoc doc, const QVX_
                                                       QVX_Obj* result);
 QVX_API QVX_exception_ QVX_SDFDocCreateIndirectStream(QVX_SDFDoc doc, const char* bytes, QVX_Size size,
                                                       QVX_Filter filter, QVX_Obj* result);
+QVX_API QVX_exception_ QVX_SDFDocCreateIndirectStreamFromFilter(QVX_SDFDoc doc, QVX_FilterReader reader,
+                                                                QVX_Filter filter, QVX_Obj* result);
 
 /* ---- Stream data ---- */
 QVX_API QVX_exception_ QVX_ObjGetRawStreamLength(QVX_Obj obj, QVX_Size* result);
 QVX_API QVX_exception_ QVX_ObjSetStreamDataWithFilter(QVX_Obj obj, const char* bytes, QVX_Size size,
                                                       QVX_Filter filter);
+QVX_API QVX_exception_ QVX_ObjGetRawStream(QVX_Obj obj, QVX_Bool decrypt, QVX_Filter* result);
+QVX_API QVX_exception_ QVX_ObjGetDecodedStream(QVX_Obj obj, QVX_Filter* result);
+QVX_API QVX_exception_ QVX_ObjWrite(QVX_Obj obj, QVX_FilterWriter writer);
 
 #ifdef __cplusplus
 }

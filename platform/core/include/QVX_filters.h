@@ -68,7 +68,9 @@
  *
  * Encoders: an encoder made over an input filter reads it and gives its
  * encoded bytes; made over an output filter it encodes what is written into
- * it and writes the result on. The Flate encoder writes the zlib format;
+ * it and writes the result on; made over nothing (the null handle) it has
+ * no attached filter: a chain of such encoders is what a stream's data is
+ * encoded through (QVX_documents.h), or a filter may be attached later. The Flate encoder writes the zlib format;
  * its level is zlib's, -1 to 9, where -1 is the library's default
  * (QVX_VelmoraSetDefaultFlateCompressionLevel; zlib's own default, 6, while
  * that is -1 or outside 0 to 9). The ASCII85 encoder's line length is the

@@ -32,6 +32,7 @@ bool Valid(const QVX_date& d) {
   if (day < 1 || day > DaysIn(d.year, month)) return false;
   if (static_cast<unsigned char>(d.hour) > 23) return false;
   if (static_cast<unsigned char>(d.minute) > 59 || static_cast<unsigned char>(d.second) > 59) return false;
+  if (static_cast<unsigned char>(d.UT_hour) > 23 || static_cast<unsigned char>(d.UT_minutes) > 59) return false;
   return d.UT == 0 || d.UT == '+' || d.UT == '-' || d.UT == 'Z';
 }
 
@@ -48,6 +49,8 @@ bool Digits(const std::string& text, size_t& pos, int count, int& value) {
   return true;
 }
 
+// A date is read whole or not at all: a field outside its range (a month of
+// 99, an offset of 99'99') makes the text no date.
 void Parse(const std::string& text, QVX_date& d) {
   size_t pos = text.compare(0, 2, "D:") == 0 ? 2 : 0;
   int year = 0;
@@ -55,18 +58,20 @@ void Parse(const std::string& text, QVX_date& d) {
   int fields[5] = {1, 1, 0, 0, 0};
   for (int& field : fields)
     if (!Digits(text, pos, 2, field)) break;
-  d = QVX_date{static_cast<QVX_UInt16>(year), static_cast<char>(fields[0]), static_cast<char>(fields[1]),
-               static_cast<char>(fields[2]), static_cast<char>(fields[3]), static_cast<char>(fields[4]),
-               0, 0, 0, d.mp_obj};
+  QVX_date parsed{static_cast<QVX_UInt16>(year), static_cast<char>(fields[0]), static_cast<char>(fields[1]),
+                  static_cast<char>(fields[2]), static_cast<char>(fields[3]), static_cast<char>(fields[4]),
+                  0, 0, 0, d.mp_obj};
   if (pos < text.size() && (text[pos] == 'Z' || text[pos] == '+' || text[pos] == '-')) {
-    d.UT = text[pos++];
+    parsed.UT = text[pos++];
     int hours = 0, minutes = 0;
     if (Digits(text, pos, 2, hours)) {
-      d.UT_hour = static_cast<char>(hours);
+      parsed.UT_hour = static_cast<char>(hours);
       if (pos < text.size() && text[pos] == '\'') ++pos;
-      if (Digits(text, pos, 2, minutes)) d.UT_minutes = static_cast<char>(minutes);
+      if (Digits(text, pos, 2, minutes)) parsed.UT_minutes = static_cast<char>(minutes);
     }
   }
+  if (!Valid(parsed)) throw Failure{"PDF date has a field out of range"};
+  d = parsed;
 }
 
 std::string Format(const QVX_date& d) {

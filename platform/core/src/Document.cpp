@@ -129,12 +129,30 @@ const Node* EntryValue(const Node& dict, std::string_view key) {
 
 Document::Document() { trailer_ = &AddRoot(NewNode(*this, NodeType::Dict)); }
 
-Document::~Document() = default;
+Document::~Document() {
+  // The views first: they name objects of the document by handle only.
+  for (std::uint64_t view : views) Registry::Instance().Release(view, token::KindOf(view));
+  views.clear();
+  page_tree.reset();
+}
 
 QVX_SDFDoc Document::Register(std::unique_ptr<Document> doc, Kind kind) {
-  Document* raw = doc.get();
-  raw->token_ = Registry::Instance().Add(kind, std::move(doc));
-  return token::To<QVX_SDFDoc>(raw->token_);
+  std::shared_ptr<Document> shared(std::move(doc));
+  return shared->AddHandle(kind);
+}
+
+QVX_SDFDoc Document::AddHandle(Kind kind) {
+  handles_.reserve(handles_.size() + 1);
+  auto handle = std::make_unique<DocumentHandle>();
+  DocumentHandle* raw = handle.get();
+  raw->doc = shared_from_this();
+  raw->token = Registry::Instance().Add(kind, std::move(handle));
+  handles_.push_back(raw->token);
+  return token::To<QVX_SDFDoc>(raw->token);
+}
+
+DocumentHandle::~DocumentHandle() {
+  if (doc) std::erase(doc->handles_, token);
 }
 
 void Document::Open(std::shared_ptr<const std::string> bytes, const std::string& description) {
@@ -268,6 +286,7 @@ void Document::Changed(std::uint32_t number) {
   if (reading_) return;
   dirty.insert(number);
   modified = true;
+  if (watched.count(number)) ++structure_epoch;
 }
 
 void Document::RequireReadable() const {
@@ -303,14 +322,15 @@ std::unique_ptr<Node> Document::Read(std::uint32_t number, TableEntry& entry) {
   return node;
 }
 
-Document& DocumentOf(QVX_SDFDoc doc) {
-  if (doc == nullptr) throw Failure{"null document"};
-  const std::uint64_t value = token::From(doc);
+Document& DocumentOfToken(std::uint64_t value) {
+  if (value == 0) throw Failure{"null document"};
   const Kind kind = token::KindOf(value);
   if (token::HasMagic(value) && (kind == Kind::SDFDoc || kind == Kind::PDFDoc || kind == Kind::FDFDoc))
-    if (auto* document = dynamic_cast<Document*>(Registry::Instance().Find(value, kind))) return *document;
+    if (auto* handle = dynamic_cast<DocumentHandle*>(Registry::Instance().Find(value, kind))) return *handle->doc;
   throw Failure{"invalid document handle"};
 }
+
+Document& DocumentOf(QVX_SDFDoc doc) { return DocumentOfToken(token::From(doc)); }
 
 }  // namespace qvx
 
@@ -320,9 +340,13 @@ using qvx::Failure;
 using qvx::LogText;
 using qvx::Node;
 using qvx::NodeType;
+using qvx::Opened;
+using qvx::PathOf;
+using qvx::ReadFile;
+using qvx::WriteFileSafely;
 using namespace qvx::objcalls;
 
-namespace {
+namespace qvx {
 
 std::string PathOf(QVX_UString path) {
   std::string utf8 = qvx::text::ToUtf8(qvx::StringUnits(path));
@@ -385,12 +409,37 @@ void WriteFileSafely(const std::string& path, const std::string& bytes) {
   }
 }
 
-QVX_SDFDoc Opened(std::string bytes, const std::string& description, std::u16string file_name) {
+QVX_SDFDoc Opened(std::string bytes, const std::string& description, std::u16string file_name, Kind kind) {
   auto doc = std::make_unique<Document>();
   doc->Open(std::make_shared<const std::string>(std::move(bytes)), description);
   doc->file_name = std::move(file_name);
-  return Document::Register(std::move(doc));
+  return Document::Register(std::move(doc), kind);
 }
+
+QVX_SDFDoc OpenedFromFilter(QVX_Filter filter, Kind kind) {
+  // Consumed: once taken, a failure releases the filter with `taken`.
+  std::unique_ptr<filters::Filter> taken = filters::Take(filter);
+  std::string bytes = filters::DataOf(*taken);
+  auto doc = std::make_unique<Document>();
+  doc->Open(std::make_shared<const std::string>(std::move(bytes)), std::string("filter ") + taken->Name());
+  doc->source_filter = std::move(taken);
+  return Document::Register(std::move(doc), kind);
+}
+
+void SaveInto(Document& doc, QVX_Filter filter, std::uint32_t flags, const char* header) {
+  filters::Filter& sink = filters::FilterOf(filter);
+  if (sink.IsInput())
+    throw Failure{std::string(sink.Name()) + " is an input filter: a document is saved into an output filter"};
+  PreparedSave save = PrepareSave(doc, flags, header);
+  sink.Write(reinterpret_cast<const std::uint8_t*>(save.bytes->data()), save.bytes->size());
+  sink.Flush();
+  // The document follows the saved file only once the filter took all of it.
+  save.commit();
+}
+
+}  // namespace qvx
+
+namespace {
 
 template <class T>
 T& Result(T* pointer) {
@@ -412,7 +461,7 @@ QVX_exception_ QVX_SDFDocCreateFromFileUString(QVX_UString path, QVX_SDFDoc* res
   return qvx::Call(__func__, {}, [&] {
     QVX_SDFDoc& out = Result(result);
     const std::string name = PathOf(path);
-    out = Opened(ReadFile(name), name, qvx::StringUnits(path));
+    out = Opened(ReadFile(name), name, qvx::StringUnits(path), qvx::Kind::SDFDoc);
   });
 }
 
@@ -420,7 +469,15 @@ QVX_exception_ QVX_SDFDocCreateFromMemoryBuffer(const QVX_UChar* bytes, QVX_Size
   return qvx::Call(__func__, {}, [&] {
     QVX_SDFDoc& out = Result(result);
     if (bytes == nullptr && size > 0) throw Failure{"null buffer"};
-    out = Opened(size ? std::string(reinterpret_cast<const char*>(bytes), size) : std::string(), "memory buffer", {});
+    out = Opened(size ? std::string(reinterpret_cast<const char*>(bytes), size) : std::string(), "memory buffer", {},
+                 qvx::Kind::SDFDoc);
+  });
+}
+
+QVX_exception_ QVX_SDFDocCreateFromFilter(QVX_Filter filter, QVX_SDFDoc* result) {
+  return qvx::Call(__func__, {}, [&] {
+    QVX_SDFDoc& out = Result(result);
+    out = qvx::OpenedFromFilter(filter, qvx::Kind::SDFDoc);
   });
 }
 
@@ -429,7 +486,8 @@ QVX_exception_ QVX_SDFDocDestroy(QVX_SDFDoc doc) {
     if (doc == nullptr) return;  // destroying no document does nothing
     DocumentOf(doc);
     const std::uint64_t value = qvx::token::From(doc);
-    // Every object of the document, and every handle of them, goes with it.
+    // The handle goes; the document, with its objects and their handles,
+    // goes with its last handle.
     if (!qvx::Registry::Instance().Release(value, qvx::token::KindOf(value))) throw Failure{"invalid document handle"};
   });
 }
@@ -516,6 +574,10 @@ QVX_exception_ QVX_SDFDocSave(QVX_SDFDoc doc, QVX_UString path, QVX_UInt32 flags
     save.commit();
     d.file_name = std::move(units);
   });
+}
+
+QVX_exception_ QVX_SDFDocSaveStream(QVX_SDFDoc doc, QVX_Filter filter, QVX_UInt32 flags, const char* header) {
+  return qvx::Call(__func__, {LogText(header)}, [&] { qvx::SaveInto(DocumentOf(doc), filter, flags, header); });
 }
 
 QVX_exception_ QVX_SDFDocGetHeader(QVX_SDFDoc doc, const char** result) {

@@ -14,7 +14,10 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <unordered_set>
+#include <vector>
 
+#include "Filters.h"
 #include "ObjectModel.h"
 #include "QVX.h"
 #include "Reader.h"
@@ -41,13 +44,21 @@ class DocumentLock {
   std::map<std::thread::id, int> readers_;
 };
 
-class Document final : public ObjectStore {
+// A document has one or more handles (of kind SDFDoc, PDFDoc or FDFDoc):
+// the one it was made with, and those that shallow copies, take-overs and
+// raw-handle views add. Its objects and views belong to the document, not to
+// a handle; the document goes when its last handle is released.
+class Document final : public ObjectStore, public std::enable_shared_from_this<Document> {
  public:
   Document();
   ~Document() override;
 
   // A new document registered under a handle of `kind` (SDFDoc, PDFDoc or FDFDoc).
   static QVX_SDFDoc Register(std::unique_ptr<Document> doc, Kind kind = Kind::SDFDoc);
+  // Another handle of this document.
+  QVX_SDFDoc AddHandle(Kind kind);
+  // The live handles, oldest first.
+  const std::vector<std::uint64_t>& Handles() const { return handles_; }
   // Reads a file's bytes (copied or moved in by the caller).
   void Open(std::shared_ptr<const std::string> bytes, const std::string& description);
   // Reads the file read by Open again with a password, changing nothing:
@@ -58,10 +69,11 @@ class Document final : public ObjectStore {
   // before stays).
   void Unlocked(OpenedFile& opened);
 
-  // The object store's hooks.
+  // The object store's hooks. The document an object names is its oldest
+  // live handle.
   bool TracksChanges() const override { return true; }
   void Changed(std::uint32_t number) override;
-  std::uint64_t DocumentToken() const override { return token_; }
+  std::uint64_t DocumentToken() const override { return handles_.empty() ? 0 : handles_.front(); }
 
   // Objects may be reached (not locked for want of a password).
   void RequireReadable() const;
@@ -85,6 +97,8 @@ class Document final : public ObjectStore {
   std::uint64_t base_startxref = 0;
   // What a memory save handed out; valid until the next save.
   std::shared_ptr<const std::string> saved;
+  // The filter the document was opened from, kept to its end.
+  std::unique_ptr<filters::Filter> source_filter;
 
   // Entries changed since the file was read or last saved (0: the trailer).
   std::set<std::uint32_t> dirty;
@@ -96,6 +110,17 @@ class Document final : public ObjectStore {
   // The document's security handler and the encryption of its file
   // (Security.cpp); null for a document that never had security.
   std::shared_ptr<DocumentSecurity> security;
+  // Views of the document's objects (pages, and the other views the calls
+  // of documents hand out), interned per document: the handles go with the
+  // document, whichever of its handles goes last.
+  std::vector<std::uint64_t> views;
+  // What the page tree keeps between calls (Pages.h); null until pages are
+  // asked for.
+  std::unique_ptr<Object> page_tree;
+  // The numbers of the objects the page tree is built from (0: the trailer);
+  // a change of any of them counts as a change of the tree's structure.
+  std::unordered_set<std::uint32_t> watched;
+  std::uint64_t structure_epoch = 1;
 
  protected:
   std::unique_ptr<Node> Read(std::uint32_t number, TableEntry& entry) override;
@@ -103,18 +128,28 @@ class Document final : public ObjectStore {
  private:
   void FindLinearization();
   void Populate(OpenedFile& opened);
+  friend struct DocumentHandle;
   std::unique_ptr<Reader> reader_;
   std::shared_ptr<const std::string> source_;  // the bytes Open read
   std::string description_;
   Node* trailer_ = nullptr;
-  std::uint64_t token_ = 0;
+  std::vector<std::uint64_t> handles_;
   bool repaired_ = false;
   bool reading_ = false;  // while the table is being filled
+};
+
+// What a document handle stands for: one share of its document.
+struct DocumentHandle final : Object {
+  std::shared_ptr<Document> doc;
+  std::uint64_t token = 0;
+  ~DocumentHandle() override;
 };
 
 // The document behind a handle of any document kind. Throws Failure "null
 // document" or "invalid document handle".
 Document& DocumentOf(QVX_SDFDoc doc);
+// The same for the value of a handle of any kind (a PDF document's).
+Document& DocumentOfToken(std::uint64_t value);
 
 // Saving (Writer.cpp): the whole new file, and what makes the document's
 // state (base file, offsets, changed entries, objects dropped) follow it once
@@ -126,8 +161,37 @@ struct PreparedSave {
 };
 PreparedSave PrepareSave(Document& doc, std::uint32_t flags, const char* header);
 
+// Files (Document.cpp). PathOf: the UTF-8 path a string holds (an empty one,
+// or one holding a zero, is a Failure). ReadFile: a file's bytes.
+// WriteFileSafely: writes beside the file and moves the result into place
+// once complete, so a failed save leaves the old file as it was.
+std::string PathOf(QVX_UString path);
+std::string ReadFile(const std::string& path);
+void WriteFileSafely(const std::string& path, const std::string& bytes);
+// A document opened from a file's bytes, under a new handle of `kind`.
+QVX_SDFDoc Opened(std::string bytes, const std::string& description, std::u16string file_name, Kind kind);
+// A document opened from what a filter delivers (QVX_documents.h): the
+// filter is consumed and kept with the document.
+QVX_SDFDoc OpenedFromFilter(QVX_Filter filter, Kind kind);
+// Saves into an output filter, which stays the caller's (QVX_documents.h).
+void SaveInto(Document& doc, QVX_Filter filter, std::uint32_t flags, const char* header);
+
+// Stream data (DocumentTable.cpp), as QVX_documents.h states it. TakeChain:
+// the chain to encode through, taken from the caller before anything else
+// (null for the null handle). Encode: the data encoded through it, with the
+// decoders that undo it. NewIndirectStream: a new indirect stream holding
+// it. Sized: a size that is no negative number as a signed one.
+std::unique_ptr<filters::Filter> TakeChain(QVX_Filter filter);
+filters::Encoded Encode(std::string data, std::unique_ptr<filters::Filter> chain);
+QVX_Obj NewIndirectStream(Document& doc, filters::Encoded data);
+QVX_Size Sized(QVX_Size size);
+
 // Serialises a direct object in PDF syntax (strings in hex when asked).
 void WriteObject(const Node& node, std::string& out, bool hex_strings);
+// Serialises an object on its own: its value; a stream as its dictionary
+// with the /Length of its data, then the data between "stream" and
+// "endstream".
+void WriteStandalone(const Node& node, std::string& out);
 
 }  // namespace qvx
 

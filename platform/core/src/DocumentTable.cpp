@@ -1,9 +1,12 @@
 // A document's object table: the trailer, objects by number, new indirect
 // objects, import from other documents, swap, marks; and stream data.
+#include <climits>
+#include <cstdint>
 #include <map>
 #include <utility>
 
 #include "Document.h"
+#include "Import.h"
 #include "ObjCalls.h"
 
 namespace qvx {
@@ -30,134 +33,57 @@ void CreateIndirect(QVX_SDFDoc doc, QVX_Obj* result, Make&& make) {
   out = Publish(d.AddIndirect(std::move(node)));
 }
 
-std::unique_ptr<Node> NewStream(ObjectStore& store, std::string bytes) {
-  auto node = NewNode(store, NodeType::Stream);
-  auto length = NewNumber(store, static_cast<double>(bytes.size()), true);
-  node->bytes = std::move(bytes);
-  auto key = NewBytes(store, NodeType::Name, "Length");
-  key->is_key = true;
-  key->parent = node.get();
-  length->parent = node.get();
-  node->entries.emplace("Length", Node::Entry{std::move(key), std::move(length)});
-  return node;
-}
-
-void RequireNoFilter(QVX_Filter filter) {
-  if (filter != nullptr) throw Failure{"filter chains are not accepted by this core yet; give the data as it is stored"};
-}
-
-bool IsPage(const Node& node) {
-  if (!node.HasEntries()) return false;
-  auto type = node.entries.find(std::string_view("Type"));
-  return type != node.entries.end() && type->second.value->type == NodeType::Name &&
-         type->second.value->bytes == "Page";
-}
-
-// Copies objects of other stores (or of this one) into a document. One
-// importer serves one call, so what several of its objects share is copied
-// once. With deep false only the objects given are copied; what they refer
-// to becomes null.
-class Importer {
- public:
-  Importer(Document& target, bool deep) : target_(target), deep_(deep) {}
-
-  QVX_Obj Import(Node& given) {
-    Node& source = Visible(given);
-    if (source.number != 0) {
-      const std::uint32_t number = NumberFor(*source.store, source.number, source.store->EntryOf(source.number));
-      Drain();
-      return Publish(*target_.EntryOf(number)->object);
-    }
-    std::unique_ptr<Node> copy = Copy(source, false);
-    Node& root = target_.AddRoot(std::move(copy));
-    Drain();
-    return Publish(root);
-  }
-
- private:
-  using Key = std::pair<const ObjectStore*, std::uint32_t>;
-
-  // The number of the copy of a source object, reserved now and filled by Drain.
-  std::uint32_t NumberFor(ObjectStore& store, std::uint32_t number, const TableEntry* entry) {
-    (void)entry;
-    auto found = numbers_.find(Key{&store, number});
-    if (found != numbers_.end()) return found->second;
-    Node& placeholder = target_.AddIndirect(NewNode(target_, NodeType::Null));
-    numbers_.emplace(Key{&store, number}, placeholder.number);
-    queue_.push_back({&store, number, placeholder.number});
-    return placeholder.number;
-  }
-
-  void Drain() {
-    while (!queue_.empty()) {
-      auto [store, number, into] = queue_.back();
-      queue_.pop_back();
-      TableEntry* entry = store->EntryOf(number);
-      Node& source = entry ? store->Target(number, entry->generation) : store->NullObject();
-      std::unique_ptr<Node> copy = Copy(source, IsPage(source));
-      TableEntry* place = target_.EntryOf(into);
-      AdoptContents(*place->object, *copy);
-      target_.Changed(into);
-    }
-  }
-
-  // A copy in the target store; references are mapped to the copies of
-  // what they name. A page's /Parent is cut: the page joins no tree here.
-  std::unique_ptr<Node> Copy(const Node& top, bool cut_parent) {
-    std::unique_ptr<Node> root = Shallow(top);
-    std::vector<std::pair<const Node*, Node*>> pending{{&top, root.get()}};
-    while (!pending.empty()) {
-      auto [from, to] = pending.back();
-      pending.pop_back();
-      for (const auto& item : from->items) {
-        std::unique_ptr<Node> copy = Shallow(*item);
-        copy->parent = to;
-        pending.emplace_back(item.get(), copy.get());
-        to->items.push_back(std::move(copy));
-      }
-      for (const auto& [name, entry] : from->entries) {
-        if (cut_parent && from == &top && name == "Parent") continue;
-        std::unique_ptr<Node> value = Shallow(*entry.value);
-        if (value->type == NodeType::Null) continue;
-        auto key = NewBytes(target_, NodeType::Name, name);
-        key->is_key = true;
-        key->parent = to;
-        value->parent = to;
-        pending.emplace_back(entry.value.get(), value.get());
-        to->entries.emplace(name, Node::Entry{std::move(key), std::move(value)});
-      }
-    }
-    return root;
-  }
-
-  std::unique_ptr<Node> Shallow(const Node& source) {
-    if (source.type == NodeType::Reference) {
-      ObjectStore& store = *source.store;
-      const TableEntry* entry = store.EntryOf(source.ref_number);
-      if (!deep_ || !entry || entry->free || entry->generation != source.ref_generation)
-        return NewNode(target_, NodeType::Null);
-      return NewReference(target_, NumberFor(store, source.ref_number, entry), 0);
-    }
-    auto copy = NewNode(target_, source.type);
-    copy->boolean = source.boolean;
-    copy->value = source.value;
-    copy->integer = source.integer;
-    copy->bytes = source.bytes;
-    return copy;
-  }
-
-  struct Pending {
-    ObjectStore* store;
-    std::uint32_t number;
-    std::uint32_t into;
-  };
-  Document& target_;
-  bool deep_;
-  std::map<Key, std::uint32_t> numbers_;
-  std::vector<Pending> queue_;
-};
-
 }  // namespace
+
+// A chain to encode stream data through, taken from the caller first: a
+// call that fails afterwards releases it. Null for the null handle (the data
+// is stored as it is).
+std::unique_ptr<filters::Filter> TakeChain(QVX_Filter filter) {
+  if (filter == nullptr) return nullptr;
+  std::unique_ptr<filters::Filter> chain = filters::Take(filter);
+  filters::RequireEncoders(*chain);
+  return chain;
+}
+
+// The data as a stream stores it: encoded through the chain (with the
+// decoders that undo it), or as it is.
+filters::Encoded Encode(std::string data, std::unique_ptr<filters::Filter> chain) {
+  if (!chain) return filters::Encoded{std::move(data), {}};
+  return filters::EncodeThrough(std::move(chain), filters::MemorySource(std::move(data)));
+}
+
+// Gives a stream the encoded data and the entries that say how it is stored.
+void StoreData(Node& stream, filters::Encoded data) {
+  ObjectStore& store = *stream.store;
+  EraseEntry(stream, "DecodeParms");
+  if (data.filters.empty()) {
+    EraseEntry(stream, "Filter");
+  } else if (data.filters.size() == 1) {
+    PutEntry(stream, "Filter", NewBytes(store, NodeType::Name, data.filters.front()));
+  } else {
+    auto names = NewNode(store, NodeType::Array);
+    for (const std::string& name : data.filters)
+      InsertItem(*names, names->items.size(), NewBytes(store, NodeType::Name, name));
+    PutEntry(stream, "Filter", std::move(names));
+  }
+  Touch(stream);
+  stream.bytes = std::move(data.bytes);
+  PutEntry(stream, "Length", NewNumber(store, static_cast<double>(stream.bytes.size()), true));
+}
+
+// A new indirect stream of the document holding the data.
+QVX_Obj NewIndirectStream(Document& doc, filters::Encoded data) {
+  Node& stream = doc.AddIndirect(NewNode(doc, NodeType::Stream));
+  StoreData(stream, std::move(data));
+  return Publish(stream);
+}
+
+QVX_Size Sized(QVX_Size size) {
+  if (size > static_cast<QVX_Size>(PTRDIFF_MAX))
+    throw Failure{"size " + std::to_string(static_cast<long long>(size)) + " is negative"};
+  return size;
+}
+
 }  // namespace qvx
 
 using qvx::Document;
@@ -320,11 +246,24 @@ QVX_exception_ QVX_SDFDocCreateIndirectString(QVX_SDFDoc doc, const QVX_UChar* b
 QVX_exception_ QVX_SDFDocCreateIndirectStream(QVX_SDFDoc doc, const char* bytes, QVX_Size size, QVX_Filter filter,
                                               QVX_Obj* result) {
   return qvx::Call(__func__, {}, [&] {
-    qvx::RequireNoFilter(filter);
+    std::unique_ptr<qvx::filters::Filter> chain = qvx::TakeChain(filter);
+    QVX_Obj& out = Out(result);
     if (bytes == nullptr && size > 0) throw Failure{"null data"};
-    qvx::CreateIndirect(doc, result, [&](ObjectStore& store) {
-      return qvx::NewStream(store, size ? std::string(bytes, size) : std::string());
-    });
+    qvx::Sized(size);
+    Document& d = DocumentOf(doc);
+    d.RequireReadable();
+    out = qvx::NewIndirectStream(d, qvx::Encode(size ? std::string(bytes, size) : std::string(), std::move(chain)));
+  });
+}
+
+QVX_exception_ QVX_SDFDocCreateIndirectStreamFromFilter(QVX_SDFDoc doc, QVX_FilterReader reader, QVX_Filter filter,
+                                                        QVX_Obj* result) {
+  return qvx::Call(__func__, {}, [&] {
+    std::unique_ptr<qvx::filters::Filter> chain = qvx::TakeChain(filter);
+    QVX_Obj& out = Out(result);
+    Document& d = DocumentOf(doc);
+    d.RequireReadable();
+    out = qvx::NewIndirectStream(d, qvx::Encode(qvx::filters::ReadToEnd(reader), std::move(chain)));
   });
 }
 
@@ -337,14 +276,43 @@ QVX_exception_ QVX_ObjGetRawStreamLength(QVX_Obj obj, QVX_Size* result) {
 
 QVX_exception_ QVX_ObjSetStreamDataWithFilter(QVX_Obj obj, const char* bytes, QVX_Size size, QVX_Filter filter) {
   return qvx::Call(__func__, {}, [&] {
-    qvx::RequireNoFilter(filter);
+    std::unique_ptr<qvx::filters::Filter> chain = qvx::TakeChain(filter);
     if (bytes == nullptr && size > 0) throw Failure{"null data"};
+    qvx::Sized(size);
     Node& node = OfType(obj, NodeType::Stream, "object is not a stream");
-    // The new data is stored as given: it carries no encoding of the old.
-    qvx::EraseEntry(node, "Filter");
-    qvx::EraseEntry(node, "DecodeParms");
-    node.bytes.assign(size ? bytes : "", size);
-    qvx::PutEntry(node, "Length", qvx::NewNumber(*node.store, static_cast<double>(size), true));
+    // The new data carries no encoding of the old: only the chain's, if any.
+    qvx::StoreData(node, qvx::Encode(size ? std::string(bytes, size) : std::string(), std::move(chain)));
+  });
+}
+
+QVX_exception_ QVX_ObjGetRawStream(QVX_Obj obj, QVX_Bool decrypt, QVX_Filter* result) {
+  return qvx::Call(__func__, {}, [&] {
+    (void)decrypt;  // the data is held decrypted
+    QVX_Filter& out = Out(result);
+    const Node& node = OfType(obj, NodeType::Stream, "object is not a stream");
+    out = qvx::filters::Give(qvx::filters::MemorySource(node.bytes));
+  });
+}
+
+QVX_exception_ QVX_ObjGetDecodedStream(QVX_Obj obj, QVX_Filter* result) {
+  return qvx::Call(__func__, {}, [&] {
+    QVX_Filter& out = Out(result);
+    const Node& node = OfType(obj, NodeType::Stream, "object is not a stream");
+    auto entry = [&](const char* key) -> const Node* {
+      auto found = node.entries.find(std::string_view(key));
+      return found == node.entries.end() ? nullptr : found->second.value.get();
+    };
+    out = qvx::filters::Give(
+        qvx::filters::DecoderChain(entry("Filter"), entry("DecodeParms"), qvx::filters::MemorySource(node.bytes)));
+  });
+}
+
+QVX_exception_ QVX_ObjWrite(QVX_Obj obj, QVX_FilterWriter writer) {
+  return qvx::Call(__func__, {}, [&] {
+    const Node& node = Of(obj);
+    std::string text;
+    qvx::WriteStandalone(node, text);
+    qvx::filters::WriteThrough(writer, text);
   });
 }
 

@@ -4,6 +4,7 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "Call.h"
 #include "Filters.h"
@@ -198,6 +199,66 @@ void Filter::PassOn(bool) {}
 void Filter::Reposition(std::uint64_t) {}
 
 void Filter::Attaching(const Filter&) {}
+
+// ---- Whole data
+
+std::string DataOf(Filter& filter) {
+  if (const std::string* held = SinkBytes(filter)) return *held;
+  if (!filter.IsInput())
+    throw Failure{Named(filter, " is an output filter: its data goes on into the filter attached to it")};
+  return ReadRest(filter, nullptr);
+}
+
+std::string ReadRest(Filter& filter, std::uint64_t* counted) {
+  // Read in large steps, so that codecs fill the string directly.
+  constexpr std::size_t kStep = std::size_t{1} << 20;
+  std::string bytes;
+  for (;;) {
+    const std::size_t at = bytes.size();
+    bytes.resize(at + kStep);
+    std::size_t got = 0;
+    try {
+      got = filter.Read(reinterpret_cast<std::uint8_t*>(bytes.data() + at), kStep);
+    } catch (...) {
+      bytes.resize(at);
+      throw;
+    }
+    bytes.resize(at + got);
+    if (counted) *counted += got;
+    if (got == 0) break;
+  }
+  return bytes;
+}
+
+void RequireEncoders(const Filter& chain) {
+  for (const Filter* f = &chain; f; f = f->Attached()) {
+    if (f->DecodeName()) continue;
+    throw Failure{"the filter chain to encode through holds " + Named(*f, ", which is no encoder") +
+                  "; give encoders only, with nothing attached to the last"};
+  }
+}
+
+Encoded EncodeThrough(std::unique_ptr<Filter> chain, std::unique_ptr<Filter> data) {
+  if (!chain) throw Failure{"null filter"};
+  RequireEncoders(*chain);
+  // Taken apart and put together again over the data, so that every encoder
+  // starts afresh reading from the one below it.
+  std::vector<std::unique_ptr<Filter>> parts;
+  for (std::unique_ptr<Filter> f = std::move(chain); f;) {
+    std::unique_ptr<Filter> below = f->ReleaseAttached();
+    parts.push_back(std::move(f));
+    f = std::move(below);
+  }
+  Encoded result;
+  for (const auto& part : parts) result.filters.emplace_back(part->DecodeName());
+  std::unique_ptr<Filter> top = std::move(data);
+  for (auto it = parts.rbegin(); it != parts.rend(); ++it) {
+    (*it)->Attach(top);
+    top = std::move(*it);
+  }
+  result.bytes = DataOf(*top);
+  return result;
+}
 
 // ---- Handles
 

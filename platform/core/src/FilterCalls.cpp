@@ -122,6 +122,18 @@ void WriteText(Writer& w, const char* text) {
 }
 
 }  // namespace
+
+std::string ReadToEnd(QVX_FilterReader reader) {
+  Reader& r = ReaderOf(reader);
+  return ReadRest(r.Target(), &r.count);
+}
+
+void WriteThrough(QVX_FilterWriter writer, std::string_view bytes) {
+  Writer& w = WriterOf(writer);
+  w.Target().Write(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+  w.count += bytes.size();
+}
+
 }  // namespace qvx::filters
 
 using qvx::Failure;
@@ -285,13 +297,14 @@ QVX_exception_ QVX_FilterWriteToFile(QVX_Filter filter, QVX_UString path, QVX_Bo
 }
 
 // ---- Encoders and mapped files. The encoders consume their input: once
-// taken, a refusal releases it.
+// taken, a refusal releases it. Without an input (the null handle) an
+// encoder has nothing attached: a chain to encode a stream's data through.
 
 QVX_exception_ QVX_FilterCreateASCII85Encode(QVX_Filter input, QVX_Int32 line_length, QVX_Size buffer_size,
                                              QVX_Filter* result) {
   return qvx::Call(__func__, {}, [&] {
     QVX_Filter& out = Out(result);
-    std::unique_ptr<Filter> taken = Take(input);
+    std::unique_ptr<Filter> taken = input ? Take(input) : nullptr;
     out = Give(ASCII85Encode(std::move(taken), line_length, buffer_size));
   });
 }
@@ -300,7 +313,7 @@ QVX_exception_ QVX_FilterCreateFlateEncode(QVX_Filter input, QVX_Int32 level, QV
                                            QVX_Filter* result) {
   return qvx::Call(__func__, {}, [&] {
     QVX_Filter& out = Out(result);
-    std::unique_ptr<Filter> taken = Take(input);
+    std::unique_ptr<Filter> taken = input ? Take(input) : nullptr;
     out = Give(FlateEncode(std::move(taken), level, buffer_size));
   });
 }

@@ -887,6 +887,13 @@ std::unique_ptr<Filter> Over(std::unique_ptr<Codec> codec, std::unique_ptr<Filte
   return codec;
 }
 
+// An encoder over a filter, or over nothing yet: a chain to encode a
+// stream's data through, or to attach a filter to later.
+std::unique_ptr<Filter> Encoder(std::unique_ptr<Codec> codec, std::unique_ptr<Filter> attached) {
+  if (!attached) return codec;
+  return Over(std::move(codec), std::move(attached));
+}
+
 std::unique_ptr<Transform> WithPredictor(std::unique_ptr<Transform> decoder, const DecodeParams& params) {
   if (params.predictor == 1) return decoder;
   if (params.predictor == 2)
@@ -928,14 +935,14 @@ std::unique_ptr<Filter> FlateEncode(std::unique_ptr<Filter> attached, int level,
     const QVX_Int32 fallback = DefaultFlateLevel();
     level = fallback >= 0 && fallback <= 9 ? fallback : Z_DEFAULT_COMPRESSION;
   }
-  return Over(std::make_unique<Codec>("FlateEncode", "FlateDecode", std::make_unique<Deflate>(level), size),
-              std::move(attached));
+  return Encoder(std::make_unique<Codec>("FlateEncode", "FlateDecode", std::make_unique<Deflate>(level), size),
+                 std::move(attached));
 }
 
 std::unique_ptr<Filter> ASCII85Encode(std::unique_ptr<Filter> attached, int line_length, std::size_t buffer_size) {
   if (line_length < 0) throw Failure{"line length " + std::to_string(line_length) + " is negative"};
   const std::size_t size = BufferSize(buffer_size);
-  return Over(
+  return Encoder(
       std::make_unique<Codec>("ASCII85Encode", "ASCII85Decode", std::make_unique<ASCII85Encoder>(line_length), size),
       std::move(attached));
 }
@@ -984,6 +991,13 @@ std::unique_ptr<Filter> DecoderChain(const Node* filter, const Node* parms, std:
   const Node& names = Visible(*const_cast<Node*>(filter));
   const Node* params = parms ? &Visible(*const_cast<Node*>(parms)) : nullptr;
   if (names.type == NodeType::Null) return source;
+  // A filter this library does not decode is named before its parameters are read.
+  auto known = [](const Node& name) {
+    if (name.type == NodeType::Name && !Decodes(name.bytes)) throw Failure{"the " + name.bytes + " filter is not supported"};
+  };
+  known(names);
+  if (names.type == NodeType::Array)
+    for (const auto& item : names.items) known(Visible(*item));
   if (names.type == NodeType::Name) {
     if (params && params->type == NodeType::Array)
       return Decoder(names.bytes, ParamsOf(params->items.empty() ? nullptr : params->items[0].get()),

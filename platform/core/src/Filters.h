@@ -35,6 +35,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Handles.h"
@@ -175,7 +176,8 @@ struct DecodeParams {
 };
 
 // Encoders over an input filter (reading it) or an output filter (writing
-// into it), which they own. level: -1 to 9 (-1 the library's default);
+// into it), which they own, or over nothing (null): a chain to encode a
+// stream's data through, or to attach a filter to later. level: -1 to 9 (-1 the library's default);
 // line_length: 0 for one line; buffer_size: the encoder's buffer, taken
 // between 64 bytes and 1 MiB. Throw Failure for values outside.
 std::unique_ptr<Filter> FlateEncode(std::unique_ptr<Filter> attached, int level, std::size_t buffer_size = 256);
@@ -196,6 +198,36 @@ bool Decodes(const std::string& name);
 std::unique_ptr<Filter> DecoderChain(const Node* filter, const Node* parms, std::unique_ptr<Filter> source);
 // The parameters in a /DecodeParms dictionary (defaults for null / absent).
 DecodeParams ParamsOf(const Node* dict);
+
+// ---- Whole data
+
+// Everything an input filter delivers from its position to the end of its
+// data (consuming it), or the bytes a memory sink holds. Throws Failure for
+// other output filters and for bad data.
+std::string DataOf(Filter& filter);
+// Everything an input filter delivers from its position on, each byte also
+// added to *counted when that is given.
+std::string ReadRest(Filter& filter, std::uint64_t* counted);
+// Everything a filter reader still delivers, to the end of its filter's
+// data, counted as read through the reader.
+std::string ReadToEnd(QVX_FilterReader reader);
+// Writes bytes into a filter writer's filter, counted as written through it.
+void WriteThrough(QVX_FilterWriter writer, std::string_view bytes);
+
+// ---- Encoding a stream's data through a chain
+// A chain to encode through is made of encoders only (filters with a
+// DecodeName), nothing attached to the last one.
+
+// Throws Failure naming the first filter of the chain that is no encoder.
+void RequireEncoders(const Filter& chain);
+struct Encoded {
+  std::string bytes;
+  // The decoders that undo it, first applied first: the stream's /Filter.
+  std::vector<std::string> filters;
+};
+// Encodes the data of the input filter `data` through `chain`, taking both;
+// throws Failure (destroying both) for a chain that RequireEncoders refuses.
+Encoded EncodeThrough(std::unique_ptr<Filter> chain, std::unique_ptr<Filter> data);
 
 // ---- Handles
 

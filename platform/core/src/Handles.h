@@ -41,6 +41,8 @@ static_assert(sizeof(void*) == 8, "handle tokens are packed into 64-bit pointer 
   X(SDFDoc, 40)             \
   X(PDFDoc, 41)             \
   X(FDFDoc, 42)             \
+  X(Page, 48)               \
+  X(PageSet, 49)            \
   X(NameTree, 64)           \
   X(NumberTree, 65)         \
   X(SecurityHandler, 66)    \

@@ -10,6 +10,7 @@
 
 #include "Call.h"
 #include "Handles.h"
+#include "Iterators.h"
 #include "QVX.h"
 
 namespace qvx {
@@ -88,6 +89,19 @@ QVX_exception_ Unlogged(const char* name, Body&& body) noexcept {
 }
 
 }  // namespace
+
+QVX_Iterator NewRecordIterator(const void* records, std::size_t size, std::size_t count, std::size_t position) {
+  if (size == 0) throw Failure{"element size below 1"};
+  const std::size_t stride = (size + kAlign - 1) / kAlign * kAlign;
+  if (count != 0 && stride > kMaxBlockBytes / count) throw Failure{"too many elements"};
+  return Publish(std::make_shared<const Block>(records, size, count), position);
+}
+
+const void* CurrentRecord(QVX_Iterator handle) {
+  IteratorObject& iterator = IteratorOf(handle);
+  return iterator.AtElement() ? iterator.block->At(iterator.position) : nullptr;
+}
+
 }  // namespace qvx
 
 using qvx::Failure;

@@ -27,6 +27,36 @@ M& MatrixOf(M* matrix, const char* what = "null matrix") {
   return Required(matrix, what);
 }
 
+// A number kept as a mantissa and a power of two, so that a product of two
+// doubles (a term of a determinant) neither overflows nor underflows: a
+// matrix whose determinant lies outside a double's range (a diagonal of
+// 1e300, or of 1e-300) is still inverted when its inverse is a matrix of
+// doubles.
+struct Wide {
+  double mantissa;  // zero, or of magnitude in [0.25, 1)
+  int exponent;
+};
+
+Wide Times(double x, double y) {
+  int ex = 0, ey = 0;
+  const double mx = std::frexp(x, &ex), my = std::frexp(y, &ey);
+  return Wide{mx * my, ex + ey};
+}
+
+Wide Minus(Wide p, Wide q) {
+  if (q.mantissa == 0) return p;
+  if (p.mantissa == 0) return Wide{-q.mantissa, q.exponent};
+  const int e = p.exponent > q.exponent ? p.exponent : q.exponent;
+  return Wide{std::ldexp(p.mantissa, p.exponent - e) - std::ldexp(q.mantissa, q.exponent - e), e};
+}
+
+// x / d, rounded once to a double (zero or infinite beyond its range).
+double Over(double x, Wide d) {
+  int ex = 0;
+  const double mx = std::frexp(x, &ex);
+  return std::ldexp(mx / d.mantissa, ex - d.exponent);
+}
+
 void PreMultiply(QVX_matrix2d* matrix, const QVX_matrix2d& t) {
   QVX_matrix2d& m = MatrixOf(matrix);
   m = Product(t, m);
@@ -79,9 +109,12 @@ QVX_exception_ QVX_Matrix2DInverse(const QVX_matrix2d* matrix, QVX_matrix2d* res
   return qvx::Call(__func__, {}, [&] {
     const QVX_matrix2d m = qvx::MatrixOf(matrix);
     QVX_matrix2d& out = qvx::MatrixOf(result, "null result matrix");
-    const double det = m.m_a * m.m_d - m.m_b * m.m_c;
-    if (det == 0 || !std::isfinite(det)) throw Failure{"matrix is not invertible"};
-    const double a = m.m_d / det, b = -m.m_b / det, c = -m.m_c / det, d = m.m_a / det;
+    if (!std::isfinite(m.m_a) || !std::isfinite(m.m_b) || !std::isfinite(m.m_c) || !std::isfinite(m.m_d))
+      throw Failure{"matrix is not invertible"};
+    const qvx::Wide det = qvx::Minus(qvx::Times(m.m_a, m.m_d), qvx::Times(m.m_b, m.m_c));
+    if (det.mantissa == 0) throw Failure{"matrix is not invertible"};
+    const double a = qvx::Over(m.m_d, det), b = -qvx::Over(m.m_b, det), c = -qvx::Over(m.m_c, det),
+                 d = qvx::Over(m.m_a, det);
     out = QVX_matrix2d{a, b, c, d, -(m.m_h * a + m.m_v * c), -(m.m_h * b + m.m_v * d)};
   });
 }

@@ -332,6 +332,18 @@ bool Live(const TableEntry* entry) { return entry && !entry->free; }
 
 void WriteObject(const Node& node, std::string& out, bool hex_strings) { Serialise(node, out, hex_strings, false); }
 
+void WriteStandalone(const Node& node, std::string& out) {
+  if (node.type != NodeType::Stream) {
+    Serialise(node, out, false, false);
+    return;
+  }
+  Serialise(node, out, false, true);
+  out.resize(out.size() - 2);  // ">>"
+  out += "/Length " + std::to_string(node.bytes.size()) + ">>\nstream\n";
+  out += node.bytes;
+  out += "\nendstream";
+}
+
 PreparedSave PrepareSave(Document& doc, std::uint32_t flags, const char* header) {
   doc.Trailer();  // refused while locked for want of a password
   const bool incremental = flags & kIncremental, hex = flags & kHexStrings, omit = flags & kOmitXref,

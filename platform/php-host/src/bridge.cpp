@@ -10,12 +10,12 @@
 
 #include <cctype>
 #include <climits>
+#include <cstddef>
 #include <cstring>
 #include <deque>
 #include <memory>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -45,6 +45,10 @@ std::string last_fatal;
 
 class Sink : public engine::EventSink {
  public:
+  bool handled(int level, std::string_view text) override {
+    (void)level;
+    return host->recoverable(::text(text)) != 0;
+  }
   void message(int level, std::string_view text) override {
     if (engine::is_fatal_level(level)) last_fatal.assign(text);
     host->message(level, ::text(text));
@@ -68,10 +72,45 @@ struct Kept {
 };
 std::vector<Kept> kept_values;
 
+// Engine objects standing for PHP objects tell the PHP side when the engine
+// lets go of its last reference to one, besides the bridge's own.
+zend_object_handlers twin_handlers;
+zend_object_handler_fn std_del_ref = nullptr;
+
+void twin_del_ref(zval* object) {
+  const zend_object_handle handle = object->value.obj.handle;
+  std_del_ref(object);
+  if (!engine::object_alive(handle) || engine::object_refcount(handle) != 1) return;
+  if (auto found = tokens.find(handle); found != tokens.end()) host->object_unused(found->second);
+}
+
 void* token_of(const zval* object) {
   if (!object || object->type != IS_OBJECT) return nullptr;
   auto found = tokens.find(object->value.obj.handle);
   return found == tokens.end() ? nullptr : found->second;
+}
+
+// ---- resources of the PHP side ----
+
+std::deque<std::string> foreign_names;
+std::unordered_map<std::string, int> foreign_types;  // type name -> engine list id
+std::vector<bool> foreign_ids;  // by engine list id: a type of the PHP side
+
+void foreign_dtor(zend_rsrc_list_entry* entry) {
+  if (entry && entry->ptr) host->drop_token(entry->ptr);
+}
+
+int foreign_type(std::string_view name) {
+  std::string key(name);
+  if (auto found = foreign_types.find(key); found != foreign_types.end()) return found->second;
+  foreign_names.emplace_back(key);
+  int id = zend_register_list_destructors_ex(foreign_dtor, nullptr, foreign_names.back().c_str(), 0);
+  foreign_types.emplace(key, id);
+  if (id > 0) {
+    if (static_cast<size_t>(id) >= foreign_ids.size()) foreign_ids.resize(static_cast<size_t>(id) + 1);
+    foreign_ids[static_cast<size_t>(id)] = true;
+  }
+  return id;
 }
 
 // ---- the script world ----
@@ -90,7 +129,12 @@ class World : public engine::ScriptWorld {
     std::string declared(view(desc.name));
     std::string parent_name(view(desc.parent));
     std::vector<std::string> methods;
-    for (uint32_t i = 0; i < desc.method_count; ++i) methods.emplace_back(view(desc.methods[i]));
+    std::vector<uint32_t> method_flags;
+    for (uint32_t i = 0; i < desc.method_count; ++i) {
+      methods.emplace_back(view(desc.methods[i]));
+      method_flags.push_back(desc.method_flags ? desc.method_flags[i] : uint32_t{VLM_METHOD_PUBLIC});
+    }
+    const zend_uint flags = desc.flags;
     zend_class_entry* parent = nullptr;
     if (!parent_name.empty()) {
       zend_class_entry** found = lookup_class(parent_name);
@@ -104,11 +148,32 @@ class World : public engine::ScriptWorld {
     }
     auto slot = std::make_shared<Slot>();
     slot->entry = engine::create_class(declared, parent);
-    for (const std::string& method : methods) engine::add_method(slot->entry, method);
+    slot->entry->ce_flags = flags;
+    for (size_t i = 0; i < methods.size(); ++i) engine::add_method(slot->entry, methods[i], method_flags[i]);
     classes_.emplace(declared_key, slot);
     if (key != declared_key) classes_.emplace(key, slot);
     made_.push_back(slot);
     return &slot->entry;
+  }
+
+  long precision() override { return host->precision(); }
+  bool exception_pending() override { return host->exception_pending() != 0; }
+  void drop_exception() override { host->drop_exception(); }
+
+  long resource_id(long engine_id) override {
+    if (engine_id < 0) return -engine_id;  // a closed resource of the script's
+    int type = -1;
+    void* record = _zend_list_find(static_cast<int>(engine_id), &type);
+    const bool foreign = record && type > 0 && static_cast<size_t>(type) < foreign_ids.size() &&
+                         foreign_ids[static_cast<size_t>(type)];
+    return host->script_resource_id(engine_id, foreign ? record : nullptr);
+  }
+
+  zend_class_entry* calling_scope() override {
+    vlm_text name{};
+    if (!host->calling_scope(&name)) return nullptr;
+    zend_class_entry** ce = lookup_class(view(name));
+    return ce ? *ce : nullptr;
   }
 
   int call_method(zval* object, zend_function* method, std::span<zval* const> args, zval** result) override {
@@ -133,6 +198,11 @@ class World : public engine::ScriptWorld {
     return status == 0 ? SUCCESS : FAILURE;
   }
 
+  // The script's objects run their destructors in php, when php lets them
+  // go; the engine's objects standing for them, or copied out to php, never
+  // run one of their own.
+  void destruct(zval*, zend_function*) override {}
+
   // The classes made for this request die with it.
   void end_request() {
     classes_.clear();
@@ -154,26 +224,6 @@ class World : public engine::ScriptWorld {
   zend_class_entry* exception_class_ = nullptr;
 };
 World world;
-
-// ---- resources of the PHP side ----
-
-std::deque<std::string> foreign_names;
-std::unordered_map<std::string, int> foreign_types;  // type name -> engine list id
-std::unordered_set<int> foreign_ids;
-
-void foreign_dtor(zend_rsrc_list_entry* entry) {
-  if (entry && entry->ptr) host->drop_token(entry->ptr);
-}
-
-int foreign_type(std::string_view name) {
-  std::string key(name);
-  if (auto found = foreign_types.find(key); found != foreign_types.end()) return found->second;
-  foreign_names.emplace_back(key);
-  int id = zend_register_list_destructors_ex(foreign_dtor, nullptr, foreign_names.back().c_str(), 0);
-  foreign_types.emplace(key, id);
-  foreign_ids.insert(id);
-  return id;
-}
 
 // ---- outcomes ----
 
@@ -206,7 +256,11 @@ void fatal(vlm_outcome* o, std::string_view message) {
   o->fatal_message = text(outcome_text.fatal_message);
 }
 
-// An exception left pending outside a call (by a destructor) is taken here.
+// Engine calls running (from the PHP side), nested ones included.
+int calls_running = 0;
+
+// An exception left pending by a destructor is taken here; one left pending
+// in the middle of an engine call stays the call's.
 bool take_pending_exception(vlm_outcome* o) {
   zval* ex = executor_globals.exception;
   if (!ex) return false;
@@ -268,7 +322,9 @@ void find_core_test() {
 // ---- the module's tables ----
 
 std::vector<std::string> function_names;
+std::vector<const engine::Function*> functions;  // by index of the module's table
 std::vector<std::string> resource_type_names;
+std::vector<int> resource_type_ids;  // the engine's list ids of those types
 
 struct ConstantRecord {
   std::string name;
@@ -352,15 +408,26 @@ using QVX_Iterator = QVX_Iterator_s*;
 struct QVX_exception_s;
 using QVX_exception_ = QVX_exception_s*;
 
+struct QVX_Filter_s;
+using QVX_Filter = QVX_Filter_s*;
+struct QVX_UString_s;
+using QVX_UString = QVX_UString_s*;
+
 struct CoreExtras {
   bool clock = false;
   bool iterators = false;
+  bool sinks = false;
   void (*set_clock)(long long) = nullptr;
   void (*use_system_clock)() = nullptr;
   QVX_exception_ (*make_int_iterator)(const int32_t*, int, QVX_Iterator*) = nullptr;
   QVX_exception_ (*make_record_iterator)(const void*, int, int, QVX_Iterator*) = nullptr;
   QVX_exception_ (*destroy_iterator)(QVX_Iterator) = nullptr;
   const char* (*message)(QVX_exception_) = nullptr;
+  QVX_exception_ (*memory_sink)(QVX_Filter*) = nullptr;
+  QVX_exception_ (*file_filter)(QVX_UString, int32_t, QVX_Filter*) = nullptr;
+  QVX_exception_ (*destroy_filter)(QVX_Filter) = nullptr;
+  QVX_exception_ (*make_string)(const char*, int, int, QVX_UString*) = nullptr;
+  QVX_exception_ (*destroy_string)(QVX_UString) = nullptr;
 };
 CoreExtras extras;
 
@@ -374,8 +441,15 @@ void find_core_extras() {
   bind(lib, extras.make_record_iterator, "QVX_TestMakeRecordIterator", iterators);
   bind(lib, extras.destroy_iterator, "QVX_IteratorDestroy", iterators);
   bind(lib, extras.message, "QVX_GetMessage", iterators);
+  bool sinks = iterators;
+  bind(lib, extras.memory_sink, "QVX_FilterCreateMemorySink", sinks);
+  bind(lib, extras.file_filter, "QVX_FilterCreateFileFilter", sinks);
+  bind(lib, extras.destroy_filter, "QVX_FilterDestroy", sinks);
+  bind(lib, extras.make_string, "QVX_UStringCreateFromCharString", sinks);
+  bind(lib, extras.destroy_string, "QVX_UStringDestroy", sinks);
   extras.clock = clock;
   extras.iterators = iterators;
+  extras.sinks = sinks;
   dlclose(lib);
 }
 
@@ -405,9 +479,26 @@ struct ModuleRecord {
   int newobject;
 };
 
-// Makes the core iterator with `make`, then the resource the module would
-// make for the bare handle: a record from the engine's allocator owning a
-// heap cell that holds the handle.
+// The resource the module would make for a bare core handle: a record from
+// the engine's allocator owning a heap cell that holds the handle. `destroy`
+// releases the handle when no resource could be made.
+template <class Handle, class Destroy>
+vlm_val* box_handle(Handle handle, int list_id, Destroy destroy, vlm_text* error) {
+  auto* record = static_cast<ModuleRecord*>(_emalloc(sizeof(ModuleRecord)));
+  record->ptr = new Handle(handle);
+  record->newobject = 1;
+  zval* v = engine::new_value();
+  if (zend_register_resource(v, record, list_id) <= 0) {
+    delete static_cast<Handle*>(record->ptr);
+    _efree(record);
+    engine::release(v);
+    destroy(handle);
+    return refuse_iterator(error, "the engine registered no resource");
+  }
+  return out(v);
+}
+
+// Makes the core iterator with `make`, then its "_p_QVX_Iterator" box.
 template <class Make>
 vlm_val* make_iterator(Make make, vlm_text* error) {
   if (!extras.iterators) return refuse_iterator(error, "the core library loaded by the module offers no iterator producers");
@@ -418,18 +509,7 @@ vlm_val* make_iterator(Make make, vlm_text* error) {
     const char* message = extras.message(failure);
     return refuse_iterator(error, message ? message : "the core made no iterator");
   }
-  auto* record = static_cast<ModuleRecord*>(_emalloc(sizeof(ModuleRecord)));
-  record->ptr = new QVX_Iterator(handle);
-  record->newobject = 1;
-  zval* v = engine::new_value();
-  if (zend_register_resource(v, record, iterator_list_id) <= 0) {
-    delete static_cast<QVX_Iterator*>(record->ptr);
-    _efree(record);
-    engine::release(v);
-    extras.destroy_iterator(handle);
-    return refuse_iterator(error, "the engine registered no resource");
-  }
-  return out(v);
+  return box_handle(handle, iterator_list_id, extras.destroy_iterator, error);
 }
 
 vlm_val* core_int_iterator(const int32_t* values, int count, vlm_text* error) {
@@ -439,6 +519,30 @@ vlm_val* core_int_iterator(const int32_t* values, int count, vlm_text* error) {
 vlm_val* core_record_iterator(const void* records, int element_size, int count, vlm_text* error) {
   return make_iterator([&](QVX_Iterator* h) { return extras.make_record_iterator(records, element_size, count, h); },
                        error);
+}
+
+// The list id the module registered for "_p_QVX_Filter"; 0 when none.
+int filter_box_list_id = 0;
+
+vlm_val* core_filter_sink(const char* path, int path_length, vlm_text* error) {
+  if (!extras.sinks) return refuse_iterator(error, "the core library loaded by the module offers no filter sinks");
+  if (!filter_box_list_id) return refuse_iterator(error, "no resource type _p_QVX_Filter of the module was found");
+  if (!engine::in_request()) return refuse_iterator(error, "no request is running");
+  QVX_Filter handle = nullptr;
+  QVX_exception_ failure = nullptr;
+  if (!path) {
+    failure = extras.memory_sink(&handle);
+  } else {
+    QVX_UString text = nullptr;
+    failure = extras.make_string(path, path_length, 5 /* UTF-8 */, &text);
+    if (!failure) failure = extras.file_filter(text, 1 /* write */, &handle);
+    extras.destroy_string(text);
+  }
+  if (failure) {
+    const char* message = extras.message(failure);
+    return refuse_iterator(error, message ? message : "the core made no filter");
+  }
+  return box_handle(handle, filter_box_list_id, extras.destroy_filter, error);
 }
 
 // ---- the core's library-wide settings and selections ----
@@ -604,12 +708,18 @@ int start(const vlm_host_ops* ops, void* entry, char* error, size_t error_size) 
   engine::LoadResult loaded = engine::load_module(module);
   if (!loaded.ok) return fail(loaded.error);
   module_number = loaded.module_number;
-  for (const zend_function_entry* f = module->functions; f && f->fname; ++f) function_names.emplace_back(f->fname);
+  for (const zend_function_entry* f = module->functions; f && f->fname; ++f) {
+    function_names.emplace_back(f->fname);
+    functions.push_back(engine::find_function(f->fname));
+  }
   collect_constants(module_number);
   collect_constants(0);
   resource_type_names = engine::resource_types(module_number);
+  for (const std::string& name : resource_type_names)
+    resource_type_ids.push_back(engine::resource_type_id(name, module_number));
   find_core_test();
   iterator_list_id = engine::resource_type_id("_p_QVX_Iterator", module_number);
+  filter_box_list_id = engine::resource_type_id("_p_QVX_Filter", module_number);
   find_core_extras();
   selection_list_id = engine::resource_type_id("_p_korvane__PDF__Selection", module_number);
   find_core_library();
@@ -620,11 +730,14 @@ void stop() {
   engine::shutdown();
   engine::set_world(nullptr);
   function_names.clear();
+  functions.clear();
   constants.clear();
   resource_type_names.clear();
+  resource_type_ids.clear();
 }
 
 vlm_text module_name() { return text(module && module->name ? module->name : ""); }
+vlm_text module_version() { return module && module->version ? text(module->version) : vlm_text{}; }
 uint32_t function_count() { return static_cast<uint32_t>(function_names.size()); }
 vlm_text function_name(uint32_t i) { return i < function_names.size() ? text(function_names[i]) : vlm_text{}; }
 uint32_t constant_count() { return static_cast<uint32_t>(constants.size()); }
@@ -644,6 +757,10 @@ int constant_at(uint32_t i, vlm_constant* o) {
 uint32_t resource_type_count() { return static_cast<uint32_t>(resource_type_names.size()); }
 vlm_text resource_type_name(uint32_t i) {
   return i < resource_type_names.size() ? text(resource_type_names[i]) : vlm_text{};
+}
+int resource_type_list_id(uint32_t i) { return i < resource_type_ids.size() ? resource_type_ids[i] : 0; }
+const vlm_fn* function_at(uint32_t i) {
+  return i < functions.size() ? reinterpret_cast<const vlm_fn*>(functions[i]) : nullptr;
 }
 
 int request_begin() { return engine::request_begin() ? 0 : -1; }
@@ -671,25 +788,39 @@ void request_end(vlm_request_report* report) {
   }
 }
 
-void call(vlm_text name, uint32_t argc, vlm_val* const* argv, vlm_outcome* o) {
-  *o = vlm_outcome{};
-  engine::CallOutcome r =
-      engine::call_function(view(name), std::span<zval* const>(reinterpret_cast<zval* const*>(argv), argc));
+// The engine reads a call's arguments as the PHP side describes them.
+static_assert(int{VLM_METHOD_STATIC} == engine::kMethodStatic && int{VLM_METHOD_PUBLIC} == engine::kMethodPublic &&
+              int{VLM_METHOD_PROTECTED} == engine::kMethodProtected && int{VLM_METHOD_PRIVATE} == engine::kMethodPrivate);
+static_assert(sizeof(vlm_arg) == sizeof(engine::HostArg) && offsetof(vlm_arg, kind) == offsetof(engine::HostArg, kind) &&
+              offsetof(vlm_arg, size) == offsetof(engine::HostArg, size) &&
+              offsetof(vlm_arg, lval) == offsetof(engine::HostArg, lval));
+static_assert(int{VLM_NULL} == engine::kArgNull && int{VLM_LONG} == engine::kArgLong && int{VLM_DOUBLE} == engine::kArgDouble &&
+              int{VLM_BOOL} == engine::kArgBool && int{VLM_STRING} == engine::kArgString &&
+              int{VLM_RESOURCE} == engine::kArgShared && int{VLM_VALUE} == engine::kArgOwned);
+
+void call(const vlm_fn* fn, uint32_t argc, const vlm_arg* args, vlm_outcome* o) {
+  engine::HostResult r;
+  ++calls_running;
+  engine::call_with(reinterpret_cast<const engine::Function*>(fn), argc,
+                    reinterpret_cast<const engine::HostArg*>(args), &r);
+  --calls_running;
+  o->value = out(r.value);
   switch (r.status) {
     case engine::CallStatus::Returned:
       o->status = VLM_RETURNED;
-      o->value = out(r.result ? r.result : engine::new_value());
+      o->kind = r.kind;
+      o->lval = r.lval;
+      o->dval = r.dval;
       return;
-    case engine::CallStatus::Threw:
-      if (r.result) engine::release(r.result);
-      describe_exception(r.exception, o);
-      engine::release(r.exception);
+    case engine::CallStatus::Threw: {
+      zval* ex = executor_globals.exception;
+      executor_globals.exception = nullptr;
+      describe_exception(ex, o);
+      engine::release(ex);
       return;
+    }
     case engine::CallStatus::Fatal:
-      fatal(o, r.fatal_message);
-      return;
-    case engine::CallStatus::NoSuchFunction:
-      o->status = VLM_NO_FUNCTION;
+      fatal(o, engine::fatal_message());
       return;
     default:
       o->status = VLM_REFUSED;
@@ -704,7 +835,7 @@ void release(vlm_val* value, vlm_outcome* o) {
     fatal(o, last_fatal);
     return;
   }
-  take_pending_exception(o);
+  if (calls_running == 0) take_pending_exception(o);
 }
 
 void add_ref(vlm_val* value) { engine::add_ref(in(value)); }
@@ -732,11 +863,12 @@ vlm_val* copy(const vlm_val* value) {
   return out(v);
 }
 
-vlm_val* new_closed_resource() {
-  // Resource ids start at 1, so id 0 is never a live resource.
+vlm_val* new_closed_resource(long script_id) {
+  // Resource ids start at 1, so no id below 1 is ever a live resource; the
+  // script's id stands negated.
   zval* v = engine::new_value();
   v->type = IS_RESOURCE;
-  v->value.lval = 0;
+  v->value.lval = script_id > 0 ? -script_id : 0;
   return out(v);
 }
 
@@ -755,6 +887,12 @@ vlm_val* object_for_token(void* token, vlm_text class_name, int* made) {
     engine::release(v);
     return nullptr;
   }
+  if (!std_del_ref) {
+    twin_handlers = *v->value.obj.handlers;
+    std_del_ref = twin_handlers.del_ref;
+    twin_handlers.del_ref = twin_del_ref;
+  }
+  v->value.obj.handlers = &twin_handlers;
   twins.emplace(token, v);
   tokens.emplace(v->value.obj.handle, token);
   if (made) *made = 1;
@@ -781,7 +919,7 @@ void token_clear(void* token, vlm_outcome* o) {
     fatal(o, last_fatal);
     return;
   }
-  take_pending_exception(o);
+  if (calls_running == 0) take_pending_exception(o);
 }
 
 void forget_token(void* token) {
@@ -794,6 +932,67 @@ void forget_token(void* token) {
 }
 
 void object_set(vlm_val* object, vlm_text name, vlm_val* value) { engine::set_property(in(object), view(name), in(value)); }
+
+// Whether a property keeps its value: the same scalar or string, the same
+// resource, the same object. Arrays are always replaced.
+bool same_value(const zval* a, const zval* b) {
+  if (a->type != b->type) return false;
+  switch (a->type) {
+    case IS_NULL:
+      return true;
+    case IS_LONG:
+    case IS_BOOL:
+    case IS_RESOURCE:
+      return a->value.lval == b->value.lval;
+    case IS_DOUBLE:
+      return std::memcmp(&a->value.dval, &b->value.dval, sizeof(double)) == 0;
+    case IS_STRING:
+      return a->value.str.len == b->value.str.len &&
+             std::memcmp(a->value.str.val, b->value.str.val, static_cast<size_t>(a->value.str.len)) == 0;
+    case IS_OBJECT:
+      return a->value.obj.handle == b->value.obj.handle;
+    default:
+      return false;
+  }
+}
+
+struct Sync {
+  zval* object;
+  uint32_t count;
+  const vlm_entry* entries;
+};
+
+void sync_properties(void* context) {
+  auto* sync = static_cast<Sync*>(context);
+  HashTable* props = sync->object->value.obj.handlers->get_properties(sync->object);
+  zval current{};
+  current.type = IS_ARRAY;
+  current.value.ht = props;
+  auto present = engine::array_entries(&current);
+  bool same_keys = present.size() == sync->count;
+  for (uint32_t i = 0; same_keys && i < sync->count; ++i)
+    same_keys = present[i].first.is_string && present[i].first.name == view(sync->entries[i].name);
+  if (!same_keys) engine::hash_clean(props);
+  for (uint32_t i = 0; i < sync->count; ++i) {
+    zval* value = in(sync->entries[i].value);
+    if (same_keys && same_value(present[i].second, value))
+      engine::release(value);
+    else
+      engine::set_property(sync->object, view(sync->entries[i].name), value);
+  }
+}
+
+void object_sync(vlm_val* object, uint32_t count, const vlm_entry* entries, vlm_outcome* o) {
+  *o = vlm_outcome{};
+  zval* v = in(object);
+  if (v->type != IS_OBJECT || !v->value.obj.handlers || !v->value.obj.handlers->get_properties) {
+    for (uint32_t i = 0; i < count; ++i) engine::release(in(entries[i].value));
+    return;
+  }
+  Sync sync{v, count, entries};
+  last_fatal.clear();
+  if (!engine::guarded(sync_properties, &sync)) fatal(o, last_fatal);
+}
 
 int kind(const vlm_val* v) { return in(v)->type; }
 long long_of(const vlm_val* v) { return in(v)->value.lval; }
@@ -821,6 +1020,24 @@ void array_walk(const vlm_val* array, vlm_entry_fn fn, void* context) {
 
 long resource_id(const vlm_val* v) { return in(v)->type == IS_RESOURCE ? in(v)->value.lval : 0; }
 
+void resource_info(const vlm_val* v, vlm_resource_info* o) {
+  *o = vlm_resource_info{};
+  if (in(v)->type != IS_RESOURCE) return;
+  o->id = in(v)->value.lval;
+  o->sole = in(v)->refcount__gc == 1 && !in(v)->is_ref__gc;
+  int list_id = -1;
+  void* record = _zend_list_find(static_cast<int>(o->id), &list_id);
+  if (list_id <= 0) return;
+  o->list_id = list_id;
+  if (static_cast<size_t>(list_id) < foreign_ids.size() && foreign_ids[static_cast<size_t>(list_id)]) o->token = record;
+}
+
+int resource_refcount(const vlm_val* v) {
+  if (in(v)->type != IS_RESOURCE) return 0;
+  int refs = engine::resource_refcount(in(v)->value.lval);
+  return refs < 0 ? 0 : refs;
+}
+
 vlm_text resource_type(const vlm_val* v) {
   if (in(v)->type != IS_RESOURCE) return vlm_text{};
   const char* name = zend_rsrc_list_get_rsrc_type(static_cast<int>(in(v)->value.lval));
@@ -831,7 +1048,9 @@ void* foreign_token(const vlm_val* v) {
   if (in(v)->type != IS_RESOURCE) return nullptr;
   int type = -1;
   void* record = _zend_list_find(static_cast<int>(in(v)->value.lval), &type);
-  return record && foreign_ids.count(type) ? record : nullptr;
+  return record && type > 0 && static_cast<size_t>(type) < foreign_ids.size() && foreign_ids[static_cast<size_t>(type)]
+             ? record
+             : nullptr;
 }
 
 vlm_text object_class(const vlm_val* v, void** token) {
@@ -902,6 +1121,7 @@ void call_user_method(vlm_val* object, vlm_text method, uint32_t argc, vlm_val* 
   *o = vlm_outcome{};
   last_fatal.clear();
   MethodCall call{object ? in(object) : nullptr, method, argc, argv, engine::new_value()};
+  ++calls_running;
   bool completed = engine::guarded(
       [](void* p) {
         auto* c = static_cast<MethodCall*>(p);
@@ -912,6 +1132,7 @@ void call_user_method(vlm_val* object, vlm_text method, uint32_t argc, vlm_val* 
         engine::release(name);
       },
       &call);
+  --calls_running;
   if (!completed) {
     engine::release(call.result);
     fatal(o, last_fatal);
@@ -926,8 +1147,16 @@ void call_user_method(vlm_val* object, vlm_text method, uint32_t argc, vlm_val* 
 }
 
 int keep(vlm_val* value, int counted) {
-  kept_values.push_back(Kept{in(value), counted != 0});
-  if (!counted) engine::release(in(value));
+  zval* v = in(value);
+  if (!counted) {
+    // The bare address of an object is that of the engine object standing
+    // for it, which the bridge keeps; the value handed in is a copy.
+    void* token = token_of(v);
+    zval* address = token ? twins[token] : v;
+    engine::release(v);
+    v = address;
+  }
+  kept_values.push_back(Kept{v, counted != 0});
   return static_cast<int>(kept_values.size() - 1);
 }
 
@@ -948,8 +1177,11 @@ void stats(vlm_engine_stats* s) {
   engine::AllocStats a = engine::alloc_stats();
   s->live_resources = engine::live_resources();
   s->live_objects = engine::live_objects();
-  s->live_blocks = a.live_blocks;
-  s->live_bytes = a.live_bytes;
+  // The values the engine keeps for later calls are its storage, not the
+  // script's.
+  const size_t kept = engine::call_values_kept();
+  s->live_blocks = a.live_blocks - kept;
+  s->live_bytes = a.live_bytes - kept * sizeof(zval_gc_info);
 }
 
 int core_test_available() { return core.available ? 1 : 0; }
@@ -987,12 +1219,15 @@ const vlm_bridge interface = {
     start,
     stop,
     module_name,
+    module_version,
     function_count,
     function_name,
     constant_count,
     constant_at,
     resource_type_count,
     resource_type_name,
+    resource_type_list_id,
+    function_at,
     request_begin,
     request_end,
     call,
@@ -1014,12 +1249,15 @@ const vlm_bridge interface = {
     token_clear,
     forget_token,
     object_set,
+    object_sync,
     kind,
     long_of,
     double_of,
     string_of,
     array_walk,
     resource_id,
+    resource_info,
+    resource_refcount,
     resource_type,
     foreign_token,
     object_class,
@@ -1049,6 +1287,7 @@ const vlm_bridge interface = {
     core_set_clock,
     core_int_iterator,
     core_record_iterator,
+    core_filter_sink,
     core_library_state,
     core_library_font,
     core_library_reset,

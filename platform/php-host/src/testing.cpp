@@ -387,7 +387,8 @@ ZEND_FUNCTION(velmora_test_use_system_clock) {
   set_core_clock(false, 0);
 }
 
-// The resource of a core iterator the bridge made, or the core's refusal.
+// The resource of a core iterator (or another box) the bridge made, or the
+// core's refusal.
 void give_iterator(vlm_val* made, vlm_text error, zval* return_value) {
   if (!made) {
     zend_throw_error(nullptr, "%.*s", static_cast<int>(error.size), error.data ? error.data : "");
@@ -464,12 +465,35 @@ ZEND_FUNCTION(velmora_test_record_iterator) {
   give_iterator(made, error, return_value);
 }
 
+// A core output filter as a "_p_QVX_Filter" box for new_filter to adopt:
+// a memory sink, or with a path a file sink writing that file.
+ZEND_FUNCTION(velmora_test_sink) {
+  zend_string* path = nullptr;
+  ZEND_PARSE_PARAMETERS_START(0, 1)
+  Z_PARAM_OPTIONAL
+  Z_PARAM_STR_OR_NULL(path)
+  ZEND_PARSE_PARAMETERS_END();
+  if (path && ZSTR_LEN(path) > static_cast<size_t>(INT32_MAX)) {
+    zend_argument_value_error(1, "must be at most %d bytes long", INT32_MAX);
+    return;
+  }
+  if (!core_ready()) return;
+  vlm_text error{};
+  vlm_val* made = bridge->core_filter_sink(path ? ZSTR_VAL(path) : nullptr,
+                                           path ? static_cast<int>(ZSTR_LEN(path)) : 0, &error);
+  give_iterator(made, error, return_value);
+}
+
 ZEND_BEGIN_ARG_INFO_EX(arginfo_clock, 0, 0, 1)
 ZEND_ARG_INFO(0, unix_seconds)
 ZEND_END_ARG_INFO()
 
 ZEND_BEGIN_ARG_INFO_EX(arginfo_ints, 0, 0, 1)
 ZEND_ARG_INFO(0, ints)
+ZEND_END_ARG_INFO()
+
+ZEND_BEGIN_ARG_INFO_EX(arginfo_sink, 0, 0, 0)
+ZEND_ARG_INFO(0, path)
 ZEND_END_ARG_INFO()
 
 ZEND_BEGIN_ARG_INFO_EX(arginfo_records, 0, 0, 2)
@@ -655,6 +679,7 @@ const zend_function_entry test_functions[] = {
     ZEND_FE(velmora_test_use_system_clock, arginfo_none)
     ZEND_FE(velmora_test_int_iterator, arginfo_ints)
     ZEND_FE(velmora_test_record_iterator, arginfo_records)
+    ZEND_FE(velmora_test_sink, arginfo_sink)
     ZEND_FE(velmora_test_library_state, arginfo_none)
     ZEND_FE(velmora_test_library_reset, arginfo_none)
     ZEND_FE(velmora_test_selection_fill, arginfo_selection_fill)

@@ -563,6 +563,45 @@ VLM_TEST_FUNCTION(velmora_test_record_iterator) {
   });
 }
 
+// A core output filter as a "_p_QVX_Filter" box for new_filter to adopt: a
+// memory sink, or with a path a file sink writing that file. The module
+// frees the cell (not the filter) with the resource.
+VLM_TEST_FUNCTION(velmora_test_sink) {
+  VLM_UNUSED_PARAMETERS;
+  Args args("velmora_test_sink", ht, {"path"}, 0);
+  std::string path;
+  bool no_path = true;
+  if (!args.ok() || (args.given(0) && !args.text(0, path, true, &no_path))) return;
+  if (path.size() > static_cast<size_t>(INT32_MAX)) {
+    args.refuse_value(0, format("must be at most %d bytes long", INT32_MAX));
+    return;
+  }
+  const int id = list_id("_p_QVX_Filter");
+  if (!id) {
+    raise(error_class, "no resource type _p_QVX_Filter of the module was found");
+    return;
+  }
+  QVX_Filter handle = nullptr;
+  QVX_exception_ failure = nullptr;
+  if (no_path) {
+    failure = QVX_FilterCreateMemorySink(&handle);
+  } else {
+    QVX_UString text = nullptr;
+    failure = QVX_UStringCreateFromCharString(path.data(), static_cast<int>(path.size()), e_qvx_utf8, &text);
+    if (!failure) failure = QVX_FilterCreateFileFilter(text, 1, &handle);
+    QVX_UStringDestroy(text);
+  }
+  if (failure) {
+    const char* message = QVX_GetMessage(failure);
+    raise(error_class, message ? message : "the core made no filter");
+    return;
+  }
+  auto* record = static_cast<ModuleRecord*>(_emalloc(sizeof(ModuleRecord)));
+  record->ptr = new QVX_Filter(handle);
+  record->newobject = 1;
+  zend_register_resource(return_value, record, id);
+}
+
 // ---- the library-wide settings and selections ----
 
 // Every library-wide setting as the core keeps it. The viewer cache size is
@@ -737,6 +776,7 @@ const zend_function_entry functions[] = {
     VLM_ENTRY(velmora_test_use_system_clock),
     VLM_ENTRY(velmora_test_int_iterator),
     VLM_ENTRY(velmora_test_record_iterator),
+    VLM_ENTRY(velmora_test_sink),
     VLM_ENTRY(velmora_test_library_state),
     VLM_ENTRY(velmora_test_library_reset),
     VLM_ENTRY(velmora_test_selection_fill),

@@ -346,17 +346,25 @@ TestWorld::Class& TestWorld::Class::method(std::string_view name, Method body) {
 
 std::string_view TestWorld::Class::name() const { return engine::class_name(ce_); }
 
-TestWorld::~TestWorld() { clear(); }
+TestWorld::~TestWorld() {
+  clear();
+  drop_cleared();
+}
 
 void TestWorld::clear() {
-  for (auto& c : classes_) engine::destroy_class(c->ce_);
+  for (auto& c : classes_) cleared_.push_back(c->ce_);
   classes_.clear();
   functions_.clear();
   calls_.clear();
   autoload_requests_.clear();
 }
 
-TestWorld::Class& TestWorld::define(std::string_view name, std::string_view parent) {
+void TestWorld::drop_cleared() {
+  for (zend_class_entry* ce : cleared_) engine::destroy_class(ce);
+  cleared_.clear();
+}
+
+TestWorld::Class& TestWorld::define(std::string_view name, std::string_view parent, zend_uint flags) {
   if (find(name)) throw std::logic_error("class " + std::string(name) + " is already defined");
   zend_class_entry* parent_ce = nullptr;
   if (!parent.empty()) {
@@ -366,6 +374,7 @@ TestWorld::Class& TestWorld::define(std::string_view name, std::string_view pare
   }
   auto c = std::make_unique<Class>();
   c->ce_ = engine::create_class(name, parent_ce);
+  c->ce_->ce_flags = flags;
   classes_.push_back(std::move(c));
   return *classes_.back();
 }
@@ -410,6 +419,11 @@ int TestWorld::call_method(zval* object, zend_function* method, std::span<zval* 
   return ScriptWorld::call_method(object, method, args, result);
 }
 
+void TestWorld::destruct(zval* object, zend_function* destructor) {
+  for (auto& c : classes_)
+    if (c->ce_ == destructor->common.scope) return ScriptWorld::destruct(object, destructor);
+}
+
 int TestWorld::call_function(std::string_view name, std::span<zval* const> args, zval** result) {
   auto it = functions_.find(lower(name));
   if (it == functions_.end()) return ScriptWorld::call_function(name, args, result);
@@ -419,7 +433,15 @@ int TestWorld::call_function(std::string_view name, std::span<zval* const> args,
 
 // ---- Host ----
 
-void Host::Sink::message(int level, std::string_view text) { host_.events_.push_back(Event{level, std::string(text)}); }
+void Host::Sink::message(int level, std::string_view text) {
+  host_.events_.push_back(Event{level, std::string(text)});
+  if (host_.error_handler_ && !engine::is_fatal_level(level) && level != engine::kCoreWarning) {
+    // Copies: the handler may replace itself, and raise further messages.
+    ErrorHandler handler = host_.error_handler_;
+    const std::string message(text);
+    handler(level, message);
+  }
+}
 void Host::Sink::output(std::string_view text) { host_.printed_.append(text); }
 
 Host::Host() {
@@ -500,9 +522,11 @@ void Host::begin() {
 }
 
 engine::RequestReport Host::end() {
+  error_handler_ = nullptr;
   if (!engine::in_request()) return last_report_;
   Value::release_all();
   last_report_ = engine::request_end();
+  world_.drop_cleared();
   return last_report_;
 }
 

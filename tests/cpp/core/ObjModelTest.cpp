@@ -619,4 +619,58 @@ TEST_F(ObjModelTest, RectanglesAndDatesWorkOnRealObjects) {
   EXPECT_EQ(Message(QVX_DateAttach(&date, box)), "QVX_DateAttach: object is not a string");
 }
 
+TEST_F(ObjModelTest, ADateWithAFieldOutOfRangeIsNoDate) {
+  QVX_Obj d = Dict();
+  struct Case {
+    const char* text;
+    const char* error;  // null: read
+  };
+  const Case cases[] = {
+      {"D:20240229235959+23'59'", nullptr},
+      {"D:2024", nullptr},
+      {"D:20241231Z", nullptr},
+      {"D:99999999999999999999", "QVX_DateAttach: PDF date has a field out of range"},
+      {"D:20241301", "QVX_DateAttach: PDF date has a field out of range"},
+      {"D:20240230", "QVX_DateAttach: PDF date has a field out of range"},
+      {"D:2023022900", "QVX_DateAttach: PDF date has a field out of range"},
+      {"D:20240101240000", "QVX_DateAttach: PDF date has a field out of range"},
+      {"D:20240101006000", "QVX_DateAttach: PDF date has a field out of range"},
+      {"D:20240101000060", "QVX_DateAttach: PDF date has a field out of range"},
+      {"D:20240101000000+99'99'", "QVX_DateAttach: PDF date has a field out of range"},
+      {"D:20240101000000-24'00'", "QVX_DateAttach: PDF date has a field out of range"},
+      {"D:20240101000000+01'60'", "QVX_DateAttach: PDF date has a field out of range"},
+      {"D:x", "QVX_DateAttach: object is not a PDF date"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    QVX_Obj when = nullptr;
+    OK(QVX_ObjPutString(d, "When", c.text, &when));
+    QVX_date date{2001, 2, 3, 4, 5, 6, 0, 0, 0, nullptr};
+    EXPECT_EQ(Message(QVX_DateAttach(&date, when)), c.error ? c.error : "<ok>");
+    if (c.error) {
+      EXPECT_EQ(date.year, 2001) << "a refused date changed the structure";
+      EXPECT_EQ(date.mp_obj, nullptr);
+    } else {
+      QVX_Bool valid = 0;
+      OK(QVX_DateIsValid(&date, &valid));
+      EXPECT_EQ(valid, 1);
+    }
+  }
+}
+
+TEST_F(ObjModelTest, ADateWithAnOffsetOutOfRangeIsNotValid) {
+  struct Case {
+    char ut, hour, minutes;
+    bool valid;
+  };
+  const Case cases[] = {{'+', 23, 59, true}, {'-', 24, 0, false}, {'+', 1, 60, false},
+                        {'Z', 0, 0, true},   {0, 99, 0, false},   {'-', 0, 99, false}};
+  for (const Case& c : cases) {
+    QVX_date date{2024, 1, 1, 0, 0, 0, c.ut, c.hour, c.minutes, nullptr};
+    QVX_Bool valid = 0;
+    OK(QVX_DateIsValid(&date, &valid));
+    EXPECT_EQ(valid != 0, c.valid) << c.ut << " " << int(c.hour) << "'" << int(c.minutes);
+  }
+}
+
 }  // namespace

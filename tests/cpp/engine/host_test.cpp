@@ -59,6 +59,24 @@ TEST_F(HostTest, ConstantsAreReadAsValues) {
   EXPECT_FALSE(host->constant("host_k").has_value());
 }
 
+TEST_F(HostTest, TheErrorHandlerRunsInTheMiddleOfWhatRaisedTheMessageUntilTheRequestEnds) {
+  std::vector<std::string> handled;
+  Value o = Value::object();
+  host->set_error_handler([&](int level, std::string_view message) {
+    handled.push_back(std::to_string(level) + ": " + std::string(message));
+    o.set_property("seen", Value::of(true));  // while the conversion runs
+  });
+  converted(Value::object(), convert_to_long);
+  EXPECT_EQ(handled, std::vector<std::string>{"8: Object of class stdClass could not be converted to int"});
+  EXPECT_TRUE(o.property("seen").as_bool());
+  EXPECT_FALSE(completes([] { zend_error(engine::kError, "fatal"); }));
+  EXPECT_EQ(handled.size(), 1u) << "fatal errors never reach the handler";
+  host->end();
+  host->begin();
+  converted(Value::object(), convert_to_long);
+  EXPECT_EQ(handled.size(), 1u) << "the handler outlived its request";
+}
+
 TEST_F(HostTest, OnlyOneHostAtATime) { EXPECT_THROW(Host second, std::logic_error); }
 
 }  // namespace

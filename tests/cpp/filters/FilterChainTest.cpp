@@ -196,6 +196,31 @@ TEST_F(Chains, AttachingChecksFirstAndLeavesARefusedFilterWithTheCaller) {
   QVX_FilterDestroy(plain);
 }
 
+TEST_F(Chains, AnEncoderMadeOverNothingTakesItsFilterLater) {
+  // Over the null handle: nothing attached yet (a chain to encode through).
+  QVX_Filter outer = nullptr;
+  ASSERT_EQ(Message(QVX_FilterCreateASCII85Encode(Flate(nullptr), 72, 256, &outer)), "<ok>");
+  QVX_Filter inner = Attached(outer);
+  EXPECT_EQ(Name(inner), "FlateEncode");
+  EXPECT_EQ(Attached(inner), nullptr);
+  QVX_Size n = 0;
+  EXPECT_EQ(Message(QVX_FilterSize(outer, &n)), "QVX_FilterSize: FlateEncode has no attached filter");
+  // A refused setting still fails; nothing was handed over.
+  QVX_Filter refused = nullptr;
+  EXPECT_EQ(Message(QVX_FilterCreateFlateEncode(nullptr, 10, 256, &refused)),
+            "QVX_FilterCreateFlateEncode: compression level 10 is outside -1 to 9");
+  ASSERT_EQ(Message(QVX_FilterAttachFilter(inner, Source("abc"))), "<ok>");
+  QVX_FilterReader reader = nullptr;
+  QVX_FilterReaderCreate(outer, &reader);
+  QVX_UChar out[64];
+  QVX_Size got = 0;
+  ASSERT_EQ(Message(QVX_FilterReaderRead(reader, out, sizeof out, &got)), "<ok>");
+  EXPECT_GT(got, 0u);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(out) + got - 2, 2), "~>");
+  QVX_FilterReaderDestroy(reader);
+  QVX_FilterDestroy(outer);
+}
+
 TEST_F(Chains, AnInputIteratorReadsTheSameDataFromItsStart) {
   const std::string data = Sample(10000, 12);
   QVX_Filter encoder = Flate(Source(data));

@@ -232,6 +232,30 @@ TEST_F(Director, TheCoreReachesTheScriptThroughTheTrampolines) {
   delete director;
 }
 
+TEST_F(Director, AHookValueOfAClassWithoutObjectsIsAPlainObject) {
+  std::vector<std::string> classes;
+  auto& cls = host_->world().define("Recorder");
+  auto record = [&](zval*, std::span<zval* const> args) {
+    for (zval* a : args)
+      if (a->type == IS_OBJECT) classes.push_back(Value::borrow(a).class_name());
+    return Value::null();
+  };
+  cls.method("RemoveTileProc", record).method("PartDownloadedProc", record).method("DeluxeCreateTileProc", record);
+  host_->world().define("Int64", {}, ZEND_ACC_EXPLICIT_ABSTRACT_CLASS);
+  host_->world().define("UInt64", {}, ZEND_ACC_INTERFACE);
+  host_->world().define("QVX_PDFDoc", {}, ZEND_ACC_TRAIT);
+  Value object = Value::object({}, "Recorder");
+  SwigDirector_Callback director(object.get());
+  void* data = static_cast<korvane::PDF::Callback*>(&director);
+  using korvane::PDF::Callback;
+  QVX_TestSendRemoveTile(&Callback::StaticRemoveTileProc, data, 1, 2, 3, 4);
+  QVX_TestSendPartDownloaded(&Callback::StaticPartDownloadedProc, 1, nullptr, 2, 3, "part", data);
+  char buffer[] = "tile";
+  Callback::StaticDeluxeCreateTileProc(data, buffer, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  EXPECT_EQ(classes, (std::vector<std::string>{"stdClass", "stdClass", "stdClass", "stdClass"}));
+  EXPECT_TRUE(host_->in_request()) << "a hook value's class ended the script";
+}
+
 TEST_F(Director, CellValuesReachTheHooksThroughTheFlatFunctions) {
   std::vector<long long> got;
   auto& cls = host_->world().define("Tiles");
@@ -291,8 +315,8 @@ TEST_F(Director, TheTileHooksSixtyFourBitArgument) {
       {std::string("12\0" "34x", 5), 12},
       {2.9, 2},
       {-2.9, -2},
-      {std::nan(""), 0},
-      {HUGE_VAL, 0},
+      {std::nan(""), LLONG_MIN},
+      {HUGE_VAL, LLONG_MIN},
       {1e19, static_cast<long long>(10000000000000000000ULL)},
       {true, 1},
       {nullptr, 0},

@@ -14,7 +14,7 @@ function attempt(callable $call) {
 }
 
 velmora_test_log_enable(true);
-foreach (['gschangesiterator', 'uint32iterator', 'chariterator'] as $class) {
+foreach (['gschangesiterator', 'uint32iterator', 'pageiterator', 'chariterator'] as $class) {
     $it = call_user_func("new_$class");
     printf("%s: %s, owns %d\n", $class, get_resource_type($it), swig_VelmoraPHP_get_newobject($it));
     foreach (['next', 'current', 'hasnext', 'destroy'] as $op) {
@@ -54,6 +54,14 @@ uint32iterator: _p_korvane__Common__IteratorT_unsigned_int_t, owns 1
   mp_impl_get: _p_QVX_Iterator, owns 1
   adopted: _p_korvane__Common__IteratorT_unsigned_int_t; next "Null Iterator" code -3
   copy of an empty one: "QVX_IteratorAssign: null source iterator" code -3
+pageiterator: _p_korvane__Common__IteratorT_korvane__PDF__Page_t, owns 1
+  next     "Null Iterator" code -3
+  current  "Null Iterator" code -3
+  hasnext  "Null Iterator" code -3
+  destroy  gave NULL
+  mp_impl_get: _p_QVX_Iterator, owns 1
+  adopted: _p_korvane__Common__IteratorT_korvane__PDF__Page_t; next "Null Iterator" code -3
+  copy of an empty one: "QVX_IteratorAssign: null source iterator" code -3
 chariterator: _p_korvane__Common__IteratorT_QVX_chardata_t, owns 1
   next     "Null Iterator" code -3
   current  "Null Iterator" code -3
@@ -63,6 +71,8 @@ chariterator: _p_korvane__Common__IteratorT_QVX_chardata_t, owns 1
   adopted: _p_korvane__Common__IteratorT_QVX_chardata_t; next "Null Iterator" code -3
   copy of an empty one: "QVX_IteratorAssign: null source iterator" code -3
 QVX_IteratorDestroy
+QVX_IteratorDestroy
+QVX_IteratorAssign (failed)
 QVX_IteratorDestroy
 QVX_IteratorAssign (failed)
 QVX_IteratorDestroy

@@ -212,6 +212,15 @@ union _zend_function {
 
 enum { ZEND_INTERNAL_FUNCTION = 1, ZEND_USER_FUNCTION = 2 };
 
+// Class flags (ce_flags): classes whose objects cannot be made. A trait's
+// flags include the explicit-abstract bit.
+enum : zend_uint {
+  ZEND_ACC_IMPLICIT_ABSTRACT_CLASS = 0x10,
+  ZEND_ACC_EXPLICIT_ABSTRACT_CLASS = 0x20,
+  ZEND_ACC_INTERFACE = 0x80,
+  ZEND_ACC_TRAIT = 0x120,
+};
+
 // The engine's executor globals; only the named fields are used across the
 // boundary, the gaps belong to the engine.
 typedef struct _zend_executor_globals {

@@ -197,8 +197,9 @@ class TestWorld : public engine::ScriptWorld {
   ~TestWorld() override;
 
   // Defines a class; a parent's methods are inherited with the parent as their
-  // scope (define the parent's methods first).
-  Class& define(std::string_view name, std::string_view parent = {});
+  // scope (define the parent's methods first). `flags` are the class's
+  // (ZEND_ACC_INTERFACE for an interface, ...).
+  Class& define(std::string_view name, std::string_view parent = {}, zend_uint flags = 0);
   Class* find(std::string_view name);  // case-insensitive, without autoload
   void function(std::string_view name, Method body);
   // Called with the requested name when a lookup misses; may define classes.
@@ -206,16 +207,24 @@ class TestWorld : public engine::ScriptWorld {
   const std::vector<std::string>& autoload_requests() const { return autoload_requests_; }
   // "Class::method" or "function" for each script call, in order.
   const std::vector<std::string>& calls() const { return calls_; }
+  // Forgets every class, function and autoloader. The class entries
+  // themselves stay until the request ends, as a script's classes do, since
+  // objects of them may still be alive; their methods are no longer called.
   void clear();
+  // The class entries cleared away (the end of a request).
+  void drop_cleared();
 
   zend_class_entry** lookup_class(std::string_view name) override;
   int call_method(zval* object, zend_function* method, std::span<zval* const> args, zval** result) override;
   int call_function(std::string_view name, std::span<zval* const> args, zval** result) override;
+  // The destructor of a class cleared away does not run.
+  void destruct(zval* object, zend_function* destructor) override;
 
  private:
   int run(const Method& body, zval* self, std::span<zval* const> args, zval** result);
 
   std::vector<std::unique_ptr<Class>> classes_;
+  std::vector<zend_class_entry*> cleared_;
   std::map<std::string, Method> functions_;
   std::function<void(TestWorld&, std::string_view)> autoloader_;
   std::vector<std::string> autoload_requests_;
@@ -262,6 +271,13 @@ class Host {
   std::optional<Value> constant(std::string_view name);
   bool function_exists(std::string_view name);
 
+  // A script's error handler: called with each message below the fatal
+  // levels as it is raised, in the middle of whatever raised it (the message
+  // is recorded as an event too). An empty function removes it, and so does
+  // the request's end.
+  using ErrorHandler = std::function<void(int level, std::string_view message)>;
+  void set_error_handler(ErrorHandler handler) { error_handler_ = std::move(handler); }
+
   TestWorld& world() { return world_; }
   const std::vector<Event>& events() const { return events_; }
   std::vector<std::string> messages(int level) const;
@@ -284,6 +300,7 @@ class Host {
 
   Sink sink_{*this};
   TestWorld world_;
+  ErrorHandler error_handler_;
   std::vector<Event> events_;
   std::string printed_;
   std::vector<void*> handles_;

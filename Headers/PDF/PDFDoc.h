@@ -1,0 +1,223 @@
+// korvane::PDF::PDFDoc: an open PDF document. It owns its core handle
+// (mp_doc), released by the destructor or Close; a copy is a second handle
+// of the same document (a shallow copy), released on its own. The document
+// hands itself out as its SDF document: both classes are one core document
+// handle in the same place, and the core takes the one for the other.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "Headers/Common/Exception.h"
+#include "Headers/Common/Iterator.h"
+#include "Headers/Common/UString.h"
+#include "Headers/Filters/Filter.h"
+#include "Headers/Filters/FilterReader.h"
+#include "Headers/PDF/Page.h"
+#include "Headers/PDF/PageSet.h"
+#include "Headers/PDF/Rect.h"
+#include "Headers/SDF/Obj.h"
+#include "Headers/SDF/SDFDoc.h"
+
+namespace korvane {
+namespace PDF {
+
+class PDFDoc {
+ public:
+  // Any int converts: a flag the core does not know is its error.
+  enum InsertFlag : int { e_none = 0, e_insert_bookmark = 1 };
+
+  PDFDoc() : mp_doc(nullptr) { Check(QVX_PDFDocCreate(&mp_doc)); }
+  // Takes the SDF document's core document over: on success the SDF
+  // document names nothing any more.
+  PDFDoc(SDF::SDFDoc& sdfdoc) : mp_doc(nullptr) {
+    Check(QVX_PDFDocCreateFromSDFDoc(sdfdoc.mp_doc, &mp_doc));
+    sdfdoc.mp_doc = nullptr;
+  }
+  PDFDoc(const PDFDoc& other) : mp_doc(nullptr) { Check(QVX_PDFDocCreateShallowCopy(other.mp_doc, &mp_doc)); }
+  PDFDoc(const UString& filepath) : mp_doc(nullptr) { Check(QVX_PDFDocCreateFromUFilePath(filepath.mp_string, &mp_doc)); }
+  PDFDoc(const char* filepath) : mp_doc(nullptr) { Check(QVX_PDFDocCreateFromFilePath(filepath, &mp_doc)); }
+  // The document owns the chain from the call on (the core releases it).
+  PDFDoc(Filters::Filter stream) : mp_doc(nullptr) {
+    stream.m_owner = false;
+    Check(QVX_PDFDocCreateFromFilter(stream.m_impl, &mp_doc));
+    stream.m_impl = nullptr;
+  }
+  // The core copies the bytes; they are needed only during the call.
+  PDFDoc(const unsigned char* buf, size_t buf_size) : mp_doc(nullptr) {
+    Check(QVX_PDFDocCreateFromBuffer(buf, buf_size, &mp_doc));
+  }
+  // Adopts a handle: this object releases it.
+  PDFDoc(QVX_PDFDoc impl) : mp_doc(impl) {}
+  PDFDoc& operator=(const PDFDoc&) = delete;
+  ~PDFDoc() {
+    if (mp_doc) QVX_PDFDocDestroy(mp_doc);
+    mp_doc = nullptr;
+  }
+
+  void Close() {
+    Check(QVX_PDFDocDestroy(mp_doc));
+    mp_doc = nullptr;
+  }
+
+  // ---- Saving and state ----
+  void Save(const UString& path, UInt32 flags) { Check(QVX_PDFDocSave(mp_doc, path.mp_string, flags)); }
+  // The saved file's bytes; the core keeps its own buffer.
+  std::vector<unsigned char> Save(UInt32 flags) {
+    std::vector<unsigned char> bytes;
+    const QVX_UChar* buffer = nullptr;
+    QVX_Size size = 0;
+    Check(QVX_PDFDocSaveMemoryBuffer(mp_doc, flags, &buffer, &size));
+    bytes.resize(size);
+    if (size) std::copy(buffer, buffer + size, bytes.begin());
+    return bytes;
+  }
+  // Written into the chain, which goes with the parameter when the call ends.
+  void Save(Filters::Filter stream, UInt32 flags) { Check(QVX_PDFDocSaveStream(mp_doc, stream.m_impl, flags)); }
+  bool IsModified() const { return Ask(QVX_PDFDocIsModified); }
+  bool HasRepairedXRef() const { return Ask(QVX_PDFDocHasRepairedXRef); }
+  bool IsLinearized() const { return Ask(QVX_PDFDocIsLinearized); }
+
+  // The document as its SDF document: this same object, no second one.
+  SDF::SDFDoc& GetSDFDoc() { return *reinterpret_cast<SDF::SDFDoc*>(this); }
+
+  // ---- Raw handles ----
+  // A new object with a handle of its own for the document that the handle
+  // value names; the core refuses anything else.
+  static PDFDoc* CreateInternal(ptrdiff_t impl) {
+    QVX_PDFDoc handle = nullptr;
+    Check(QVX_PDFDocCreateInternal(impl, &handle));
+    return new PDFDoc(handle);
+  }
+  QVX_PDFDoc GetHandleInternal() { return mp_doc; }
+
+  // ---- The page sequence ----
+  PageIterator GetPageIterator(UInt32 page_number = 1) {
+    QVX_Iterator result = nullptr;
+    Check(QVX_PDFDocGetPageIterator(mp_doc, page_number, &result));
+    return PageIterator(result);
+  }
+  Page GetPage(UInt32 page_number) {
+    QVX_Page result = nullptr;
+    Check(QVX_PDFDocGetPage(mp_doc, page_number, &result));
+    return Page(result);
+  }
+  int GetPageCount() {
+    int result = 0;
+    Check(QVX_PDFDocGetPageCount(mp_doc, &result));
+    return result;
+  }
+  void PageRemove(const PageIterator& page_itr) { Check(QVX_PDFDocPageRemove(mp_doc, page_itr.mp_impl)); }
+  void PageInsert(PageIterator& where, Page page) { Check(QVX_PDFDocPageInsert(mp_doc, where.mp_impl, page.mp_page)); }
+  void InsertPages(int insert_before_page_number, PDFDoc& src_doc, const PageSet& source_page_set, InsertFlag flag) {
+    Check(QVX_PDFDocInsertPageSet(mp_doc, insert_before_page_number, src_doc.mp_doc, source_page_set.mp_impl, flag));
+  }
+  void InsertPages(int insert_before_page_number, PDFDoc& src_doc, int start_page, int end_page, InsertFlag flag) {
+    Check(QVX_PDFDocInsertPages(mp_doc, insert_before_page_number, src_doc.mp_doc, start_page, end_page, flag));
+  }
+  void MovePages(int move_before_page_number, PDFDoc& src_doc, const PageSet& source_page_set, InsertFlag flag) {
+    Check(QVX_PDFDocMovePageSet(mp_doc, move_before_page_number, src_doc.mp_doc, source_page_set.mp_impl, flag));
+  }
+  void MovePages(int move_before_page_number, PDFDoc& src_doc, int start_page, int end_page, InsertFlag flag) {
+    Check(QVX_PDFDocMovePages(mp_doc, move_before_page_number, src_doc.mp_doc, start_page, end_page, flag));
+  }
+  void PagePushFront(Page page) { Check(QVX_PDFDocPagePushFront(mp_doc, page.mp_page)); }
+  void PagePushBack(Page page) { Check(QVX_PDFDocPagePushBack(mp_doc, page.mp_page)); }
+  // One import call for the whole list: the pages' storage is the array of
+  // handles the core reads, the result's the array it fills.
+  std::vector<Page> ImportPages(const std::vector<Page>& pages, bool import_bookmarks = false) {
+    const size_t count = pages.size();
+    std::vector<Page> result(count, Page(SDF::Obj()));
+    if (count == 0) return result;
+    static_assert(sizeof(Page) == sizeof(QVX_Page), "a page is one core page handle wide");
+    Check(QVX_PDFDocImportPages(mp_doc, reinterpret_cast<const QVX_Page*>(pages.data()),
+                                static_cast<QVX_UInt32>(count), import_bookmarks ? 1 : 0,
+                                reinterpret_cast<QVX_Page*>(result.data())));
+    return result;
+  }
+  Page PageCreate(const Rect& media_box = Rect(0, 0, 612, 792)) {
+    QVX_Page result = nullptr;
+    Check(QVX_PDFDocPageCreate(mp_doc, &media_box, &result));
+    return Page(result);
+  }
+
+  // ---- Catalog and indirect objects ----
+  SDF::Obj GetTrailer() { return Made([&](QVX_Obj* out) { return QVX_PDFDocGetTrailer(mp_doc, out); }); }
+  SDF::Obj GetRoot() { return Made([&](QVX_Obj* out) { return QVX_PDFDocGetRoot(mp_doc, out); }); }
+  SDF::Obj GetPages() { return Made([&](QVX_Obj* out) { return QVX_PDFDocGetPages(mp_doc, out); }); }
+  SDF::Obj GetAcroForm() { return Made([&](QVX_Obj* out) { return QVX_PDFDocGetAcroForm(mp_doc, out); }); }
+  SDF::Obj CreateIndirectName(const char* name) {
+    return Made([&](QVX_Obj* out) { return QVX_PDFDocCreateIndirectName(mp_doc, name, out); });
+  }
+  SDF::Obj CreateIndirectArray() { return Made([&](QVX_Obj* out) { return QVX_PDFDocCreateIndirectArray(mp_doc, out); }); }
+  SDF::Obj CreateIndirectBool(bool value) {
+    return Made([&](QVX_Obj* out) { return QVX_PDFDocCreateIndirectBool(mp_doc, value ? 1 : 0, out); });
+  }
+  SDF::Obj CreateIndirectDict() { return Made([&](QVX_Obj* out) { return QVX_PDFDocCreateIndirectDict(mp_doc, out); }); }
+  SDF::Obj CreateIndirectNull() { return Made([&](QVX_Obj* out) { return QVX_PDFDocCreateIndirectNull(mp_doc, out); }); }
+  SDF::Obj CreateIndirectNumber(double value) {
+    return Made([&](QVX_Obj* out) { return QVX_PDFDocCreateIndirectNumber(mp_doc, value, out); });
+  }
+  SDF::Obj CreateIndirectString(const unsigned char* value, unsigned int size) {
+    return Made([&](QVX_Obj* out) { return QVX_PDFDocCreateIndirectString(mp_doc, value, size, out); });
+  }
+  SDF::Obj CreateIndirectString(const UString& str) {
+    return Made([&](QVX_Obj* out) { return QVX_PDFDocCreateIndirectStringFromUString(mp_doc, str.mp_string, out); });
+  }
+  // The chain is consumed: the core holds it after a successful call.
+  SDF::Obj CreateIndirectStream(Filters::FilterReader& data, Filters::Filter filter_chain = Filters::Filter()) {
+    filter_chain.m_owner = false;
+    SDF::Obj result =
+        Made([&](QVX_Obj* out) { return QVX_PDFDocCreateIndirectStreamFromFilter(mp_doc, data.m_impl, filter_chain.m_impl, out); });
+    filter_chain.m_impl = nullptr;
+    return result;
+  }
+  SDF::Obj CreateIndirectStream(const char* data, unsigned long data_size, Filters::Filter filter_chain = Filters::Filter()) {
+    filter_chain.m_owner = false;
+    SDF::Obj result =
+        Made([&](QVX_Obj* out) { return QVX_PDFDocCreateIndirectStream(mp_doc, data, data_size, filter_chain.m_impl, out); });
+    filter_chain.m_impl = nullptr;
+    return result;
+  }
+
+  // ---- Locks and file name ----
+  void Lock() { Check(QVX_PDFDocLock(mp_doc)); }
+  void Unlock() { Check(QVX_PDFDocUnlock(mp_doc)); }
+  void LockRead() { Check(QVX_PDFDocLockRead(mp_doc)); }
+  void UnlockRead() { Check(QVX_PDFDocUnlockRead(mp_doc)); }
+  bool TryLock(int milliseconds = 0) {
+    QVX_Bool result = 0;
+    Check(QVX_PDFDocTimedLock(mp_doc, milliseconds, &result));
+    return result != 0;
+  }
+  bool TryLockRead(int milliseconds = 0) {
+    QVX_Bool result = 0;
+    Check(QVX_PDFDocTimedLockRead(mp_doc, milliseconds, &result));
+    return result != 0;
+  }
+  UString GetFileName() const {
+    QVX_UString result = nullptr;
+    Check(QVX_SDFDocGetFileName(reinterpret_cast<QVX_SDFDoc>(mp_doc), &result));
+    return UString(result);
+  }
+
+  QVX_PDFDoc mp_doc;
+
+ private:
+  bool Ask(QVX_exception_ (*question)(QVX_PDFDoc, QVX_Bool*)) const {
+    QVX_Bool result = 0;
+    Check(question(mp_doc, &result));
+    return result != 0;
+  }
+  template <class Call>
+  static SDF::Obj Made(Call&& call) {
+    QVX_Obj result = nullptr;
+    Check(call(&result));
+    return SDF::Obj(result);
+  }
+};
+
+static_assert(sizeof(PDFDoc) == sizeof(SDF::SDFDoc), "the SDF view of a document is the document itself");
+
+}  // namespace PDF
+}  // namespace korvane

@@ -1,0 +1,23 @@
+// Core iterators as the rest of the library makes and reads them (the flat
+// interface of QVX_containers.h walks them): a walk over copies of fixed-size
+// records, such as the page handles of a document's page sequence.
+#ifndef QVX_CORE_ITERATORS_H
+#define QVX_CORE_ITERATORS_H
+
+#include <cstddef>
+
+#include "QVX.h"
+
+namespace qvx {
+
+// A new iterator over copies of `count` records of `size` bytes each,
+// standing on record `position` (past the last one when position >= count).
+QVX_Iterator NewRecordIterator(const void* records, std::size_t size, std::size_t count, std::size_t position = 0);
+
+// The record an iterator stands on, null when it stands past its last one.
+// Throws Failure "null iterator" or "invalid iterator handle".
+const void* CurrentRecord(QVX_Iterator iterator);
+
+}  // namespace qvx
+
+#endif
