@@ -67,6 +67,8 @@
   X(ObjSet)            \
   X(NameTree)          \
   X(NumberTree)        \
+  X(SecurityHandler)   \
+  X(SignatureHandler)  \
   X(Page)              \
   X(PageSet)           \
   X(PDFDoc)            \

@@ -20,6 +20,8 @@ class ObjSet;
 class SDFDoc;
 class NameTree;
 class NumberTree;
+class SecurityHandler;
+class SignatureHandler;
 }  // namespace SDF
 namespace Filters {
 class Filter;
@@ -71,6 +73,8 @@ VLM_WRAPPED(korvane::SDF::ObjSet, p_korvane__SDF__ObjSet)
 VLM_WRAPPED(korvane::SDF::SDFDoc, p_korvane__SDF__SDFDoc)
 VLM_WRAPPED(korvane::SDF::NameTree, p_korvane__SDF__NameTree)
 VLM_WRAPPED(korvane::SDF::NumberTree, p_korvane__SDF__NumberTree)
+VLM_WRAPPED(korvane::SDF::SecurityHandler, p_korvane__SDF__SecurityHandler)
+VLM_WRAPPED(korvane::SDF::SignatureHandler, p_korvane__SDF__SignatureHandler)
 VLM_WRAPPED(korvane::Common::Matrix2D, p_korvane__Common__Matrix2D)
 VLM_WRAPPED(korvane::PDF::Date, p_korvane__PDF__Date)
 VLM_WRAPPED(korvane::PDF::Point, p_korvane__PDF__Point)
@@ -144,6 +148,7 @@ VLM_BOXED(QVX_FilterReader, p_QVX_FilterReader)
 VLM_BOXED(QVX_FilterWriter, p_QVX_FilterWriter)
 VLM_BOXED(Position, p_ptrdiff_t)
 VLM_BOXED(QVX_SDFDoc, p_QVX_SDFDoc)
+VLM_BOXED(QVX_SecurityHandler, p_QVX_SecurityHandler)
 VLM_BOXED(QVX_PDFDoc, p_QVX_PDFDoc)
 VLM_BOXED(QVX_Page, p_QVX_Page)
 VLM_BOXED(QVX_PageSet, p_QVX_PageSet)
