@@ -68,8 +68,11 @@
   X(NameTree)          \
   X(NumberTree)        \
   X(Page)              \
+  X(PageLabel)         \
   X(PageSet)           \
+  X(PDFDocViewPrefs)   \
   X(PDFDoc)            \
+  X(PDFDocInfo)        \
   X(Callback)          \
   X(Velmora)           \
   X(Selection)
