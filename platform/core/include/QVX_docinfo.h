@@ -80,7 +80,9 @@
  *    page (an integer; absent or not one reads as 1).
  *  - CreateFromObj takes a dictionary or the null object (no label, which
  *    never fails); Assign copies the structure. IsValid: the label has a
- *    live dictionary. Every other call on a label without one is an error.
+ *    live dictionary. The page numbers are the structure's; GetSDFObj of no
+ *    label is null. Every other call on a label without a live dictionary
+ *    (no label, or one whose document is closed) is an error.
  *  - Create makes a new label dictionary in the document (free-standing:
  *    it is in no tree until a document's label is set from it), first and
  *    last page -1.
