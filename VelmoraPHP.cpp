@@ -70,8 +70,11 @@
   X(SecurityHandler)   \
   X(SignatureHandler)  \
   X(Page)              \
+  X(PageLabel)         \
   X(PageSet)           \
+  X(PDFDocViewPrefs)   \
   X(PDFDoc)            \
+  X(PDFDocInfo)        \
   X(Callback)          \
   X(Velmora)           \
   X(Selection)

@@ -46,6 +46,9 @@ class Selection;
 class Page;
 class PageSet;
 class PDFDoc;
+class PageLabel;
+class PDFDocInfo;
+class PDFDocViewPrefs;
 }  // namespace PDF
 }  // namespace korvane
 
@@ -100,6 +103,10 @@ VLM_WRAPPED(korvane::PDF::Selection, p_korvane__PDF__Selection)
 VLM_WRAPPED(korvane::PDF::PDFDoc, p_korvane__PDF__PDFDoc)
 VLM_WRAPPED(korvane::PDF::Page, p_korvane__PDF__Page)
 VLM_WRAPPED(korvane::PDF::PageSet, p_korvane__PDF__PageSet)
+VLM_WRAPPED(korvane::PDF::PageLabel, p_korvane__PDF__PageLabel)
+VLM_WRAPPED(QVX_pagelabel, p_QVX_PageLabel)
+VLM_WRAPPED(korvane::PDF::PDFDocInfo, p_korvane__PDF__PDFDocInfo)
+VLM_WRAPPED(korvane::PDF::PDFDocViewPrefs, p_korvane__PDF__PDFDocViewPrefs)
 
 // Containers: the vector classes and the iterator classes.
 VLM_WRAPPED(std::vector<double>, p_std__vectorT_double_t)
@@ -152,6 +159,8 @@ VLM_BOXED(QVX_SecurityHandler, p_QVX_SecurityHandler)
 VLM_BOXED(QVX_PDFDoc, p_QVX_PDFDoc)
 VLM_BOXED(QVX_Page, p_QVX_Page)
 VLM_BOXED(QVX_PageSet, p_QVX_PageSet)
+VLM_BOXED(QVX_PDFDocInfo, p_QVX_PDFDocInfo)
+VLM_BOXED(QVX_PDFDocViewPrefs, p_QVX_PDFDocViewPrefs)
 
 #undef VLM_BOXED
 

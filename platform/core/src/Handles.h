@@ -46,7 +46,9 @@ static_assert(sizeof(void*) == 8, "handle tokens are packed into 64-bit pointer 
   X(NameTree, 64)           \
   X(NumberTree, 65)         \
   X(SecurityHandler, 66)    \
-  X(SignatureHandler, 67)
+  X(SignatureHandler, 67)   \
+  X(PDFDocInfo, 96)         \
+  X(PDFDocViewPrefs, 97)
 
 enum class Kind : std::uint8_t {
 #define QVX_KIND_ENUM(name, value) name = value,

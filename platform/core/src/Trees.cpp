@@ -8,6 +8,7 @@
 #include "Call.h"
 #include "Document.h"
 #include "ObjCalls.h"
+#include "Trees.h"
 
 namespace qvx {
 namespace {
@@ -808,6 +809,30 @@ Node* NamesDictionary(Document& doc, bool make) {
 }
 
 }  // namespace
+
+std::vector<std::pair<long long, Node*>> NumberTreeEntries(Node& root) {
+  std::vector<std::pair<long long, Node*>> entries;
+  TreeKey key;
+  Walk(kNumbers, root, [&](auto&&, Node&, Node& array) {
+    for (std::size_t i = 0; i + 1 < array.items.size(); i += 2)
+      if (ReadKey(kNumbers, *array.items[i], key)) entries.emplace_back(key.number, array.items[i + 1].get());
+    return false;
+  });
+  std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  entries.erase(std::unique(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+                entries.end());
+  return entries;
+}
+
+void NumberTreePut(Node& root, std::int32_t key, Node& value) {
+  const void* tree = token::To<const void*>(TreeHandle(kNumbers, root));
+  Put(kNumbers, tree, NumberKey(key), Publish(value));
+}
+
+void NumberTreeErase(Node& root, std::int32_t key) {
+  EraseKey(kNumbers, token::To<const void*>(TreeHandle(kNumbers, root)), NumberKey(key));
+}
+
 }  // namespace qvx
 
 using qvx::Failure;
