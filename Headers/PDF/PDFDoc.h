@@ -14,7 +14,10 @@
 #include "Headers/Filters/Filter.h"
 #include "Headers/Filters/FilterReader.h"
 #include "Headers/PDF/Bookmark.h"
+#include "Headers/PDF/PDFDocInfo.h"
+#include "Headers/PDF/PDFDocViewPrefs.h"
 #include "Headers/PDF/Page.h"
+#include "Headers/PDF/PageLabel.h"
 #include "Headers/PDF/PageSet.h"
 #include "Headers/PDF/Rect.h"
 #include "Headers/SDF/Obj.h"
@@ -180,6 +183,30 @@ class PDFDoc {
     filter_chain.m_impl = nullptr;
     return result;
   }
+
+  // ---- Document information, viewer preferences, page labels ----
+  PDFDocInfo GetDocInfo() {
+    QVX_PDFDocInfo result = nullptr;
+    Check(QVX_PDFDocGetDocInfo(mp_doc, &result));
+    return PDFDocInfo(result);
+  }
+  PDFDocViewPrefs GetViewPrefs() {
+    QVX_PDFDocViewPrefs result = nullptr;
+    Check(QVX_PDFDocGetViewPrefs(mp_doc, &result));
+    return PDFDocViewPrefs(result);
+  }
+  // The label in force at the page: the core fills a raw structure, which
+  // the result copies through the core.
+  PageLabel GetPageLabel(int page_num) {
+    QVX_pagelabel result{};
+    Check(QVX_PDFDocGetPageLabel(mp_doc, page_num, &result));
+    const PageLabel raw(result);
+    return PageLabel(raw);
+  }
+  // The core may change the label given: afterwards it names what the
+  // document holds.
+  void SetPageLabel(int page_num, PageLabel& label) { Check(QVX_PDFDocSetPageLabel(mp_doc, page_num, &label)); }
+  void RemovePageLabel(int page_num) { Check(QVX_PDFDocRemovePageLabel(mp_doc, page_num)); }
 
   // ---- The outline ----
   // The first top-level item; a bookmark over the null handle when there is none.

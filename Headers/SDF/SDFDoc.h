@@ -18,6 +18,8 @@
 namespace korvane {
 namespace SDF {
 
+class SecurityHandler;
+
 class SDFDoc {
  public:
   enum SaveFlag {
@@ -201,6 +203,18 @@ class SDFDoc {
     return result;
   }
 
+  // ---- Security (defined with SecurityHandler) ----
+  bool IsEncrypted();
+  // Unlocks with the password the document's handler was given, and its hooks.
+  bool InitSecurityHandler();
+  // Unlocks with the user or the master password: true when it opens the document.
+  bool InitStdSecurityHandler(const char* password, int length);
+  bool InitStdSecurityHandler(const UString& password);
+  bool InitStdSecurityHandler(const std::vector<unsigned char>& password);
+  SecurityHandler GetSecurityHandler();
+  void SetSecurityHandler(SecurityHandler handler);
+  void RemoveSecurity();
+
   QVX_SDFDoc mp_doc;
 
  private:
@@ -224,3 +238,6 @@ inline SDFDoc* Obj::GetDoc() const {
 
 }  // namespace SDF
 }  // namespace korvane
+
+// The security methods need the security handler.
+#include "Headers/SDF/SecurityHandler.h"

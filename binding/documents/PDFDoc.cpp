@@ -1,6 +1,6 @@
 // korvane::PDF::PDFDoc: the document's life, saving, its SDF view, raw
-// handles, the page sequence, the catalog and indirect objects, the outline,
-// locks.
+// handles, the page sequence, the catalog and indirect objects, its
+// information, viewer preferences and page labels, the outline, locks.
 #include "Headers/PDF/PDFDoc.h"
 
 #include "binding/runtime/Containers.h"
@@ -182,6 +182,13 @@ VLM_CLASS(PDFDoc) {
   c.add(overloaded<"PDFDoc_CreateIndirectStream", SelfFunction<&stream_from_reader>,
                    SelfFunction<&stream_from_reader_through>, SelfFunction<&stream_counted>,
                    SelfFunction<&stream_counted_through>>());
+
+  // Document information, viewer preferences and page labels.
+  c.add(method<"PDFDoc_GetDocInfo", &PDFDoc::GetDocInfo>());
+  c.add(method<"PDFDoc_GetViewPrefs", &PDFDoc::GetViewPrefs>());
+  c.add(method<"PDFDoc_GetPageLabel", &PDFDoc::GetPageLabel>());
+  c.add(method<"PDFDoc_SetPageLabel", &PDFDoc::SetPageLabel>());
+  c.add(method<"PDFDoc_RemovePageLabel", &PDFDoc::RemovePageLabel>());
 
   // The outline.
   c.add(method<"PDFDoc_GetFirstBookmark", &PDFDoc::GetFirstBookmark>());

@@ -48,7 +48,7 @@ std::unique_ptr<filters::Filter> DataFilter(Node& stream) {
 std::string PdfDate(std::time_t seconds) {
   std::tm utc{};
   gmtime_r(&seconds, &utc);
-  char text[32];
+  char text[72];
   std::snprintf(text, sizeof text, "D:%04d%02d%02d%02d%02d%02dZ", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday,
                 utc.tm_hour, utc.tm_min, utc.tm_sec);
   return text;

@@ -1,6 +1,7 @@
 // The engine's globals, its lifecycle, module loading, requests and calls
 // from the host.
 #include <cstring>
+#include <memory>
 
 #include "internal.h"
 
@@ -85,19 +86,229 @@ void start_request_hooks(const Module& m) {
 struct CallContext {
   const InternalFunction* fn;
   zval** slots;
-  int count;
+  std::uint32_t count;
   zval* result;
+  std::uint32_t borrowed;  // bit i: slot i holds a value the caller keeps, not released
 };
 
-struct ReleaseContext {
-  zval** slots;
-  std::size_t count;
+// Releases each slot's value once, those borrowed aside: a slot is emptied
+// before its value goes, so that a release interrupted by a fatal error can
+// be resumed.
+inline void release_slots(zval** slots, std::uint32_t count, std::uint32_t borrowed = 0) {
+  for (std::uint32_t i = 0; i < count; ++i) {
+    zval* z = slots[i];
+    if (!z || (i < 32 && (borrowed >> i) & 1u)) continue;
+    slots[i] = nullptr;
+    if (--z->refcount__gc == 0) {
+      zval_dtor(z);
+      free_zval(z);
+    } else if (z->refcount__gc == 1) {
+      z->is_ref__gc = 0;
+    }
+  }
+}
+
+// Releases every slot (those borrowed aside), resuming after a fatal error
+// in a destructor.
+void release_all_slots(zval** slots, std::uint32_t count, std::uint32_t borrowed = 0) {
+  CallContext ctx{nullptr, slots, count, nullptr, borrowed};
+  while (!guarded([](void* p) {
+    auto* c = static_cast<CallContext*>(p);
+    release_slots(c->slots, c->count, c->borrowed);
+  }, &ctx)) {
+  }
+}
+
+// Releases arguments of a call that does not run.
+void release_arguments(std::span<zval* const> args) {
+  constexpr std::size_t kLocal = 16;
+  zval* local[kLocal];
+  zval** slots = args.size() <= kLocal ? local : static_cast<zval**>(_emalloc(sizeof(zval*) * args.size()));
+  for (std::size_t i = 0; i < args.size(); ++i) slots[i] = args[i];
+  release_all_slots(slots, static_cast<std::uint32_t>(args.size()));
+  if (slots != local) _efree(slots);
+}
+
+// The values call_with keeps, per depth of calls within calls.
+constexpr std::uint32_t kKeptArgs = 16;
+constexpr int kKeptDepths = 64;
+struct CallValues {
+  zval* args[kKeptArgs];
+  zval* result;
 };
+CallValues g_call_values[kKeptDepths];
+int g_call_depth = 0;
+
+inline zval* kept_value(zval*& slot) {
+  if (!slot) slot = alloc_zval();
+  return slot;
+}
+
+// After a call: keeps the value for the next call, or leaves it to the
+// engine when something else refers to it.
+inline void settle_value(zval*& slot) {
+  zval* z = slot;
+  if (sole_reference(z)) [[likely]] {
+    if (read_alone(z->type) > IS_BOOL) {
+      zval_dtor(z);
+      z->type = IS_NULL;
+    }
+    return;
+  }
+  _zval_ptr_dtor(&z);
+  slot = nullptr;
+}
+
+constexpr bool made_value(int kind) { return kind <= kArgBool || kind == kArgString; }
+
+void release_call_values() {
+  for (CallValues& v : g_call_values) {
+    for (zval*& z : v.args)
+      if (z) _zval_ptr_dtor(&z), z = nullptr;
+    if (v.result) _zval_ptr_dtor(&v.result), v.result = nullptr;
+  }
+  g_call_depth = 0;
+}
+
+void call_into(CallValues& kept, const Function* fn, std::uint32_t argc, const HostArg* args, HostResult* out);
+
+// The call itself and the release of its slots.
+__attribute__((noinline)) void call_and_release(CallContext& c) {
+  Frame frame{c.fn->function_name, c.slots, static_cast<int>(c.count), g_top_frame};
+  g_top_frame = &frame;
+  zval* result_ptr = c.result;
+  c.fn->handler(static_cast<int>(c.count), c.result, &result_ptr, nullptr, 1);
+  g_top_frame = frame.caller;
+  release_slots(c.slots, c.count, c.borrowed);
+}
+
+// call_and_release() under a bailout point of its own; false when a fatal
+// error ended it (guarded(), without the indirection).
+__attribute__((noinline)) bool run_call(CallContext& c) {
+  std::jmp_buf* const saved = executor_globals.bailout;
+  Frame* const top = g_top_frame;
+  BailoutPoint here;
+  executor_globals.bailout = as_bailout(&here);
+  if (VLM_SETJMP(here) != 0) [[unlikely]] {
+    g_top_frame = top;
+    executor_globals.bailout = saved;
+    return false;
+  }
+  call_and_release(c);
+  executor_globals.bailout = saved;
+  return true;
+}
+
+__attribute__((noinline)) void clear_result(zval* result) {
+  guarded([](void* p) { zval_dtor(static_cast<zval*>(p)); }, result);
+  *result = zval_used_for_init;
+}
+
+// What invoke() does.
+inline CallStatus invoke_core(const Function* fn, zval** slots, std::uint32_t count, zval* result,
+                              std::uint32_t borrowed = 0) {
+  // Calls go on after a fatal error has ended the script: the request's
+  // shutdown functions may still call the module.
+  if (!g_in_request || !fn) [[unlikely]] {
+    if (g_in_request) release_all_slots(slots, count, borrowed);
+    return CallStatus::NotInRequest;
+  }
+  const unsigned fatals = errors().count;
+  // The call, then the release of whatever value each slot holds now (the
+  // caller's, or a separated copy); after a fatal error the release runs on
+  // its own, each slot released once.
+  CallContext ctx{reinterpret_cast<const InternalFunction*>(fn), slots, count, result, borrowed};
+  if (!run_call(ctx)) [[unlikely]] {
+    release_all_slots(slots, count, borrowed);
+    clear_result(result);
+    return CallStatus::Fatal;
+  }
+  if (errors().count != fatals) [[unlikely]] {
+    clear_result(result);
+    return CallStatus::Fatal;
+  }
+  if (executor_globals.exception) [[unlikely]] {
+    clear_result(result);
+    return CallStatus::Threw;
+  }
+  return CallStatus::Returned;
+}
+
+// A call with the values of `kept` (every argument a made value is within
+// kKeptArgs).
+void call_into(CallValues& kept, const Function* fn, std::uint32_t argc, const HostArg* args, HostResult* out) {
+  out->value = nullptr;
+  zval* local[kKeptArgs];
+  std::unique_ptr<zval*[]> more;
+  zval** slots = local;
+  if (argc > kKeptArgs) [[unlikely]] {
+    more.reset(new zval*[argc]);
+    slots = more.get();
+  }
+  // The values made here stay kept's: the call borrows them, as it borrows
+  // the values of a script's temporaries (the function may change one in
+  // place).
+  std::uint32_t borrowed = 0;
+  for (std::uint32_t i = 0; i < argc; ++i) {
+    const HostArg& a = args[i];
+    zval* z;
+    if (a.kind <= kArgBool) {
+      z = kept_value(kept.args[i]);
+      z->value.lval = a.lval;  // a double's bits as they are
+      z->type = static_cast<zend_uchar>(a.kind);
+      borrowed |= 1u << i;
+    } else if (a.kind == kArgShared) {
+      z = a.value;
+      ++z->refcount__gc;
+    } else if (a.kind == kArgString) {
+      z = kept_value(kept.args[i]);
+      z->value.str.val = _estrndup(a.data ? a.data : "", static_cast<unsigned>(a.size));
+      z->value.str.len = static_cast<int>(a.size);
+      z->type = IS_STRING;
+      borrowed |= 1u << i;
+    } else {
+      z = a.value;
+    }
+    slots[i] = z;
+  }
+  zval* result = kept_value(kept.result);
+  const CallStatus status = invoke_core(fn, slots, argc, result, borrowed);
+  if (status == CallStatus::NotInRequest && !g_in_request) [[unlikely]] {
+    // Outside a request the engine takes no argument; the call's references
+    // go here.
+    for (std::uint32_t i = 0; i < argc; ++i)
+      if (slots[i] && !((borrowed >> i) & 1u)) _zval_ptr_dtor(&slots[i]);
+  }
+  for (std::uint32_t i = 0; borrowed >> i; ++i) {
+    if (!((borrowed >> i) & 1u)) continue;
+    // A slot the function filled with a value of its own in place of the
+    // borrowed one: that value is the call's.
+    if (slots[i] != kept.args[i]) [[unlikely]] {
+      if (slots[i]) _zval_ptr_dtor(&slots[i]);
+    }
+    settle_value(kept.args[i]);
+  }
+  out->status = status;
+  if (status == CallStatus::Returned) [[likely]] {
+    if (read_alone(result->type) <= IS_BOOL && sole_reference(result)) [[likely]] {
+      out->kind = result->type;
+      out->lval = result->value.lval;
+      out->dval = result->value.dval;
+      result->type = IS_NULL;
+      return;
+    }
+    // The result value goes to the caller.
+    out->value = result;
+    kept.result = nullptr;
+    return;
+  }
+  settle_value(kept.result);
+}
 
 }  // namespace
 
+std::uint64_t g_current_serial = 0;
 bool request_active() { return g_in_request; }
-std::uint64_t current_serial() { return g_in_request ? g_serial : 0; }
 
 }  // namespace vlm::engine::detail
 
@@ -134,7 +345,7 @@ void shutdown() {
   g_modules.clear();
   g_next_module_number = 1;
   // Resources made outside any request are released with the engine.
-  hash_graceful_reverse_destroy(&executor_globals.regular_list);
+  list_destroy_all();
   objects_request_end();
   exception_release_pending();
   constants_shutdown();
@@ -248,6 +459,7 @@ bool request_begin() {
   if (!g_started || g_in_request) return false;
   ++g_serial;
   g_in_request = true;
+  g_current_serial = g_serial;
   errors() = ErrorState{};
   executor_globals.exception = nullptr;
   for (const Module& m : g_modules) start_request_hooks(m);
@@ -259,6 +471,7 @@ RequestReport request_end() {
   if (!g_in_request) return report;
   report.ended_by_fatal = errors().fatal;
   report.fatal_message = errors().fatal_message;
+  release_call_values();
   exception_release_pending();
   for (auto it = g_modules.rbegin(); it != g_modules.rend(); ++it)
     run_hook(it->entry->request_shutdown_func, it->number);
@@ -266,7 +479,7 @@ RequestReport request_end() {
   constants_clean_request();
   list_destroy_request();
   exception_release_pending();
-  frames().clear();
+  g_top_frame = nullptr;
   for (auto it = g_modules.rbegin(); it != g_modules.rend(); ++it)
     if (auto post = it->entry->post_deactivate_func) {
       auto* fn = post;
@@ -279,58 +492,99 @@ RequestReport request_end() {
   }
   reclaim_request_blocks(g_serial, &report.leaked_blocks, &report.leaked_bytes);
   g_in_request = false;
+  g_current_serial = 0;
   errors() = ErrorState{};
   return report;
 }
 
 bool in_request() { return g_in_request; }
+std::string_view fatal_message() { return errors().fatal_message; }
 bool request_failed() { return g_in_request && errors().fatal; }
 std::uint64_t request_serial() { return g_serial; }
 
-CallOutcome call_function(std::string_view name, std::span<zval* const> args) {
-  CallOutcome out;
-  std::vector<zval*> slots(args.begin(), args.end());
-  ReleaseContext release_ctx{slots.data(), slots.size()};
-  auto release_args = [](void* p) {
-    auto* c = static_cast<ReleaseContext*>(p);
-    for (std::size_t i = 0; i < c->count; ++i) _zval_ptr_dtor(&c->slots[i]);
-  };
-  if (!g_in_request || errors().fatal) {
-    out.status = CallStatus::NotInRequest;
-    if (g_in_request) guarded(release_args, &release_ctx);
-    return out;
-  }
+const Function* find_function(std::string_view name) {
+  if (!g_started) return nullptr;
   std::string key = lower(name);
   void* data = nullptr;
-  if (hash_find(&g_function_table, key.c_str(), static_cast<unsigned>(key.size() + 1), &data) != SUCCESS) {
+  if (hash_find(&g_function_table, key.c_str(), static_cast<unsigned>(key.size() + 1), &data) != SUCCESS)
+    return nullptr;
+  return reinterpret_cast<const Function*>(data);
+}
+
+CallOutcome call_function(std::string_view name, std::span<zval* const> args) {
+  const Function* fn = g_in_request ? find_function(name) : nullptr;
+  if (!fn && g_in_request) {
+    CallOutcome out;
     out.status = CallStatus::NoSuchFunction;
-    guarded(release_args, &release_ctx);
+    release_arguments(args);
     return out;
   }
-  CallContext ctx{static_cast<InternalFunction*>(data), slots.data(), static_cast<int>(slots.size()), alloc_zval()};
-  bool ok = guarded([](void* p) {
-    auto* c = static_cast<CallContext*>(p);
-    invoke_internal(c->fn, nullptr, c->slots, c->count, c->result);
-  }, &ctx);
-  // Whatever value each slot holds now (the caller's, or a separated copy) is
-  // released, also after a fatal error.
-  guarded(release_args, &release_ctx);
-  if (!ok || errors().fatal) {
-    guarded([](void* p) { release(static_cast<zval*>(p)); }, ctx.result);
-    out.status = CallStatus::Fatal;
-    out.fatal_message = errors().fatal_message;
-    return out;
-  }
-  if (zval* ex = executor_globals.exception) {
-    executor_globals.exception = nullptr;
-    out.status = CallStatus::Threw;
-    out.exception = ex;
-    release(ctx.result);
-    return out;
-  }
-  out.status = CallStatus::Returned;
-  out.result = ctx.result;
+  return call_function(fn, args);
+}
+
+CallOutcome call_function(const Function* fn, std::span<zval* const> args) {
+  zval* result = alloc_zval();
+  CallOutcome out = call_function(fn, args, result);
+  if (out.status == CallStatus::Returned)
+    out.result = result;
+  else
+    free_zval(result);
   return out;
+}
+
+CallOutcome call_function(const Function* fn, std::span<zval* const> args, zval* result) {
+  CallOutcome out;
+  constexpr std::size_t kLocal = 16;
+  zval* local[kLocal];
+  zval** slots = args.size() <= kLocal ? local : static_cast<zval**>(_emalloc(sizeof(zval*) * args.size()));
+  for (std::size_t i = 0; i < args.size(); ++i) slots[i] = args[i];
+  out.status = invoke(fn, slots, static_cast<std::uint32_t>(args.size()), result);
+  if (slots != local) _efree(slots);
+  if (out.status == CallStatus::Fatal) out.fatal_message = errors().fatal_message;
+  if (out.status == CallStatus::Threw) {
+    out.exception = executor_globals.exception;
+    executor_globals.exception = nullptr;
+  }
+  return out;
+}
+
+std::size_t call_values_kept() {
+  std::size_t n = 0;
+  for (const CallValues& v : g_call_values) {
+    for (zval* z : v.args) n += z != nullptr;
+    n += v.result != nullptr;
+  }
+  return n;
+}
+
+void call_with(const Function* fn, std::uint32_t argc, const HostArg* args, HostResult* out) {
+  if (g_call_depth < kKeptDepths && argc <= kKeptArgs) [[likely]] {
+    CallValues& kept = g_call_values[g_call_depth++];
+    call_into(kept, fn, argc, args, out);
+    --g_call_depth;
+    return;
+  }
+  // Deeper, or more arguments than a set holds: values made for this call.
+  std::vector<HostArg> own(args, args + argc);
+  for (HostArg& a : own) {
+    if (!made_value(a.kind)) continue;
+    zval* z = alloc_zval();
+    if (a.kind == kArgString) {
+      set_string(z, std::string_view(a.data ? a.data : "", a.size));
+    } else {
+      z->value.lval = a.lval;
+      z->type = static_cast<zend_uchar>(a.kind);
+    }
+    a.kind = kArgOwned;
+    a.value = z;
+  }
+  CallValues spare{};
+  call_into(spare, fn, argc, own.data(), out);
+  if (spare.result) _zval_ptr_dtor(&spare.result);
+}
+
+CallStatus invoke(const Function* fn, zval** slots, std::uint32_t count, zval* result) {
+  return invoke_core(fn, slots, count, result);
 }
 
 }  // namespace vlm::engine

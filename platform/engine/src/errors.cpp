@@ -13,7 +13,7 @@ namespace vlm::engine::detail {
 namespace {
 
 ErrorState g_errors;
-std::vector<Frame> g_frames;
+
 EventSink* g_sink = nullptr;
 
 std::string vformat(const char* format, va_list args) {
@@ -32,7 +32,7 @@ std::string vformat(const char* format, va_list args) {
 }
 
 [[noreturn]] void bailout() {
-  if (std::jmp_buf* target = executor_globals.bailout) std::longjmp(*target, 1);
+  if (std::jmp_buf* target = executor_globals.bailout) VLM_LONGJMP(*reinterpret_cast<BailoutPoint*>(target));
   emit(kCoreError, "Bailed out without a bailout address!");
   std::abort();
 }
@@ -40,17 +40,18 @@ std::string vformat(const char* format, va_list args) {
 }  // namespace
 
 ErrorState& errors() { return g_errors; }
-std::vector<Frame>& frames() { return g_frames; }
+Frame* g_top_frame = nullptr;
 
 void emit(int level, std::string_view text) {
   if (g_sink) g_sink->message(level, text);
 }
 
 void invoke_internal(const InternalFunction* f, zval* this_ptr, zval** args, int count, zval* result) {
-  g_frames.push_back(Frame{f->function_name, args, count});
+  Frame frame{f->function_name, args, count, g_top_frame};
+  g_top_frame = &frame;
   zval* result_ptr = result;
   f->handler(count, result, &result_ptr, this_ptr, 1);
-  g_frames.pop_back();
+  g_top_frame = frame.caller;
 }
 
 }  // namespace vlm::engine::detail
@@ -63,6 +64,8 @@ bool is_fatal_level(int level) {
          level == kUserError || level == kRecoverableError;
 }
 
+bool EventSink::handled(int, std::string_view) { return false; }
+
 void set_sink(EventSink* sink) { g_sink = sink; }
 EventSink* sink() { return g_sink; }
 
@@ -71,10 +74,33 @@ EventSink* sink() { return g_sink; }
 namespace vlm::engine::detail {
 void fatal(int level, std::string&& text) {
   g_errors.fatal = true;
+  ++g_errors.count;
   g_errors.fatal_message.assign(text);
   std::string().swap(text);  // frees the caller's buffer now
+  mark_objects_destructed();
   emit(level, g_errors.fatal_message);
   bailout();
+}
+}  // namespace vlm::engine::detail
+
+namespace vlm::engine {
+
+}  // namespace vlm::engine
+
+namespace vlm::engine::detail {
+void recoverable(std::string&& text) {
+  if (g_sink && g_sink->handled(kRecoverableError, text)) return;
+  fatal(kRecoverableError, std::move(text));
+}
+
+bool script_exception_pending() { return executor_globals.exception || world()->exception_pending(); }
+
+void drop_script_exception() {
+  if (zval* ex = executor_globals.exception) {
+    executor_globals.exception = nullptr;
+    _zval_ptr_dtor(&ex);
+  }
+  world()->drop_exception();
 }
 }  // namespace vlm::engine::detail
 
@@ -87,15 +113,15 @@ void report(int level, std::string_view text) {
 
 bool guarded(void (*fn)(void*), void* context) {
   std::jmp_buf* volatile saved = executor_globals.bailout;
-  volatile std::size_t depth = g_frames.size();
-  std::jmp_buf here;
+  Frame* volatile top = g_top_frame;
+  BailoutPoint here;
   volatile bool ok = true;
-  executor_globals.bailout = &here;
-  if (setjmp(here) == 0) {
+  executor_globals.bailout = as_bailout(&here);
+  if (VLM_SETJMP(here) == 0) {
     fn(context);
   } else {
     ok = false;
-    g_frames.resize(depth);
+    g_top_frame = top;
   }
   executor_globals.bailout = saved;
   return ok;
@@ -118,15 +144,15 @@ void zend_error(int type, const char* format, ...) {
 }
 
 void zend_wrong_param_count(void) {
-  const char* name = g_frames.empty() || !g_frames.back().name ? "main" : g_frames.back().name;
+  const char* name = !g_top_frame || !g_top_frame->name ? "main" : g_top_frame->name;
   zend_error(E_WARNING, "Wrong parameter count for %s()", name);
 }
 
 int _zend_get_parameters_array_ex(int param_count, zval*** argument_array) {
-  if (g_frames.empty() || param_count < 0) return FAILURE;
-  const Frame& f = g_frames.back();
-  if (param_count > f.count || (param_count > 0 && !argument_array)) return FAILURE;
-  for (int i = 0; i < param_count; ++i) argument_array[i] = &f.args[i];
+  const Frame* f = g_top_frame;
+  if (!f || param_count < 0 || param_count > f->count || (param_count > 0 && !argument_array)) return FAILURE;
+  zval** args = f->args;
+  for (int i = 0; i < param_count; ++i) argument_array[i] = args + i;
   return SUCCESS;
 }
 

@@ -10,12 +10,7 @@
 namespace vlm::engine::detail {
 namespace {
 
-struct Storage {
-  Bucket** slots;
-  Bucket* head;
-  Bucket* tail;
-  Bucket* cursor;  // the table's internal pointer
-};
+using Storage = HashStorage;
 
 Storage* storage(const HashTable* ht) { return ht ? static_cast<Storage*>(ht->impl) : nullptr; }
 

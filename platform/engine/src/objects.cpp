@@ -148,8 +148,51 @@ int call_world_method(zval* object, zend_function* method, zend_uint count, zval
   return rc;
 }
 
+// Whether the running code may call a method of an object of class ce: a
+// public method always; a private one from its own class (the object's class
+// being that class, or one of the object's ancestors being the calling class
+// and declaring the method privately itself); a protected one from a class
+// related by inheritance to the method's class.
+bool callable_from(const zend_function* method, zend_class_entry* ce, std::string_view name) {
+  const std::uint32_t flags = method_flags(method);
+  if (!(flags & (kMethodPrivate | kMethodProtected))) return true;
+  zend_class_entry* scope = g_world->calling_scope();
+  if (!scope) return false;
+  if (flags & kMethodPrivate) {
+    if (method->common.scope == ce && scope == ce) return true;
+    for (zend_class_entry* c = ce ? ce->parent : nullptr; c; c = c->parent) {
+      if (c != scope) continue;
+      zend_function* own = find_method(c, name);
+      return own && (method_flags(own) & kMethodPrivate) && own->common.scope == scope;
+    }
+    return false;
+  }
+  zend_class_entry* root = method->common.scope;
+  for (zend_class_entry* c = root; c; c = c->parent)
+    if (c == scope) return true;
+  for (zend_class_entry* c = scope; c; c = c->parent)
+    if (c == root) return true;
+  return false;
+}
+
+// A call of a method the class lacks through its __call: the method's name
+// and an array of the arguments.
+int call_through_magic(zval* object, zend_function* magic, std::string_view name, zend_uint count, zval* params[],
+                       zval** result) {
+  zval* method_name = new_string(name);
+  zval* arguments = new_array();
+  for (zend_uint i = 0; i < count; ++i) {
+    params[i]->refcount__gc++;
+    array_append(arguments, params[i]);
+  }
+  zval* magic_params[2] = {method_name, arguments};
+  int rc = call_world_method(object, magic, 2, magic_params, result);
+  _zval_ptr_dtor(&method_name);
+  _zval_ptr_dtor(&arguments);
+  return rc;
+}
+
 void run_destructor(const zval* object) {
-  if (errors().fatal) return;
   zend_function* destructor = find_method(g_store[object->value.obj.handle].ce, "__destruct");
   if (!destructor) return;
   // The destructor's $this: a value of its own with a reference of its own,
@@ -193,6 +236,11 @@ void classes_shutdown() {
   g_std_class = g_exception_class = nullptr;
 }
 
+void mark_objects_destructed() {
+  for (ObjectRec& o : g_store)
+    if (o.state == ObjState::Live) o.destructed = true;
+}
+
 void objects_request_end() {
   for (zend_object_handle h = 1; h < g_store.size(); ++h) {
     if (g_store[h].state != ObjState::Live) continue;
@@ -230,6 +278,12 @@ int ScriptWorld::call_function(std::string_view name, std::span<zval* const>, zv
   return FAILURE;
 }
 
+zend_class_entry* ScriptWorld::calling_scope() { return nullptr; }
+long ScriptWorld::precision() { return 14; }
+bool ScriptWorld::exception_pending() { return false; }
+void ScriptWorld::drop_exception() {}
+long ScriptWorld::resource_id(long engine_id) { return engine_id; }
+
 void ScriptWorld::destruct(zval* object, zend_function* destructor) {
   zval* result = nullptr;
   if (call_method(object, destructor, {}, &result) == SUCCESS && result) release(result);
@@ -244,7 +298,7 @@ zend_class_entry* create_class(std::string_view name, zend_class_entry* parent) 
   return allocate_class(name, parent, 2);
 }
 
-zend_function* add_method(zend_class_entry* ce, std::string_view name) {
+zend_function* add_method(zend_class_entry* ce, std::string_view name, std::uint32_t flags) {
   zend_function f;
   std::memset(&f, 0, sizeof f);
   f.common.type = ZEND_USER_FUNCTION;
@@ -253,11 +307,16 @@ zend_function* add_method(zend_class_entry* ce, std::string_view name) {
   n[name.size()] = '\0';
   f.common.function_name = n;
   f.common.scope = ce;
+  reinterpret_cast<MethodRecord*>(&f)->flags = flags;
   std::string key = lower(name);
   void* dest = nullptr;
   hash_add_or_update(&ce->function_table, key.c_str(), static_cast<unsigned>(key.size() + 1), &f, sizeof f, &dest,
                      HASH_UPDATE);
   return static_cast<zend_function*>(dest);
+}
+
+std::uint32_t method_flags(const zend_function* method) {
+  return method ? reinterpret_cast<const MethodRecord*>(method)->flags : 0;
 }
 
 zend_function* find_method(zend_class_entry* ce, std::string_view name) {
@@ -396,15 +455,29 @@ int call_user_function(HashTable* function_table, zval** object_pp, zval* functi
   if (object) {
     zend_class_entry* ce = object_class(object);
     zend_function* method = find_method(ce, name);
-    if (!method) {
-      std::string cls(ce ? class_name(ce) : std::string_view("stdClass")), m(name);
-      report(kWarning, "Invalid callback " + cls + "::" + m + ", class '" + cls + "' does not have a method '" + m + "'");
-      return FAILURE;
+    // A method the class lacks, or one the caller may not call, is called
+    // through the class's __call when it has one. Otherwise a missing method
+    // fails without a word, and one the caller may not call with a warning.
+    if (method && method->type == ZEND_USER_FUNCTION && !callable_from(method, ce, name)) {
+      if (!find_method(ce, "__call")) {
+        const bool is_private = method_flags(method) & kMethodPrivate;
+        std::string cls(ce ? class_name(ce) : std::string_view("stdClass"));
+        report(kWarning, "Invalid callback " + cls + "::" + std::string(name) + ", cannot access " +
+                             (is_private ? "private" : "protected") + " method " + cls + "::" +
+                             method->common.function_name + "()");
+        return FAILURE;
+      }
+      method = nullptr;
     }
-    if (method->type == ZEND_INTERNAL_FUNCTION)
+    if (!method) {
+      zend_function* magic = find_method(ce, "__call");
+      if (!magic) return FAILURE;
+      rc = call_through_magic(object, magic, name, param_count, params, &local);
+    } else if (method->type == ZEND_INTERNAL_FUNCTION) {
       rc = call_internal_with(reinterpret_cast<InternalFunction*>(method), object, param_count, params, &local);
-    else
+    } else {
       rc = call_world_method(object, method, param_count, params, &local);
+    }
   } else {
     HashTable* table = function_table ? function_table : executor_globals.function_table;
     void* data = nullptr;

@@ -40,10 +40,29 @@ void list_entry_destructor(void* data) {
   }
 }
 
-zend_rsrc_list_entry* find_entry(long id) {
-  void* data = nullptr;
-  if (id <= 0 || hash_index_find(&regular_list(), static_cast<zend_ulong>(id), &data) != SUCCESS) return nullptr;
-  return static_cast<zend_rsrc_list_entry*>(data);
+// The entries found last, by the low bits of their ids: a call that works on
+// a few resources finds them without walking the list. An entry leaves the
+// cache before it leaves the list; while the whole list is destroyed nothing
+// is cached.
+struct Recent {
+  long id;
+  zend_rsrc_list_entry* entry;
+};
+constexpr std::size_t kRecent = 64;
+Recent g_recent[kRecent];
+bool g_recent_on = true;
+
+void forget_recent() {
+  for (Recent& r : g_recent) r = Recent{};
+}
+
+inline zend_rsrc_list_entry* find_entry(long id) {
+  if (id <= 0) return nullptr;
+  Recent& r = g_recent[static_cast<std::size_t>(id) % kRecent];
+  if (r.id == id) return r.entry;
+  auto* le = static_cast<zend_rsrc_list_entry*>(hash_index_data(&regular_list(), static_cast<zend_ulong>(id)));
+  if (le && g_recent_on) r = Recent{id, le};
+  return le;
 }
 
 }  // namespace
@@ -56,14 +75,25 @@ void list_init() {
 }
 
 void list_destroy_request() {
-  hash_graceful_reverse_destroy(&regular_list());
+  list_destroy_all();
   list_init();
+}
+
+void list_destroy_all() {
+  forget_recent();
+  g_recent_on = false;
+  hash_graceful_reverse_destroy(&regular_list());
+  g_recent_on = true;
 }
 
 int list_delete(long id) {
   zend_rsrc_list_entry* le = find_entry(id);
   if (!le) return FAILURE;
-  if (--le->refcount <= 0) hash_index_del(&regular_list(), static_cast<zend_ulong>(id));
+  if (--le->refcount <= 0) {
+    Recent& r = g_recent[static_cast<std::size_t>(id) % kRecent];
+    if (r.id == id) r = Recent{};
+    hash_index_del(&regular_list(), static_cast<zend_ulong>(id));
+  }
   return SUCCESS;
 }
 
@@ -129,6 +159,7 @@ int zend_register_resource(zval* rsrc_result, void* rsrc_pointer, int rsrc_type)
   HashTable& list = regular_list();
   zend_ulong id = list.nNextFreeElement ? list.nNextFreeElement : 1;
   zend_rsrc_list_entry le{rsrc_pointer, rsrc_type, 1};
+  if (Recent& r = g_recent[id % kRecent]; r.id == static_cast<long>(id)) r = Recent{};
   if (hash_index_update(&list, id, &le, sizeof le, nullptr) != SUCCESS) return FAILURE;
   if (rsrc_result) {
     rsrc_result->value.lval = static_cast<long>(id);

@@ -1,5 +1,6 @@
 // Values: allocation, reference counts, copying and destruction, and the
 // engine's in-place conversions between kinds.
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cmath>
@@ -7,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <locale.h>
+#include <vector>
 
 #include "internal.h"
 
@@ -68,10 +70,11 @@ double parse_double(std::string_view s) {
   return c_locale ? strtod_l(number.c_str(), nullptr, c_locale) : std::strtod(number.c_str(), nullptr);
 }
 
-// A float converted to an integer: NaN and infinities give 0; values outside
-// the integer range wrap modulo 2^64.
+// A float converted to an integer: values outside the integer range wrap
+// modulo 2^64; NaN and infinities give the smallest integer (the engine's
+// conversion reads them as the processor converts a NaN).
 long double_to_long(double d) {
-  if (!std::isfinite(d)) return 0;
+  if (!std::isfinite(d)) return LONG_MIN;
   constexpr double two63 = 9223372036854775808.0;
   if (d >= -two63 && d < two63) return static_cast<long>(d);
   constexpr double two64 = 18446744073709551616.0;
@@ -80,29 +83,55 @@ long double_to_long(double d) {
   return static_cast<long>(static_cast<unsigned long>(m));
 }
 
+// The most significant digits a float is written with.
+constexpr int kMaxPrecision = 500;
+
+// A float's decimal digits (no trailing zeros) and the position of its point:
+// `precision` significant digits correctly rounded, or with a precision
+// below zero the fewest that read back as the same float.
+void float_digits(double d, int precision, std::string* digits, int* decpt) {
+  std::vector<char> buf(kMaxPrecision + 32);
+  auto render = [&](int p) {
+    std::snprintf(buf.data(), buf.size(), "%.*e", p - 1, d);
+    return std::strtod(buf.data(), nullptr);
+  };
+  if (precision < 0) {
+    int p = 1;
+    while (p < 17 && render(p) != d) ++p;
+    render(p);
+  } else {
+    render(precision);
+  }
+  const char* p = buf.data();
+  if (*p == '-') ++p;
+  digits->clear();
+  for (; *p && *p != 'e'; ++p)
+    if (is_digit(*p)) *digits += *p;
+  const int exponent = *p == 'e' ? std::atoi(p + 1) : 0;
+  while (digits->size() > 1 && digits->back() == '0') digits->pop_back();
+  *decpt = exponent + 1;
+}
+
 // A float as text with the given significant digits: the shortest form up to
 // that precision, in exponent form ("1.0E+25") when the point would stand
-// beyond the digits or more than four places before them.
+// beyond the digits or more than four places before them. A precision of 0
+// means 1, one above 500 means 500; one below zero (which the script's
+// setting may hold under a newer engine) the fewest digits that read back as
+// the same float, the point standing beyond 17 of them going to exponent
+// form. Zero reads "0" whatever its sign.
 std::string format_double(double d, int precision) {
   if (std::isnan(d)) return "NAN";
   if (std::isinf(d)) return d > 0 ? "INF" : "-INF";
-  if (precision < 1) precision = 1;
-  if (precision > 40) precision = 40;
-  if (d == 0) return std::signbit(d) ? "-0" : "0";
-  char buf[80];
-  std::snprintf(buf, sizeof buf, "%.*e", precision - 1, d);
-  const char* p = buf;
-  bool negative = *p == '-';
-  if (negative) ++p;
+  if (d == 0) return "0";
+  if (precision == 0) precision = 1;
+  if (precision > kMaxPrecision) precision = kMaxPrecision;
   std::string digits;
-  for (; *p && *p != 'e'; ++p)
-    if (is_digit(*p)) digits += *p;
-  int exponent = *p == 'e' ? std::atoi(p + 1) : 0;
-  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-  int decpt = exponent + 1;
+  int decpt = 0;
+  float_digits(d, precision, &digits, &decpt);
+  const int limit = precision < 0 ? 17 : precision;
 
-  std::string out = negative ? "-" : "";
-  if (decpt < 0 ? decpt < -3 : decpt > precision) {
+  std::string out = d < 0 ? "-" : "";
+  if (decpt < 0 ? decpt < -3 : decpt > limit) {
     int e = decpt - 1;
     out += digits[0];
     out += '.';
@@ -169,12 +198,9 @@ void zval_dtor(zval* z) {
 
 namespace {
 
-[[noreturn]] void object_to_string_fatal(zval* z) {
+std::string class_of(zval* z) {
   zend_class_entry* ce = object_class(z);
-  std::string text = "Object of class ";
-  text += ce ? class_name(ce) : std::string_view("stdClass");
-  text += " could not be converted to string";
-  fatal(kRecoverableError, std::move(text));
+  return std::string(ce ? class_name(ce) : std::string_view("stdClass"));
 }
 
 void object_notice(zval* z, const char* kind) {
@@ -183,24 +209,39 @@ void object_notice(zval* z, const char* kind) {
   report(kNotice, "Object of class " + name + " could not be converted to " + kind);
 }
 
-// The object's own string form, when its class declares __toString.
-bool object_to_string(zval* z, std::string* out) {
+// An object's text, as the engine makes it: its class's __toString, whose
+// result must be a string and which must not throw (a fatal error, the
+// exception dropped); without one, or when __toString gives no string, a
+// catchable error, which the script's error handler may take: the text is
+// then "Object" (after a notice) or empty.
+std::string object_text(zval* z) {
   zend_class_entry* ce = object_class(z);
-  if (!ce || !find_method(ce, "__tostring")) return false;
-  zval name;
-  name.type = IS_STRING;
-  name.value.str.val = const_cast<char*>("__tostring");
-  name.value.str.len = 10;
-  zval result = zval_used_for_init;
-  zval* self = z;
-  if (call_user_function(nullptr, &self, &name, &result, 0, nullptr) != SUCCESS) return false;
-  if (result.type != IS_STRING) {
+  if (ce && find_method(ce, "__tostring")) {
+    zval name;
+    name.type = IS_STRING;
+    name.value.str.val = const_cast<char*>("__tostring");
+    name.value.str.len = 10;
+    zval result = zval_used_for_init;
+    zval* self = z;
+    const int rc = call_user_function(nullptr, &self, &name, &result, 0, nullptr);
+    if (script_exception_pending()) {
+      zval_dtor(&result);
+      drop_script_exception();
+      fatal(kError, "Method " + class_of(z) + "::__toString() must not throw an exception");
+    }
+    if (rc == SUCCESS && result.type == IS_STRING) {
+      std::string text(bytes_of(&result));
+      zval_dtor(&result);
+      return text;
+    }
     zval_dtor(&result);
-    fatal(kRecoverableError, "Method " + std::string(class_name(ce)) + "::__toString() must return a string value");
+    recoverable("Method " + class_of(z) + "::__toString() must return a string value");
+    return {};
   }
-  *out = std::string(bytes_of(&result));
-  zval_dtor(&result);
-  return true;
+  const std::string cls = class_of(z);
+  recoverable("Object of class " + cls + " could not be converted to string");
+  report(kNotice, "Object of class " + cls + " to string conversion");
+  return "Object";
 }
 
 }  // namespace
@@ -215,6 +256,10 @@ extern "C" {
 zval zval_used_for_init = {{0}, 1, IS_NULL, 0};
 
 void _zval_copy_ctor_func(zval* z) {
+  if (z->type == IS_RESOURCE) [[likely]] {
+    list_addref(z->value.lval);
+    return;
+  }
   switch (z->type) {
     case IS_STRING: {
       std::string_view b = bytes_of(z);
@@ -259,6 +304,12 @@ void gc_remove_zval_from_buffer(zval* zv) {
 }
 
 void convert_to_long(zval* op) {
+  if (op->type == IS_RESOURCE) {
+    // The resource's id; the value's reference to the resource goes.
+    list_delete(op->value.lval);
+    op->type = IS_LONG;
+    return;
+  }
   long v = 0;
   switch (op->type) {
     case IS_LONG:
@@ -365,17 +416,18 @@ void _convert_to_string(zval* op) {
       text = std::to_string(op->value.lval);
       break;
     case IS_DOUBLE:
-      text = format_double(op->value.dval, 14);
+      text = format_double(op->value.dval, static_cast<int>(std::clamp<long>(world()->precision(), -1, 1000)));
       break;
     case IS_ARRAY:
       report(kNotice, "Array to string conversion");
       text = "Array";
       break;
     case IS_RESOURCE:
-      text = "Resource id #" + std::to_string(op->value.lval);
+      // The id the script knows the resource by.
+      text = "Resource id #" + std::to_string(world()->resource_id(op->value.lval));
       break;
     case IS_OBJECT:
-      if (!object_to_string(op, &text)) object_to_string_fatal(op);
+      text = object_text(op);
       break;
     default:
       break;

@@ -10,12 +10,12 @@
 
 #include <cctype>
 #include <climits>
+#include <cstddef>
 #include <cstring>
 #include <deque>
 #include <memory>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -45,6 +45,10 @@ std::string last_fatal;
 
 class Sink : public engine::EventSink {
  public:
+  bool handled(int level, std::string_view text) override {
+    (void)level;
+    return host->recoverable(::text(text)) != 0;
+  }
   void message(int level, std::string_view text) override {
     if (engine::is_fatal_level(level)) last_fatal.assign(text);
     host->message(level, ::text(text));
@@ -86,6 +90,29 @@ void* token_of(const zval* object) {
   return found == tokens.end() ? nullptr : found->second;
 }
 
+// ---- resources of the PHP side ----
+
+std::deque<std::string> foreign_names;
+std::unordered_map<std::string, int> foreign_types;  // type name -> engine list id
+std::vector<bool> foreign_ids;  // by engine list id: a type of the PHP side
+
+void foreign_dtor(zend_rsrc_list_entry* entry) {
+  if (entry && entry->ptr) host->drop_token(entry->ptr);
+}
+
+int foreign_type(std::string_view name) {
+  std::string key(name);
+  if (auto found = foreign_types.find(key); found != foreign_types.end()) return found->second;
+  foreign_names.emplace_back(key);
+  int id = zend_register_list_destructors_ex(foreign_dtor, nullptr, foreign_names.back().c_str(), 0);
+  foreign_types.emplace(key, id);
+  if (id > 0) {
+    if (static_cast<size_t>(id) >= foreign_ids.size()) foreign_ids.resize(static_cast<size_t>(id) + 1);
+    foreign_ids[static_cast<size_t>(id)] = true;
+  }
+  return id;
+}
+
 // ---- the script world ----
 
 class World : public engine::ScriptWorld {
@@ -102,7 +129,11 @@ class World : public engine::ScriptWorld {
     std::string declared(view(desc.name));
     std::string parent_name(view(desc.parent));
     std::vector<std::string> methods;
-    for (uint32_t i = 0; i < desc.method_count; ++i) methods.emplace_back(view(desc.methods[i]));
+    std::vector<uint32_t> method_flags;
+    for (uint32_t i = 0; i < desc.method_count; ++i) {
+      methods.emplace_back(view(desc.methods[i]));
+      method_flags.push_back(desc.method_flags ? desc.method_flags[i] : uint32_t{VLM_METHOD_PUBLIC});
+    }
     const zend_uint flags = desc.flags;
     zend_class_entry* parent = nullptr;
     if (!parent_name.empty()) {
@@ -118,11 +149,31 @@ class World : public engine::ScriptWorld {
     auto slot = std::make_shared<Slot>();
     slot->entry = engine::create_class(declared, parent);
     slot->entry->ce_flags = flags;
-    for (const std::string& method : methods) engine::add_method(slot->entry, method);
+    for (size_t i = 0; i < methods.size(); ++i) engine::add_method(slot->entry, methods[i], method_flags[i]);
     classes_.emplace(declared_key, slot);
     if (key != declared_key) classes_.emplace(key, slot);
     made_.push_back(slot);
     return &slot->entry;
+  }
+
+  long precision() override { return host->precision(); }
+  bool exception_pending() override { return host->exception_pending() != 0; }
+  void drop_exception() override { host->drop_exception(); }
+
+  long resource_id(long engine_id) override {
+    if (engine_id < 0) return -engine_id;  // a closed resource of the script's
+    int type = -1;
+    void* record = _zend_list_find(static_cast<int>(engine_id), &type);
+    const bool foreign = record && type > 0 && static_cast<size_t>(type) < foreign_ids.size() &&
+                         foreign_ids[static_cast<size_t>(type)];
+    return host->script_resource_id(engine_id, foreign ? record : nullptr);
+  }
+
+  zend_class_entry* calling_scope() override {
+    vlm_text name{};
+    if (!host->calling_scope(&name)) return nullptr;
+    zend_class_entry** ce = lookup_class(view(name));
+    return ce ? *ce : nullptr;
   }
 
   int call_method(zval* object, zend_function* method, std::span<zval* const> args, zval** result) override {
@@ -173,26 +224,6 @@ class World : public engine::ScriptWorld {
   zend_class_entry* exception_class_ = nullptr;
 };
 World world;
-
-// ---- resources of the PHP side ----
-
-std::deque<std::string> foreign_names;
-std::unordered_map<std::string, int> foreign_types;  // type name -> engine list id
-std::unordered_set<int> foreign_ids;
-
-void foreign_dtor(zend_rsrc_list_entry* entry) {
-  if (entry && entry->ptr) host->drop_token(entry->ptr);
-}
-
-int foreign_type(std::string_view name) {
-  std::string key(name);
-  if (auto found = foreign_types.find(key); found != foreign_types.end()) return found->second;
-  foreign_names.emplace_back(key);
-  int id = zend_register_list_destructors_ex(foreign_dtor, nullptr, foreign_names.back().c_str(), 0);
-  foreign_types.emplace(key, id);
-  foreign_ids.insert(id);
-  return id;
-}
 
 // ---- outcomes ----
 
@@ -291,7 +322,9 @@ void find_core_test() {
 // ---- the module's tables ----
 
 std::vector<std::string> function_names;
+std::vector<const engine::Function*> functions;  // by index of the module's table
 std::vector<std::string> resource_type_names;
+std::vector<int> resource_type_ids;  // the engine's list ids of those types
 
 struct ConstantRecord {
   std::string name;
@@ -675,10 +708,15 @@ int start(const vlm_host_ops* ops, void* entry, char* error, size_t error_size) 
   engine::LoadResult loaded = engine::load_module(module);
   if (!loaded.ok) return fail(loaded.error);
   module_number = loaded.module_number;
-  for (const zend_function_entry* f = module->functions; f && f->fname; ++f) function_names.emplace_back(f->fname);
+  for (const zend_function_entry* f = module->functions; f && f->fname; ++f) {
+    function_names.emplace_back(f->fname);
+    functions.push_back(engine::find_function(f->fname));
+  }
   collect_constants(module_number);
   collect_constants(0);
   resource_type_names = engine::resource_types(module_number);
+  for (const std::string& name : resource_type_names)
+    resource_type_ids.push_back(engine::resource_type_id(name, module_number));
   find_core_test();
   iterator_list_id = engine::resource_type_id("_p_QVX_Iterator", module_number);
   filter_box_list_id = engine::resource_type_id("_p_QVX_Filter", module_number);
@@ -692,11 +730,14 @@ void stop() {
   engine::shutdown();
   engine::set_world(nullptr);
   function_names.clear();
+  functions.clear();
   constants.clear();
   resource_type_names.clear();
+  resource_type_ids.clear();
 }
 
 vlm_text module_name() { return text(module && module->name ? module->name : ""); }
+vlm_text module_version() { return module && module->version ? text(module->version) : vlm_text{}; }
 uint32_t function_count() { return static_cast<uint32_t>(function_names.size()); }
 vlm_text function_name(uint32_t i) { return i < function_names.size() ? text(function_names[i]) : vlm_text{}; }
 uint32_t constant_count() { return static_cast<uint32_t>(constants.size()); }
@@ -716,6 +757,10 @@ int constant_at(uint32_t i, vlm_constant* o) {
 uint32_t resource_type_count() { return static_cast<uint32_t>(resource_type_names.size()); }
 vlm_text resource_type_name(uint32_t i) {
   return i < resource_type_names.size() ? text(resource_type_names[i]) : vlm_text{};
+}
+int resource_type_list_id(uint32_t i) { return i < resource_type_ids.size() ? resource_type_ids[i] : 0; }
+const vlm_fn* function_at(uint32_t i) {
+  return i < functions.size() ? reinterpret_cast<const vlm_fn*>(functions[i]) : nullptr;
 }
 
 int request_begin() { return engine::request_begin() ? 0 : -1; }
@@ -743,27 +788,39 @@ void request_end(vlm_request_report* report) {
   }
 }
 
-void call(vlm_text name, uint32_t argc, vlm_val* const* argv, vlm_outcome* o) {
-  *o = vlm_outcome{};
+// The engine reads a call's arguments as the PHP side describes them.
+static_assert(int{VLM_METHOD_STATIC} == engine::kMethodStatic && int{VLM_METHOD_PUBLIC} == engine::kMethodPublic &&
+              int{VLM_METHOD_PROTECTED} == engine::kMethodProtected && int{VLM_METHOD_PRIVATE} == engine::kMethodPrivate);
+static_assert(sizeof(vlm_arg) == sizeof(engine::HostArg) && offsetof(vlm_arg, kind) == offsetof(engine::HostArg, kind) &&
+              offsetof(vlm_arg, size) == offsetof(engine::HostArg, size) &&
+              offsetof(vlm_arg, lval) == offsetof(engine::HostArg, lval));
+static_assert(int{VLM_NULL} == engine::kArgNull && int{VLM_LONG} == engine::kArgLong && int{VLM_DOUBLE} == engine::kArgDouble &&
+              int{VLM_BOOL} == engine::kArgBool && int{VLM_STRING} == engine::kArgString &&
+              int{VLM_RESOURCE} == engine::kArgShared && int{VLM_VALUE} == engine::kArgOwned);
+
+void call(const vlm_fn* fn, uint32_t argc, const vlm_arg* args, vlm_outcome* o) {
+  engine::HostResult r;
   ++calls_running;
-  engine::CallOutcome r =
-      engine::call_function(view(name), std::span<zval* const>(reinterpret_cast<zval* const*>(argv), argc));
+  engine::call_with(reinterpret_cast<const engine::Function*>(fn), argc,
+                    reinterpret_cast<const engine::HostArg*>(args), &r);
   --calls_running;
+  o->value = out(r.value);
   switch (r.status) {
     case engine::CallStatus::Returned:
       o->status = VLM_RETURNED;
-      o->value = out(r.result ? r.result : engine::new_value());
+      o->kind = r.kind;
+      o->lval = r.lval;
+      o->dval = r.dval;
       return;
-    case engine::CallStatus::Threw:
-      if (r.result) engine::release(r.result);
-      describe_exception(r.exception, o);
-      engine::release(r.exception);
+    case engine::CallStatus::Threw: {
+      zval* ex = executor_globals.exception;
+      executor_globals.exception = nullptr;
+      describe_exception(ex, o);
+      engine::release(ex);
       return;
+    }
     case engine::CallStatus::Fatal:
-      fatal(o, r.fatal_message);
-      return;
-    case engine::CallStatus::NoSuchFunction:
-      o->status = VLM_NO_FUNCTION;
+      fatal(o, engine::fatal_message());
       return;
     default:
       o->status = VLM_REFUSED;
@@ -806,11 +863,12 @@ vlm_val* copy(const vlm_val* value) {
   return out(v);
 }
 
-vlm_val* new_closed_resource() {
-  // Resource ids start at 1, so id 0 is never a live resource.
+vlm_val* new_closed_resource(long script_id) {
+  // Resource ids start at 1, so no id below 1 is ever a live resource; the
+  // script's id stands negated.
   zval* v = engine::new_value();
   v->type = IS_RESOURCE;
-  v->value.lval = 0;
+  v->value.lval = script_id > 0 ? -script_id : 0;
   return out(v);
 }
 
@@ -962,6 +1020,18 @@ void array_walk(const vlm_val* array, vlm_entry_fn fn, void* context) {
 
 long resource_id(const vlm_val* v) { return in(v)->type == IS_RESOURCE ? in(v)->value.lval : 0; }
 
+void resource_info(const vlm_val* v, vlm_resource_info* o) {
+  *o = vlm_resource_info{};
+  if (in(v)->type != IS_RESOURCE) return;
+  o->id = in(v)->value.lval;
+  o->sole = in(v)->refcount__gc == 1 && !in(v)->is_ref__gc;
+  int list_id = -1;
+  void* record = _zend_list_find(static_cast<int>(o->id), &list_id);
+  if (list_id <= 0) return;
+  o->list_id = list_id;
+  if (static_cast<size_t>(list_id) < foreign_ids.size() && foreign_ids[static_cast<size_t>(list_id)]) o->token = record;
+}
+
 int resource_refcount(const vlm_val* v) {
   if (in(v)->type != IS_RESOURCE) return 0;
   int refs = engine::resource_refcount(in(v)->value.lval);
@@ -978,7 +1048,9 @@ void* foreign_token(const vlm_val* v) {
   if (in(v)->type != IS_RESOURCE) return nullptr;
   int type = -1;
   void* record = _zend_list_find(static_cast<int>(in(v)->value.lval), &type);
-  return record && foreign_ids.count(type) ? record : nullptr;
+  return record && type > 0 && static_cast<size_t>(type) < foreign_ids.size() && foreign_ids[static_cast<size_t>(type)]
+             ? record
+             : nullptr;
 }
 
 vlm_text object_class(const vlm_val* v, void** token) {
@@ -1105,8 +1177,11 @@ void stats(vlm_engine_stats* s) {
   engine::AllocStats a = engine::alloc_stats();
   s->live_resources = engine::live_resources();
   s->live_objects = engine::live_objects();
-  s->live_blocks = a.live_blocks;
-  s->live_bytes = a.live_bytes;
+  // The values the engine keeps for later calls are its storage, not the
+  // script's.
+  const size_t kept = engine::call_values_kept();
+  s->live_blocks = a.live_blocks - kept;
+  s->live_bytes = a.live_bytes - kept * sizeof(zval_gc_info);
 }
 
 int core_test_available() { return core.available ? 1 : 0; }
@@ -1144,12 +1219,15 @@ const vlm_bridge interface = {
     start,
     stop,
     module_name,
+    module_version,
     function_count,
     function_name,
     constant_count,
     constant_at,
     resource_type_count,
     resource_type_name,
+    resource_type_list_id,
+    function_at,
     request_begin,
     request_end,
     call,
@@ -1178,6 +1256,7 @@ const vlm_bridge interface = {
     string_of,
     array_walk,
     resource_id,
+    resource_info,
     resource_refcount,
     resource_type,
     foreign_token,

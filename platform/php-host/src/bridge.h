@@ -22,10 +22,12 @@
 extern "C" {
 #endif
 
-#define VLM_BRIDGE_ABI 6
+#define VLM_BRIDGE_ABI 7
 
 /* An engine value; the PHP side holds counted references to them. */
 typedef struct vlm_val vlm_val;
+/* A function of the module, found once when the PHP side registers it. */
+typedef struct vlm_fn vlm_fn;
 
 typedef struct vlm_text {
   const char* data;
@@ -41,7 +43,8 @@ enum {
   VLM_ARRAY = 4,
   VLM_OBJECT = 5,
   VLM_STRING = 6,
-  VLM_RESOURCE = 7
+  VLM_RESOURCE = 7,
+  VLM_VALUE = 8 /* a call argument: an engine value of any kind (vlm_arg) */
 };
 
 /* How an engine call ended. */
@@ -53,9 +56,18 @@ enum {
   VLM_REFUSED = 4      /* no request, or the request already ended by a fatal error */
 };
 
+/* An engine call's outcome. The bridge sets `status`, `value` and, with a
+ * result in `kind`, `lval` / `dval`; the exception_* fields only for
+ * VLM_THREW, fatal_message only for VLM_FATAL. */
 typedef struct vlm_outcome {
   int status;
-  vlm_val* value; /* VLM_RETURNED: one owned reference, never null */
+  /* VLM_RETURNED: one owned reference; null when the result is null, a
+   * number or a boolean, which `kind` (VLM_NULL, VLM_LONG, VLM_DOUBLE,
+   * VLM_BOOL) and `lval` / `dval` then hold */
+  vlm_val* value;
+  int kind;
+  long lval;
+  double dval;
   vlm_text exception_class;
   vlm_text exception_message;
   long exception_code;
@@ -68,8 +80,43 @@ typedef struct vlm_class_desc {
   vlm_text parent; /* empty: no parent */
   uint32_t method_count;
   const vlm_text* methods; /* the methods this class declares itself (it is their scope) */
+  const uint32_t* method_flags; /* for each of them: VLM_METHOD_* */
   uint32_t flags;          /* the engine's class flags (abstract, interface, trait: ZEND_ACC_*) */
 } vlm_class_desc;
+
+/* An argument of a module call. Null, numbers and booleans are given as
+ * they are (`kind` VLM_NULL, VLM_LONG with lval, VLM_DOUBLE with dval,
+ * VLM_BOOL with lval); a string as its bytes (VLM_STRING, `data` and
+ * `size`, read during the call only); a resource (VLM_RESOURCE) as the
+ * engine value a PHP resource holds (`value`, borrowed: the engine takes a
+ * reference of its own); anything else as an engine value whose one
+ * reference passes to the engine (VLM_VALUE, `value`). */
+typedef struct vlm_arg {
+  int kind;
+  size_t size;
+  union {
+    long lval;
+    double dval;
+    const char* data;
+    vlm_val* value;
+  };
+} vlm_arg;
+
+/* What a resource value refers to. */
+typedef struct vlm_resource_info {
+  long id;      /* the engine's resource id (0 for a closed resource) */
+  int list_id;  /* the engine's list id of its type; 0 when no live resource */
+  void* token;  /* a resource of the PHP side (new_foreign_resource): its token, else null */
+  int sole;     /* the value has one reference and is no reference variable: a holder may keep it as it is */
+} vlm_resource_info;
+
+/* A method's visibility and kind. */
+enum {
+  VLM_METHOD_STATIC = 0x01,
+  VLM_METHOD_PUBLIC = 0x100,
+  VLM_METHOD_PROTECTED = 0x200,
+  VLM_METHOD_PRIVATE = 0x400
+};
 
 /* One element of an array or one property of an object. */
 typedef struct vlm_entry {
@@ -91,6 +138,24 @@ typedef struct vlm_host_ops {
   /* Case-insensitive class lookup with autoload. Fills *out (texts valid
    * until the next lookup) and answers nonzero when the class exists. */
   int (*find_class)(vlm_text name, vlm_class_desc* out);
+  /* The script's precision setting. */
+  long (*precision)(void);
+  /* A catchable error (E_RECOVERABLE_ERROR) raised in the middle of an
+   * engine call: nonzero when the script's error handler took it (the engine
+   * goes on), 0 when it ends the script. */
+  int (*recoverable)(vlm_text text);
+  /* Whether script code run for the engine left a PHP exception pending, and
+   * dropping it. */
+  int (*exception_pending)(void);
+  void (*drop_exception)(void);
+  /* The id the script knows an engine resource by: of the PHP resource
+   * standing for it, of the PHP side's own resource for a token
+   * (new_foreign_resource), or `engine_id` when the script never saw it. */
+  long (*script_resource_id)(long engine_id, void* token);
+  /* The class of the script code that called into the engine (the method a
+   * script is in): fills *name (valid until the next call) and answers
+   * nonzero, or answers 0 for code outside any class. */
+  int (*calling_scope)(vlm_text* name);
   /* Calls the method of a PHP object. `token` is the PHP object behind an
    * engine object that came from the PHP side, or null for an engine-made
    * object (`self` then describes it). Arguments are borrowed; *result may
@@ -168,6 +233,8 @@ typedef struct vlm_bridge {
   int (*start)(const vlm_host_ops* ops, void* module_entry, char* error, size_t error_size);
   void (*stop)(void);
   vlm_text (*module_name)(void);
+  /* The module's version text; data is null when it has none. */
+  vlm_text (*module_version)(void);
   /* The module's function table, names as declared. */
   uint32_t (*function_count)(void);
   vlm_text (*function_name)(uint32_t index);
@@ -175,18 +242,25 @@ typedef struct vlm_bridge {
    * without a module (number 0). Texts stay valid until stop. */
   uint32_t (*constant_count)(void);
   int (*constant_at)(uint32_t index, vlm_constant* out);
-  /* The resource type names the module registered, in registration order. */
+  /* The resource types the module registered, in registration order: their
+   * names and the engine's list ids. */
   uint32_t (*resource_type_count)(void);
   vlm_text (*resource_type_name)(uint32_t index);
+  int (*resource_type_list_id)(uint32_t index);
+  /* The function at `index` of the module's table, for call; valid until
+   * stop. */
+  const vlm_fn* (*function_at)(uint32_t index);
 
   /* ---- requests ---- */
   int (*request_begin)(void);
   void (*request_end)(vlm_request_report* report);
 
   /* ---- calls ---- */
-  /* Calls a function by name; one reference of each argument passes to the
-   * engine. */
-  void (*call)(vlm_text name, uint32_t argc, vlm_val* const* argv, vlm_outcome* out);
+  /* Calls a function of the module (function_at). The engine values of
+   * null, numbers, booleans and strings come from storage the engine reuses
+   * from call to call (a call may run in the middle of another: a script
+   * method the module calls may call the module). */
+  void (*call)(const vlm_fn* fn, uint32_t argc, const vlm_arg* args, vlm_outcome* out);
   /* Drops one reference, running destructors when it was the last; the
    * outcome tells whether a destructor threw or ended the script. */
   void (*release)(vlm_val* value, vlm_outcome* out);
@@ -205,8 +279,9 @@ typedef struct vlm_bridge {
   /* A new value holding the same contents (a resource: one more reference
    * to the same resource). */
   vlm_val* (*copy)(const vlm_val* value);
-  /* A resource value whose resource no longer exists (a closed one). */
-  vlm_val* (*new_closed_resource)(void);
+  /* A resource value whose resource no longer exists (a closed one), which
+   * the script knows by the id script_id. */
+  vlm_val* (*new_closed_resource)(long script_id);
   /* A resource of another extension of the PHP side: an engine resource of
    * that type name whose record is the token. */
   vlm_val* (*new_foreign_resource)(vlm_text type_name, void* token);
@@ -246,6 +321,7 @@ typedef struct vlm_bridge {
   vlm_text (*string_of)(const vlm_val* value); /* valid while the value lives */
   void (*array_walk)(const vlm_val* array, vlm_entry_fn fn, void* context);
   long (*resource_id)(const vlm_val* value);
+  void (*resource_info)(const vlm_val* value, vlm_resource_info* out);
   int (*resource_refcount)(const vlm_val* value); /* references to the resource; 0 when none is alive */
   vlm_text (*resource_type)(const vlm_val* value); /* empty when no live resource */
   void* (*foreign_token)(const vlm_val* value);    /* null unless a foreign resource */

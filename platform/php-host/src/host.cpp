@@ -12,6 +12,7 @@
 extern "C" {
 #include "ext/standard/info.h"
 #include "zend_exceptions.h"
+#include "zend_extensions.h"
 }
 
 #include <dlfcn.h>
@@ -20,6 +21,8 @@ extern "C" {
 
 #include <cctype>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace vlm::php {
@@ -40,9 +43,10 @@ bool test_mode = false;
 // The PHP functions forwarding to the module, kept for the process.
 std::vector<zend_function_entry> forwarders;
 
-// Every forwarder takes any number of arguments by value.
+// The forwarders declare no arguments, as the module's function table
+// declares none; php hands an internal function every argument given, each
+// by value.
 ZEND_BEGIN_ARG_INFO_EX(arginfo_forward, 0, 0, 0)
-ZEND_ARG_VARIADIC_INFO(0, arguments)
 ZEND_END_ARG_INFO()
 
 std::string ini_text(const char* name) {
@@ -126,61 +130,146 @@ bool load(std::string& error) {
   return true;
 }
 
+// The slot of a forwarder's function record (zend_internal_function's
+// reserved pointers) that holds the module function it calls, resolved when
+// the forwarder is registered; -1 when php has no slot to spare, and the
+// forwarders then find theirs in `resolved`.
+int function_slot = -1;
+std::unordered_map<const zend_function*, const vlm_fn*> resolved;
+
+const vlm_fn* module_function(const zend_function* f) {
+  if (function_slot >= 0) return static_cast<const vlm_fn*>(f->internal_function.reserved[function_slot]);
+  auto found = resolved.find(f);
+  return found == resolved.end() ? nullptr : found->second;
+}
+
+// Arguments other than numbers, booleans, null, strings and the module's
+// resources: converted with to_engine(). A temporary array or object
+// (nothing but the call refers to it) is marked in *temporaries.
+__attribute__((noinline)) bool other_argument(zval* arg, uint32_t i, vlm_arg* out, uint32_t* temporaries) {
+  if (i < 32 && (Z_TYPE_P(arg) == IS_ARRAY || Z_TYPE_P(arg) == IS_OBJECT) && Z_REFCOUNTED_P(arg) &&
+      Z_REFCOUNT_P(arg) == 1)
+    *temporaries |= 1u << i;
+  return argument_to_engine(arg, out);
+}
+
+// From the bridge's call on, the engine's copy of a temporary is the only
+// reference to it, as the engine's argument stack is: it goes when the
+// engine lets go of it, in the middle of the call when an in-place
+// conversion drops it. The call's frame keeps an empty array, or the object
+// if it is still alive after the call, for a stack trace to show.
+__attribute__((noinline)) void drop_temporaries(zval* args, uint32_t argc, uint32_t temporaries,
+                                                zend_object** objects) {
+  for (uint32_t i = 0; i < argc && i < 32; ++i) {
+    if (!(temporaries & (1u << i))) continue;
+    objects[i] = Z_TYPE(args[i]) == IS_OBJECT ? Z_OBJ(args[i]) : nullptr;
+    zval_ptr_dtor(&args[i]);
+    ZVAL_UNDEF(&args[i]);
+  }
+}
+
+__attribute__((noinline)) void restore_temporaries(zval* args, uint32_t argc, uint32_t temporaries,
+                                                   zend_object* const* objects) {
+  for (uint32_t i = 0; i < argc && i < 32; ++i) {
+    if (!(temporaries & (1u << i))) continue;
+    if (!objects[i])
+      ZVAL_EMPTY_ARRAY(&args[i]);
+    else if (object_alive(objects[i]))
+      ZVAL_OBJ_COPY(&args[i], objects[i]);
+  }
+}
+
+// Gives back what the arguments converted so far hold, after a conversion failed.
+__attribute__((noinline)) void drop_arguments(const vlm_arg* argv, uint32_t count) {
+  for (uint32_t j = 0; j < count; ++j)
+    if (argv[j].kind == VLM_VALUE) release(argv[j].value);
+}
+
+constexpr uint32_t kStackArgs = 16;
+
 ZEND_FUNCTION(velmora_forward) {
-  uint32_t argc = ZEND_NUM_ARGS();
-  zval* args = argc ? ZEND_CALL_ARG(execute_data, 1) : nullptr;
-  zend_string* name = EX(func)->common.function_name;
-  vlm_val* on_stack[16] = {};
-  vlm_val** argv = argc <= 16 ? on_stack : static_cast<vlm_val**>(emalloc(sizeof(vlm_val*) * argc));
-  // Temporary arrays and objects (nothing but the call refers to them).
+  const uint32_t argc = ZEND_NUM_ARGS();
+  zval* args = ZEND_CALL_ARG(execute_data, 1);
+  const vlm_fn* fn = module_function(EX(func));
+  vlm_arg on_stack[kStackArgs];
+  vlm_arg* argv = argc <= kStackArgs ? on_stack : static_cast<vlm_arg*>(safe_emalloc(argc, sizeof(vlm_arg), 0));
   uint32_t temporaries = 0;
-  for (uint32_t i = 0; i < argc && i < 32; ++i)
-    if ((Z_TYPE(args[i]) == IS_ARRAY || Z_TYPE(args[i]) == IS_OBJECT) && Z_REFCOUNTED(args[i]) &&
-        Z_REFCOUNT(args[i]) == 1)
-      temporaries |= 1u << i;
   enter_engine();
   for (uint32_t i = 0; i < argc; ++i) {
-    argv[i] = to_engine(&args[i]);
-    if (!argv[i]) {
-      for (uint32_t j = 0; j < i; ++j) release(argv[j]);
+    zval* arg = &args[i];
+    vlm_arg& a = argv[i];
+    switch (Z_TYPE_P(arg)) {
+      case IS_DOUBLE:
+        a.kind = VLM_DOUBLE;
+        a.dval = Z_DVAL_P(arg);
+        continue;
+      case IS_LONG:
+        a.kind = VLM_LONG;
+        a.lval = Z_LVAL_P(arg);
+        continue;
+      case IS_RESOURCE:
+        if (owns_resource(Z_RES_P(arg)) && Z_RES_P(arg)->ptr) {
+          a.kind = VLM_RESOURCE;
+          a.value = static_cast<vlm_val*>(Z_RES_P(arg)->ptr);
+          continue;
+        }
+        break;
+      default:
+        break;
+    }
+    if (!other_argument(arg, i, &a, &temporaries)) {
+      drop_arguments(argv, i);
       if (argv != on_stack) efree(argv);
       leave_engine();
       return;
     }
   }
-  // From here on the engine's copy of a temporary is the only reference to
-  // it, as the engine's argument stack is: it goes when the engine lets go
-  // of it, in the middle of the call when an in-place conversion drops it.
-  // The call's frame keeps an empty array, or the object if it is still
-  // alive after the call, for a stack trace to show.
   zend_object* temporary_objects[32];
-  for (uint32_t i = 0; i < argc && i < 32; ++i) {
-    if (!(temporaries & (1u << i))) continue;
-    temporary_objects[i] = Z_TYPE(args[i]) == IS_OBJECT ? Z_OBJ(args[i]) : nullptr;
-    zval_ptr_dtor(&args[i]);
-    ZVAL_UNDEF(&args[i]);
-  }
-  vlm_outcome outcome{};
-  bridge->call(text(name), argc, argv, &outcome);
+  if (temporaries) drop_temporaries(args, argc, temporaries, temporary_objects);
+  vlm_outcome outcome;
+  bridge->call(fn, argc, argv, &outcome);
   if (argv != on_stack) efree(argv);
-  for (uint32_t i = 0; i < argc && i < 32; ++i) {
-    if (!(temporaries & (1u << i))) continue;
-    if (!temporary_objects[i])
-      ZVAL_EMPTY_ARRAY(&args[i]);
-    else if (object_alive(temporary_objects[i]))
-      ZVAL_OBJ_COPY(&args[i], temporary_objects[i]);
+  if (temporaries) restore_temporaries(args, argc, temporaries, temporary_objects);
+  if (outcome.status == VLM_RETURNED && !outcome.value) {
+    leave_engine();
+    if (!php_bailed) {
+      switch (outcome.kind) {
+        case VLM_BOOL:
+          ZVAL_BOOL(return_value, outcome.lval != 0);
+          return;
+        case VLM_DOUBLE:
+          ZVAL_DOUBLE(return_value, outcome.dval);
+          return;
+        case VLM_LONG:
+          ZVAL_LONG(return_value, outcome.lval);
+          return;
+        default:
+          ZVAL_NULL(return_value);
+          return;
+      }
+    }
+    finish(outcome, return_value);
+    return;
   }
   leave_and_finish(outcome, return_value);
 }
 
+std::string lower_case(std::string_view name) {
+  std::string key(name);
+  for (char& ch : key) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return key;
+}
+
+// Each module function is a forwarder of the same name, which knows the
+// module function it calls from the start: a call looks up no name.
 void register_functions() {
   uint32_t count = bridge->function_count();
+  std::vector<uint32_t> offered;  // the module's index of each forwarder
   forwarders.reserve(count + 1);
   for (uint32_t i = 0; i < count; ++i) {
     vlm_text name = bridge->function_name(i);
-    std::string key(name.data, name.size);
-    for (char& ch : key) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    if (zend_hash_str_exists(CG(function_table), key.data(), key.size())) {
+    std::string key = lower_case(std::string_view(name.data, name.size));
+    if (zend_hash_str_exists(CG(function_table), key.data(), key.size()) || !bridge->function_at(i)) {
       php_error_docref(nullptr, E_CORE_WARNING, "VelmoraPHP: function %.*s() already exists; not offered",
                        static_cast<int>(name.size), name.data);
       continue;
@@ -189,12 +278,33 @@ void register_functions() {
     entry.fname = pestrndup(name.data, name.size, 1);
     entry.handler = zif_velmora_forward;
     entry.arg_info = reinterpret_cast<const zend_internal_arg_info*>(arginfo_forward);
-    entry.num_args = static_cast<uint32_t>(sizeof(arginfo_forward) / sizeof(arginfo_forward[0]) - 1);
+    entry.num_args = 0;
     entry.flags = 0;
     forwarders.push_back(entry);
+    offered.push_back(i);
   }
   forwarders.push_back(zend_function_entry{});
   zend_register_functions(nullptr, forwarders.data(), nullptr, MODULE_PERSISTENT);
+  function_slot = zend_get_resource_handle("VelmoraPHP");
+  for (size_t k = 0; k < offered.size(); ++k) {
+    std::string key = lower_case(forwarders[k].fname);
+    auto* f = static_cast<zend_function*>(zend_hash_str_find_ptr(CG(function_table), key.data(), key.size()));
+    if (!f || f->type != ZEND_INTERNAL_FUNCTION) continue;
+    const vlm_fn* fn = bridge->function_at(offered[k]);
+    if (function_slot >= 0)
+      f->internal_function.reserved[function_slot] = const_cast<vlm_fn*>(fn);
+    else
+      resolved.emplace(f, fn);
+  }
+}
+
+// The module's entry in php's registry carries the module's own version
+// text, or none (phpversion() then answers false), as the module declares.
+void show_module_version() {
+  auto* entry = static_cast<zend_module_entry*>(zend_hash_str_find_ptr(&module_registry, "velmoraphp", 10));
+  if (!entry) return;
+  vlm_text version = bridge->module_version();
+  entry->version = version.data ? pestrndup(version.data, version.size, 1) : NO_VERSION_YET;
 }
 
 bool constant_exists(const std::string& name) { return zend_get_constant_str(name.data(), name.size()) != nullptr; }
@@ -261,8 +371,8 @@ PHP_MINIT_FUNCTION(VelmoraPHP) {
   }
   register_functions();
   register_constants(module_number);
-  // One PHP resource type per type the module registered, under its name.
-  for (uint32_t i = 0, n = bridge->resource_type_count(); i < n; ++i) resource_type(bridge->resource_type_name(i));
+  show_module_version();
+  register_module_resource_types();
   test_mode = zend_ini_long(const_cast<char*>("velmora_host.test"), sizeof("velmora_host.test") - 1, 0) != 0;
   if (test_mode) zend_register_functions(nullptr, test_functions, nullptr, MODULE_PERSISTENT);
   return SUCCESS;
@@ -354,6 +464,9 @@ __attribute__((noinline)) void report_fatal_in_shutdown(const char* data, int si
 void raise_fatal(const vlm_outcome& outcome) {
   int size = static_cast<int>(outcome.fatal_message.size);
   const char* data = outcome.fatal_message.data ? outcome.fatal_message.data : "";
+  // The engine reports a fatal error and nothing of an exception the script
+  // left pending before it (php would report that exception first).
+  zend_clear_exception();
   if (in_request_shutdown) {
     report_fatal_in_shutdown(data, size);
     return;
@@ -373,10 +486,24 @@ void finish(vlm_outcome& outcome, zval* return_value) {
   }
   switch (outcome.status) {
     case VLM_RETURNED: {
-      vlm_val* value = outcome.value;
-      if (value && !from_engine(value, return_value)) ZVAL_NULL(return_value);
-      if (value) release(value);
-      return;
+      if (vlm_val* value = outcome.value) {
+        if (!from_engine_owned(value, return_value)) ZVAL_NULL(return_value);
+        return;
+      }
+      switch (outcome.kind) {
+        case VLM_LONG:
+          ZVAL_LONG(return_value, outcome.lval);
+          return;
+        case VLM_DOUBLE:
+          ZVAL_DOUBLE(return_value, outcome.dval);
+          return;
+        case VLM_BOOL:
+          ZVAL_BOOL(return_value, outcome.lval != 0);
+          return;
+        default:
+          ZVAL_NULL(return_value);
+          return;
+      }
     }
     case VLM_THREW:
       throw_engine_exception(outcome);
@@ -388,12 +515,17 @@ void finish(vlm_outcome& outcome, zval* return_value) {
       zend_throw_error(nullptr, "Call to undefined function %s()", get_active_function_name());
       return;
     default:
-      php_error_docref(nullptr, E_WARNING, "the module cannot be called once a fatal error has ended its script");
+      php_error_docref(nullptr, E_WARNING, "the module cannot be called outside a request");
       return;
   }
 }
 
 void leave_and_finish(vlm_outcome& outcome, zval* return_value) {
+  if (outcome.status == VLM_RETURNED) {
+    leave_engine();
+    finish(outcome, return_value);
+    return;
+  }
   // The outcome's texts belong to the bridge, and leaving may make further
   // bridge calls; they are copied first, into request memory, which php
   // reclaims even when a fatal error leaves this frame.
@@ -449,7 +581,7 @@ zend_module_entry VelmoraPHP_module_entry = {
     vlm::php::PHP_RINIT(VelmoraPHP),
     vlm::php::PHP_RSHUTDOWN(VelmoraPHP),
     vlm::php::PHP_MINFO(VelmoraPHP),
-    VLM_HOST_VERSION,
+    NO_VERSION_YET,  // the module's own, set at start-up
     STANDARD_MODULE_PROPERTIES,
 };
 

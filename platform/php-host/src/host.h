@@ -9,6 +9,8 @@ extern "C" {
 
 #include "bridge.h"
 
+#include <vector>
+
 namespace vlm::php {
 
 // The bridge once the extension has started, else null.
@@ -28,6 +30,15 @@ vlm_val* to_engine(zval* value);
 // Engine value -> PHP value in *out. False when it cannot (a PHP exception is
 // then pending and *out is undefined).
 bool from_engine(const vlm_val* value, zval* out);
+
+// from_engine() for a value whose reference the caller passes on (released,
+// or kept by the PHP resource it becomes).
+bool from_engine_owned(vlm_val* value, zval* out);
+
+// A module call's argument (see vlm_arg): numbers, booleans, null, strings
+// and the module's resources as they are, the rest as engine values made by
+// to_engine(). False as to_engine() (a PHP exception is then pending).
+inline bool argument_to_engine(zval* value, vlm_arg* out);
 
 // Releases an engine reference held by the PHP side and reports what its
 // destructors raised.
@@ -52,17 +63,30 @@ bool shutting_down();
 // ---- resources ----
 // The PHP resource type for an engine resource type name.
 int resource_type(vlm_text name);
+// One PHP resource type per type the module registered, under its name.
+void register_module_resource_types();
 // Releases the engine side of every PHP resource still alive, newest first.
 void release_all_resources();
+// The id the script knows an engine resource by (host_ops).
+long script_resource_id(long engine_id, void* token);
 // True for a PHP resource that stands for an engine resource.
-bool owns_resource(const zend_resource* res);
+extern std::vector<unsigned char> our_resource_types;  // by PHP list id: registered here
+inline bool owns_resource(const zend_resource* res) {
+  return static_cast<size_t>(res->type) < our_resource_types.size() && our_resource_types[static_cast<size_t>(res->type)];
+}
 
 // ---- objects ----
 // Around every call from PHP into the engine: when the outermost one ends,
 // each PHP object that crossed into the engine is held while the engine
 // still refers to it and left to the script otherwise.
-void enter_engine();
-void leave_engine();
+extern int engine_depth;      // calls from PHP into the engine running
+extern bool objects_crossed;  // PHP objects crossed into the engine since the outermost one began
+void settle_objects();
+inline void enter_engine() { ++engine_depth; }
+inline void leave_engine() {
+  if (engine_depth > 0) --engine_depth;
+  if (engine_depth == 0 && objects_crossed) settle_objects();
+}
 // After script code ran in the middle of an engine call (a method, a
 // function, an error handler, an autoloader, a destructor): the engine
 // objects of the call's PHP objects are brought up to date with them.
@@ -87,6 +111,52 @@ bool object_alive(const zend_object* obj);
 // the engine's request has ended) the objects still held.
 void end_request_objects();
 void release_held_objects();
+
+inline bool argument_to_engine(zval* value, vlm_arg* out) {
+  switch (Z_TYPE_P(value)) {
+    case IS_NULL:
+      out->kind = VLM_NULL;
+      return true;
+    case IS_FALSE:
+      out->kind = VLM_BOOL;
+      out->lval = 0;
+      return true;
+    case IS_TRUE:
+      out->kind = VLM_BOOL;
+      out->lval = 1;
+      return true;
+    case IS_LONG:
+      out->kind = VLM_LONG;
+      out->lval = Z_LVAL_P(value);
+      return true;
+    case IS_DOUBLE:
+      out->kind = VLM_DOUBLE;
+      out->dval = Z_DVAL_P(value);
+      return true;
+    case IS_STRING:
+      // The engine counts string lengths in a signed 32-bit field.
+      if (Z_STRLEN_P(value) > static_cast<size_t>(INT32_MAX)) break;
+      out->kind = VLM_STRING;
+      out->data = Z_STRVAL_P(value);
+      out->size = Z_STRLEN_P(value);
+      return true;
+    case IS_RESOURCE:
+      // The engine value the PHP resource holds.
+      if (owns_resource(Z_RES_P(value)) && Z_RES_P(value)->ptr) {
+        out->kind = VLM_RESOURCE;
+        out->value = static_cast<vlm_val*>(Z_RES_P(value)->ptr);
+        return true;
+      }
+      break;
+    default:
+      break;
+  }
+  vlm_val* converted = to_engine(value);
+  if (!converted) return false;
+  out->kind = VLM_VALUE;
+  out->value = converted;
+  return true;
+}
 
 // ---- the script world on PHP's side ----
 extern const vlm_host_ops host_ops;

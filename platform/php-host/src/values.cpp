@@ -39,9 +39,78 @@ constexpr int kMaxDepth = 256;
 
 // ---- resources ----
 
-std::unordered_map<std::string, int> resource_types;   // engine type name -> PHP list id
-std::vector<bool> our_types;                             // by PHP list id: registered here
-std::unordered_map<long, zend_resource*> live_resources;  // engine resource id -> PHP resource
+// The PHP resources standing for engine resources, by engine resource id:
+// open addressing with linear probing, ids never 0, removal by moving the
+// entries after it back, so that the table is rebuilt only when it grows.
+class ResourceIndex {
+ public:
+  zend_resource* find(long id) const {
+    if (slots_.empty()) return nullptr;
+    for (size_t i = home(id);; i = (i + 1) & mask_) {
+      if (slots_[i].id == id) return slots_[i].res;
+      if (slots_[i].id == 0) return nullptr;
+    }
+  }
+  void insert(long id, zend_resource* res) {
+    if ((count_ + 1) * 4 > slots_.size() * 3) grow();
+    size_t i = home(id);
+    while (slots_[i].id != 0 && slots_[i].id != id) i = (i + 1) & mask_;
+    if (slots_[i].id == 0) ++count_;
+    slots_[i] = Slot{id, res};
+  }
+  void erase(long id) {
+    if (slots_.empty()) return;
+    size_t i = home(id);
+    while (slots_[i].id != id) {
+      if (slots_[i].id == 0) return;
+      i = (i + 1) & mask_;
+    }
+    // Entries after the hole that would no longer be found move into it.
+    for (size_t j = (i + 1) & mask_; slots_[j].id != 0; j = (j + 1) & mask_) {
+      size_t h = home(slots_[j].id);
+      if (((j - h) & mask_) >= ((j - i) & mask_)) {
+        slots_[i] = slots_[j];
+        i = j;
+      }
+    }
+    slots_[i] = Slot{};
+    --count_;
+  }
+  // Every entry, emptying the index.
+  std::vector<std::pair<long, zend_resource*>> take_all() {
+    std::vector<std::pair<long, zend_resource*>> out;
+    out.reserve(count_);
+    for (const Slot& slot : slots_)
+      if (slot.id != 0) out.emplace_back(slot.id, slot.res);
+    slots_.clear();
+    mask_ = 0;
+    count_ = 0;
+    return out;
+  }
+
+ private:
+  struct Slot {
+    long id = 0;
+    zend_resource* res = nullptr;
+  };
+  size_t home(long id) const { return (static_cast<size_t>(id) * 0x9E3779B97F4A7C15ull >> 20) & mask_; }
+  void grow() {
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(old.empty() ? 64 : old.size() * 2, Slot{});
+    mask_ = slots_.size() - 1;
+    count_ = 0;
+    for (const Slot& slot : old)
+      if (slot.id != 0) insert(slot.id, slot.res);
+  }
+  std::vector<Slot> slots_;
+  size_t mask_ = 0;
+  size_t count_ = 0;
+};
+
+std::unordered_map<std::string, int> resource_types;  // engine type name -> PHP list id
+
+std::vector<int> php_type_of;                          // by the engine's list id of a module type: PHP list id
+ResourceIndex live_resources;                          // engine resource id -> PHP resource
 
 void resource_dtor(zend_resource* res) {
   auto* value = static_cast<vlm_val*>(res->ptr);
@@ -73,7 +142,6 @@ std::unordered_set<zend_object*> linked;
 std::unordered_set<zend_object*> held;
 // Objects that crossed into the engine during the running module call.
 std::unordered_set<zend_object*> touched;
-int depth = 0;
 
 void link_gone(zval* entry) {
   auto* obj = static_cast<zend_object*>(Z_PTR_P(entry));
@@ -128,11 +196,16 @@ vlm_val* array_to_engine(HashTable* ht, Conversion& conv) {
 }
 
 // Makes the engine object's properties those the PHP object has now.
+// The properties are those the object's handlers show for an array cast:
+// the engine's property handler of such an object (an ArrayObject shows its
+// storage, say) answers what php 8 keeps for that purpose.
 bool sync_object(zend_object* obj, vlm_val* twin, Conversion& conv) {
   std::vector<vlm_entry> entries;
   std::vector<std::string> index_names;  // properties with integer keys, named as the engine names them
   bool ok = true;
-  if (HashTable* props = obj->handlers->get_properties(obj)) {
+  zval object;
+  ZVAL_OBJ(&object, obj);
+  if (HashTable* props = zend_get_properties_for(&object, ZEND_PROP_PURPOSE_ARRAY_CAST)) {
     index_names.reserve(zend_hash_num_elements(props));
     zend_ulong index;
     zend_string* key;
@@ -155,6 +228,7 @@ bool sync_object(zend_object* obj, vlm_val* twin, Conversion& conv) {
       entries.push_back(entry);
     }
     ZEND_HASH_FOREACH_END();
+    zend_release_properties(props);
   }
   if (!ok) {
     for (const vlm_entry& entry : entries) release(entry.value);
@@ -178,6 +252,7 @@ vlm_val* object_to_engine(zend_object* obj, Conversion& conv) {
   }
   watch(obj);
   touched.insert(obj);
+  objects_crossed = true;
   if (held.insert(obj).second) GC_ADDREF(obj);
   // An object holding itself is brought up to date once.
   if (conv.synced.insert(obj).second && !sync_object(obj, twin, conv)) return nullptr;
@@ -225,10 +300,10 @@ vlm_val* to_engine(zval* value, Conversion& conv) {
       zend_resource* res = Z_RES_P(value);
       if (owns_resource(res)) {
         auto* ours = static_cast<vlm_val*>(res->ptr);
-        return ours ? bridge->copy(ours) : bridge->new_closed_resource();
+        return ours ? bridge->copy(ours) : bridge->new_closed_resource(res->handle);
       }
       // A closed resource is one the engine no longer knows either.
-      if (res->type < 0) return bridge->new_closed_resource();
+      if (res->type < 0) return bridge->new_closed_resource(res->handle);
       // A resource of another extension (or one already closed): the engine
       // sees a resource of that type name, which no module type accepts.
       const char* type_name = zend_rsrc_list_get_rsrc_type(res);
@@ -340,31 +415,40 @@ bool object_from_engine(const vlm_val* value, zval* out, Conversion& conv) {
   return true;
 }
 
-bool resource_from_engine(const vlm_val* value, zval* out) {
-  if (void* token = bridge->foreign_token(value)) {
-    auto* res = static_cast<zend_resource*>(token);
+// The PHP resource for an engine resource value. `owned` is a reference the
+// caller passes on (a call's result), which a new PHP resource keeps; else
+// the new PHP resource takes a reference of its own.
+bool resource_from_engine(const vlm_val* value, zval* out, vlm_val* owned) {
+  vlm_resource_info info{};
+  bridge->resource_info(value, &info);
+  if (info.token) {
+    auto* res = static_cast<zend_resource*>(info.token);
     GC_ADDREF(res);
     ZVAL_RES(out, res);
+    if (owned) release(owned);
     return true;
   }
-  long id = bridge->resource_id(value);
-  if (auto found = live_resources.find(id); found != live_resources.end()) {
-    GC_ADDREF(found->second);
-    ZVAL_RES(out, found->second);
+  if (zend_resource* found = info.id ? live_resources.find(info.id) : nullptr) {
+    GC_ADDREF(found);
+    ZVAL_RES(out, found);
+    if (owned) release(owned);
     return true;
   }
-  vlm_text type_name = bridge->resource_type(value);
-  if (type_name.size == 0) {
+  if (info.list_id == 0) {
     // A resource the engine has already released: a closed resource.
     static int closed_type = zend_register_list_destructors_ex(nullptr, nullptr, "VelmoraPHP released resource", 0);
     zend_resource* res = zend_register_resource(nullptr, closed_type);
     zend_list_close(res);
     ZVAL_RES(out, res);
+    if (owned) release(owned);
     return true;
   }
-  int type = resource_type(type_name);
-  zend_resource* res = zend_register_resource(bridge->copy(value), type);
-  live_resources.emplace(id, res);
+  int type = static_cast<size_t>(info.list_id) < php_type_of.size() ? php_type_of[static_cast<size_t>(info.list_id)] : 0;
+  if (type <= 0) type = resource_type(bridge->resource_type(value));
+  vlm_val* held_value = owned && info.sole ? owned : bridge->copy(value);
+  if (owned && held_value != owned) release(owned);
+  zend_resource* res = zend_register_resource(held_value, type);
+  live_resources.insert(info.id, res);
   ZVAL_RES(out, res);
   return true;
 }
@@ -413,7 +497,7 @@ bool from_engine(const vlm_val* value, zval* out, Conversion& conv) {
       return ok;
     }
     case VLM_RESOURCE:
-      return resource_from_engine(value, out);
+      return resource_from_engine(value, out, nullptr);
     default:
       ZVAL_NULL(out);
       return true;
@@ -432,6 +516,30 @@ bool from_engine(const vlm_val* value, zval* out) {
   return from_engine(value, out, conv);
 }
 
+bool from_engine_owned(vlm_val* value, zval* out) {
+  if (bridge->kind(value) == VLM_RESOURCE) return resource_from_engine(value, out, value);
+  Conversion conv;
+  bool ok = from_engine(value, out, conv);
+  release(value);
+  return ok;
+}
+
+long script_resource_id(long engine_id, void* token) {
+  if (token) return static_cast<zend_resource*>(token)->handle;
+  if (zend_resource* res = live_resources.find(engine_id)) return res->handle;
+  return engine_id;
+}
+
+void register_module_resource_types() {
+  for (uint32_t i = 0, n = bridge->resource_type_count(); i < n; ++i) {
+    int php = resource_type(bridge->resource_type_name(i));
+    int engine_id = bridge->resource_type_list_id(i);
+    if (engine_id <= 0) continue;
+    if (static_cast<size_t>(engine_id) >= php_type_of.size()) php_type_of.resize(static_cast<size_t>(engine_id) + 1);
+    php_type_of[static_cast<size_t>(engine_id)] = php;
+  }
+}
+
 int resource_type(vlm_text name) {
   std::string key(name.data, name.size);
   if (auto found = resource_types.find(key); found != resource_types.end()) return found->second;
@@ -440,20 +548,17 @@ int resource_type(vlm_text name) {
   int id = zend_register_list_destructors_ex(resource_dtor, nullptr, stored, 0);
   resource_types.emplace(std::move(key), id);
   if (id >= 0) {
-    if (static_cast<size_t>(id) >= our_types.size()) our_types.resize(static_cast<size_t>(id) + 1);
-    our_types[static_cast<size_t>(id)] = true;
+    if (static_cast<size_t>(id) >= our_resource_types.size()) our_resource_types.resize(static_cast<size_t>(id) + 1);
+    our_resource_types[static_cast<size_t>(id)] = 1;
   }
   return id;
 }
 
-bool owns_resource(const zend_resource* res) {
-  return res->type >= 0 && static_cast<size_t>(res->type) < our_types.size() && our_types[static_cast<size_t>(res->type)];
-}
+std::vector<unsigned char> our_resource_types;
 
 void release_all_resources() {
-  std::vector<std::pair<long, zend_resource*>> alive(live_resources.begin(), live_resources.end());
+  std::vector<std::pair<long, zend_resource*>> alive = live_resources.take_all();
   std::sort(alive.begin(), alive.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-  live_resources.clear();
   for (auto& [id, res] : alive) {
     auto* value = static_cast<vlm_val*>(res->ptr);
     if (!value) continue;
@@ -462,7 +567,8 @@ void release_all_resources() {
   }
 }
 
-void enter_engine() { ++depth; }
+int engine_depth = 0;
+bool objects_crossed = false;
 
 // Brings the engine objects of the given PHP objects up to date.
 void sync_all(std::vector<zend_object*> objects) {
@@ -489,7 +595,7 @@ void after_script_code() {
   // Script code changes its objects in place; in the engine, the module sees
   // the same objects. Those that crossed during the running call are brought
   // up to date, releasing at once what the script let go of.
-  if (depth == 0 || touched.empty()) return;
+  if (engine_depth == 0 || touched.empty()) return;
   sync_all(std::vector<zend_object*>(touched.begin(), touched.end()));
 }
 
@@ -509,13 +615,14 @@ void object_unused(void* token) {
   after_script_code();
 }
 
-void leave_engine() {
-  if (depth > 0) --depth;
-  if (depth > 0) return;
+void settle_objects() {
   // Settle each object that crossed or is held: held while the engine refers
   // to it, else left to the script with nothing kept on the engine's side.
+  // Held objects that nothing crossed with since are settled already: the
+  // engine tells when it lets go of one (object_unused).
   std::vector<zend_object*> objects(touched.begin(), touched.end());
   touched.clear();
+  objects_crossed = false;
   objects.insert(objects.end(), held.begin(), held.end());
   std::unordered_set<zend_object*> seen;
   for (zend_object* obj : objects) {
@@ -541,7 +648,8 @@ void end_request_objects() {
     weak_links_ready = false;
   }
   touched.clear();
-  depth = 0;
+  objects_crossed = false;
+  engine_depth = 0;
 }
 
 void release_held_objects() {

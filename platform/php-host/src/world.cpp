@@ -23,7 +23,7 @@ bool fatal_level(int level) {
 template <class F>
 bool guarded(F&& body) {
   if (php_bailed) return false;
-  bool ok = true;
+  volatile bool ok = true;
   zend_try { body(); }
   zend_catch {
     php_bailed = true;
@@ -54,6 +54,7 @@ void output(vlm_text text) {
 }
 
 std::vector<vlm_text> described_methods;
+std::vector<uint32_t> described_flags;
 
 int find_class(vlm_text name, vlm_class_desc* out) {
   HostOp op;
@@ -64,16 +65,24 @@ int find_class(vlm_text name, vlm_class_desc* out) {
   after_script_code();
   if (!ce) return 0;
   described_methods.clear();
+  described_flags.clear();
   void* ptr;
   ZEND_HASH_FOREACH_PTR(&ce->function_table, ptr) {
     auto* fn = static_cast<zend_function*>(ptr);
-    if (fn->common.scope == ce) described_methods.push_back(text(fn->common.function_name));
+    if (fn->common.scope != ce) continue;
+    described_methods.push_back(text(fn->common.function_name));
+    const uint32_t flags = fn->common.fn_flags;
+    described_flags.push_back((flags & ZEND_ACC_PRIVATE     ? VLM_METHOD_PRIVATE
+                               : flags & ZEND_ACC_PROTECTED ? VLM_METHOD_PROTECTED
+                                                            : VLM_METHOD_PUBLIC) |
+                              (flags & ZEND_ACC_STATIC ? VLM_METHOD_STATIC : 0));
   }
   ZEND_HASH_FOREACH_END();
   out->name = text(ce->name);
   out->parent = ce->parent ? text(ce->parent->name) : vlm_text{nullptr, 0};
   out->method_count = static_cast<uint32_t>(described_methods.size());
   out->methods = described_methods.data();
+  out->method_flags = described_flags.data();
   // The engine's flags for classes whose objects cannot be made.
   out->flags = 0;
   if (ce->ce_flags & ZEND_ACC_INTERFACE) out->flags |= 0x80;
@@ -152,6 +161,30 @@ int call_function(vlm_text function, uint32_t argc, vlm_val* const* argv, vlm_va
 
 void drop_token(void* token) { zend_list_delete(static_cast<zend_resource*>(token)); }
 
+long precision() { return static_cast<long>(EG(precision)); }
+
+// php's own handling of the level: the script's error handler, and when none
+// takes it, the fatal error's report and the end of the script (whose
+// bailout is held: the engine call ends first).
+int recoverable(vlm_text text) {
+  HostOp op;
+  int size = static_cast<int>(text.size);
+  const char* data = text.data ? text.data : "";
+  const bool handled = guarded([&] { zend_error(E_RECOVERABLE_ERROR, "%.*s", size, data); });
+  after_script_code();
+  return handled ? 1 : 0;
+}
+
+int exception_pending() { return EG(exception) ? 1 : 0; }
+void drop_exception() { zend_clear_exception(); }
+
+int calling_scope(vlm_text* name) {
+  zend_class_entry* scope = zend_get_executed_scope();
+  if (!scope) return 0;
+  *name = text(scope->name);
+  return 1;
+}
+
 void unused(void* token) {
   HostOp op;
   object_unused(token);
@@ -168,6 +201,9 @@ void report_outside_call(vlm_outcome& outcome) {
   report(outcome);
 }
 
-const vlm_host_ops host_ops = {message, output, find_class, call_method, call_function, drop_token, unused};
+const vlm_host_ops host_ops = {message,           output,         find_class,         precision,
+                               recoverable,       exception_pending, drop_exception, script_resource_id,
+                               calling_scope,     call_method,    call_function,      drop_token,
+                               unused};
 
 }  // namespace vlm::php

@@ -306,13 +306,19 @@ TEST_F(CallsTest, AFatalErrorBailsOutAndEndsTheRequest) {
   EXPECT_EQ(r.fatal, "Type error in argument 1 of Rect_Attach");
 }
 
-TEST_F(CallsTest, CallsAfterAFatalErrorInTheSameRequestAreRefused) {
+TEST_F(CallsTest, CallsAfterAFatalErrorInTheSameRequestStillRun) {
+  // As the request's shutdown functions call the module once a fatal error
+  // has ended the script.
   zval* arg = engine::new_long(1);
   ASSERT_EQ(engine::call_function("test_fatal", std::span<zval* const>(&arg, 1)).status, engine::CallStatus::Fatal);
   EXPECT_TRUE(engine::request_failed());
-  zval* next = engine::new_long(1);
-  EXPECT_EQ(engine::call_function("test_two", std::span<zval* const>(&next, 1)).status,
-            engine::CallStatus::NotInRequest);
+  zval* next[2] = {engine::new_long(1), engine::new_long(2)};
+  engine::CallOutcome r = engine::call_function("test_two", std::span<zval* const>(next, 2));
+  EXPECT_EQ(r.status, engine::CallStatus::Returned);
+  engine::release(r.result);
+  // A second fatal error is that call's own.
+  zval* again = engine::new_long(1);
+  EXPECT_EQ(engine::call_function("test_fatal", std::span<zval* const>(&again, 1)).status, engine::CallStatus::Fatal);
   EXPECT_TRUE(host->end().ended_by_fatal);
 }
 

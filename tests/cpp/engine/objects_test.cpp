@@ -120,14 +120,83 @@ TEST_F(ObjectsTest, InheritedMethodsRunTheParentsBody) {
   EXPECT_EQ(result.bytes(), "base");
 }
 
-TEST_F(ObjectsTest, AMissingMethodIsAnInvalidCallback) {
+TEST_F(ObjectsTest, AMissingMethodFailsWithoutAWord) {
   host->world().define("Foo");
   Value o = Value::object({}, "Foo");
   Value result;
   EXPECT_EQ(call_method(o.get(), "nope", {}, &result), FAILURE);
   EXPECT_TRUE(result.is_null());
-  EXPECT_EQ(host->messages(engine::kWarning),
-            (std::vector<std::string>{"Invalid callback Foo::nope, class 'Foo' does not have a method 'nope'"}));
+  EXPECT_TRUE(host->messages(engine::kWarning).empty());
+  EXPECT_TRUE(host->world().calls().empty());
+}
+
+TEST_F(ObjectsTest, AMissingMethodIsCalledThroughTheClassesCall) {
+  std::string seen;
+  host->world().define("Magic").method("__call", [&seen](zval*, Args args) {
+    seen = std::string(engine::string_bytes(args[0])) + " with";
+    for (zval* a : engine::array_values(args[1])) seen += " " + std::to_string(a->value.lval);
+    return Value::of(7L);
+  });
+  Value o = Value::object({}, "Magic");
+  Value a = Value::of(1L), b = Value::of(2L);
+  Value result;
+  EXPECT_EQ(call_method(o.get(), "RenderBeginEventProc", {a.get(), b.get()}, &result), SUCCESS);
+  EXPECT_EQ(seen, "RenderBeginEventProc with 1 2");
+  EXPECT_EQ(result.as_long(), 7);
+  EXPECT_EQ(a.refcount(), 1u) << "the argument array let go of its elements";
+}
+
+// A world whose calling code stands in a class chosen by the test.
+class ScopedWorld : public testhost::TestWorld {
+ public:
+  zend_class_entry* scope = nullptr;
+  zend_class_entry* calling_scope() override { return scope; }
+};
+
+TEST_F(ObjectsTest, PrivateAndProtectedMethodsAnswerToTheCallingScope) {
+  ScopedWorld w;
+  engine::set_world(&w);
+  auto hidden = [&w](const char* cls, const char* parent, std::uint32_t flags) {
+    testhost::TestWorld::Class& c = w.define(cls, parent ? parent : "");
+    c.method("hook", [cls](zval*, Args) { return Value::str(std::string(cls) + " hook"); });
+    engine::add_method(c.entry(), "hook", flags);
+    return c.entry();
+  };
+  zend_class_entry* priv = hidden("Priv", nullptr, engine::kMethodPrivate);
+  zend_class_entry* prot = hidden("Prot", nullptr, engine::kMethodProtected);
+  zend_class_entry* child_of_priv = w.define("ChildOfPriv", "Priv").entry();
+  zend_class_entry* child_of_prot = w.define("ChildOfProt", "Prot").entry();
+  zend_class_entry* other = w.define("Other").entry();
+  w.define("PrivMagic").method("__call", [](zval*, Args) { return Value::str("through __call"); });
+  engine::add_method(w.find("PrivMagic")->entry(), "hook", engine::kMethodPrivate);
+  struct Case {
+    const char* object_class;
+    zend_class_entry* scope;
+    const char* outcome;  // the result, or the warning
+  } cases[] = {
+      {"Priv", nullptr, "Invalid callback Priv::hook, cannot access private method Priv::hook()"},
+      {"Priv", other, "Invalid callback Priv::hook, cannot access private method Priv::hook()"},
+      {"Priv", priv, "Priv hook"},
+      {"ChildOfPriv", child_of_priv, "Invalid callback ChildOfPriv::hook, cannot access private method ChildOfPriv::hook()"},
+      {"ChildOfPriv", priv, "Priv hook"},
+      {"Prot", nullptr, "Invalid callback Prot::hook, cannot access protected method Prot::hook()"},
+      {"Prot", other, "Invalid callback Prot::hook, cannot access protected method Prot::hook()"},
+      {"Prot", child_of_prot, "Prot hook"},
+      {"ChildOfProt", prot, "Prot hook"},
+      {"PrivMagic", nullptr, "through __call"},
+  };
+  for (const Case& c : cases) {
+    w.scope = c.scope;
+    std::size_t warned = host->messages(engine::kWarning).size();
+    Value o = Value::object({}, c.object_class);
+    Value result;
+    int rc = call_method(o.get(), "hook", {}, &result);
+    std::vector<std::string> warnings = host->messages(engine::kWarning);
+    std::string outcome = rc == SUCCESS ? std::string(result.bytes()) : warnings.size() > warned ? warnings.back() : "";
+    EXPECT_EQ(outcome, c.outcome) << c.object_class << " from " << (c.scope ? engine::class_name(c.scope) : "outside");
+    EXPECT_EQ(rc == SUCCESS, warnings.size() == warned) << c.object_class;
+  }
+  engine::set_world(&host->world());
 }
 
 TEST_F(ObjectsTest, AFailingMethodBodyBecomesAPendingException) {
@@ -217,6 +286,21 @@ TEST_F(ObjectsTest, TheLastReferenceRunsTheDestructorOnceWithTheObjectStillAlive
   EXPECT_EQ(runs, 2);
 }
 
+TEST_F(ObjectsTest, AFatalErrorSkipsTheDestructorsOfTheObjectsAliveThen) {
+  int runs = 0;
+  host->world().define("Dropper").method("__destruct", [&](zval*, Args) {
+    ++runs;
+    return Value::null();
+  });
+  Value before = Value::object({}, "Dropper");
+  EXPECT_FALSE(completes([] { zend_error(E_ERROR, "the script ends"); }));
+  before = Value();
+  EXPECT_EQ(runs, 0) << "alive when the script ended";
+  Value after = Value::object({}, "Dropper");
+  after = Value();
+  EXPECT_EQ(runs, 1) << "made afterwards, by a shutdown function";
+}
+
 TEST_F(ObjectsTest, ADestructorRunsBesideAPendingException) {
   host->world().define("Thrower").method("__destruct", [](zval*, Args) -> Value {
     throw std::runtime_error("from the destructor");
@@ -290,6 +374,49 @@ TEST_F(ObjectsTest, AnObjectWithToStringConvertsThroughIt) {
   Value o = Value::object({}, "Named");
   _convert_to_string(o.get());
   EXPECT_EQ(o.bytes(), "named");
+}
+
+TEST_F(ObjectsTest, AToStringThatThrowsOrGivesNoStringEndsTheScript) {
+  testhost::TestWorld& w = host->world();
+  w.define("Thrower").method("__toString", [](zval*, Args) -> Value { throw std::runtime_error("no text"); });
+  w.define("Number").method("__toString", [](zval*, Args) { return Value::of(42L); });
+  struct Case {
+    const char* cls;
+    int level;
+    const char* message;
+  } cases[] = {
+      {"Thrower", engine::kError, "Method Thrower::__toString() must not throw an exception"},
+      {"Number", engine::kRecoverableError, "Method Number::__toString() must return a string value"},
+  };
+  for (const Case& c : cases) {
+    Value o = Value::object({}, c.cls);
+    EXPECT_FALSE(completes([&] { _convert_to_string(o.get()); })) << c.cls;
+    ASSERT_FALSE(host->events().empty());
+    EXPECT_EQ(host->events().back().level, c.level) << c.cls;
+    EXPECT_EQ(host->events().back().message, c.message);
+    EXPECT_EQ(executor_globals.exception, nullptr) << "the exception is dropped";
+    host->end();
+    host->begin();
+  }
+}
+
+// A world whose script knows resources by ids of its own.
+class RenumberingWorld : public testhost::TestWorld {
+ public:
+  long resource_id(long engine_id) override { return engine_id + 100; }
+};
+
+TEST_F(ObjectsTest, AResourceAsTextReadsWithTheIdTheScriptKnows) {
+  RenumberingWorld w;
+  engine::set_world(&w);
+  int type = zend_register_list_destructors_ex([](zend_rsrc_list_entry*) {}, nullptr, "_p_x", 0);
+  Value r = Value::null();
+  zend_register_resource(r.get(), nullptr, type);
+  const long id = r.resource_id();
+  Value text = r.copy();
+  _convert_to_string(text.get());
+  EXPECT_EQ(text.bytes(), "Resource id #" + std::to_string(id + 100));
+  engine::set_world(&host->world());
 }
 
 TEST_F(ObjectsTest, ExceptionsOfAGivenClass) {

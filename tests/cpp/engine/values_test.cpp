@@ -26,9 +26,9 @@ TEST_F(ValuesTest, ConvertToLongFollowsTheEngineRules) {
       {"false", Value::of(false), 0},
       {"positive float truncates", Value::of(3.99), 3},
       {"negative float truncates", Value::of(-3.99), -3},
-      {"NaN", Value::of(kNan), 0},
-      {"INF", Value::of(kInf), 0},
-      {"-INF", Value::of(-kInf), 0},
+      {"NaN", Value::of(kNan), LONG_MIN},
+      {"INF", Value::of(kInf), LONG_MIN},
+      {"-INF", Value::of(-kInf), LONG_MIN},
       {"2^63 wraps", Value::of(9223372036854775808.0), LONG_MIN},
       {"2^64 wraps to 0", Value::of(18446744073709551616.0), 0},
       {"1e19 wraps", Value::of(1e19), -8446744073709551616L},
@@ -135,7 +135,7 @@ TEST_F(ValuesTest, ConvertToStringWritesNumbersAsTheEngineDoes) {
       {"false", Value::of(false), ""},
       {"null", Value::null(), ""},
       {"whole float", Value::of(1.0), "1"},
-      {"negative zero", Value::of(-0.0), "-0"},
+      {"negative zero", Value::of(-0.0), "0"},
       {"fraction", Value::of(1.5), "1.5"},
       {"rounded to 14 digits", Value::of(0.1 + 0.2), "0.3"},
       {"a third", Value::of(1.0 / 3.0), "0.33333333333333"},
@@ -158,6 +158,52 @@ TEST_F(ValuesTest, ConvertToStringWritesNumbersAsTheEngineDoes) {
     // The bytes are always followed by a terminating zero.
     EXPECT_EQ(v.get()->value.str.val[v.get()->value.str.len], '\0') << c.what;
   }
+}
+
+// A world whose script has a precision setting of the test's choosing.
+class PrecisionWorld : public testhost::TestWorld {
+ public:
+  long setting = 14;
+  long precision() override { return setting; }
+};
+
+TEST_F(ValuesTest, ConvertToStringFollowsTheScriptsPrecision) {
+  PrecisionWorld w;
+  engine::set_world(&w);
+  struct Case {
+    long precision;
+    double value;
+    std::string expected;
+  } cases[] = {
+      {0, 123.456, "1.0E+2"},
+      {1, 0.25, "0.2"},  // ties go to the even digit
+      {1, 0.75, "0.8"},
+      {3, 0.00012345, "0.000123"},
+      {5, 1.0 / 3.0, "0.33333"},
+      {17, 0.1, "0.10000000000000001"},
+      {17, 1e16, "10000000000000000"},
+      {17, 1e17, "1.0E+17"},
+      {40, 0.1, "0.1000000000000000055511151231257827021182"},
+      {40, 1e25, "10000000000000000905969664"},
+      {-1, 0.1 + 0.2, "0.30000000000000004"},
+      {-1, 1e16, "10000000000000000"},
+      {-1, 1e17, "1.0E+17"},
+      {-1, -0.0, "0"},
+  };
+  for (const Case& c : cases) {
+    w.setting = c.precision;
+    Value v = converted(Value::of(c.value), _convert_to_string);
+    EXPECT_EQ(v.bytes(), c.expected) << "precision " << c.precision;
+  }
+  // Beyond 500 digits the precision is 500: the smallest float has 751
+  // significant digits.
+  for (long p : {500L, 1000L}) {
+    w.setting = p;
+    Value v = converted(Value::of(5e-324), _convert_to_string);
+    EXPECT_EQ(v.bytes().size(), 506u) << "precision " << p;  // "4." + 499 digits + "E-324"
+    EXPECT_EQ(v.bytes().substr(v.bytes().size() - 5), "E-324");
+  }
+  engine::set_world(&host->world());
 }
 
 TEST_F(ValuesTest, ArrayToStringGivesArrayWithANotice) {

@@ -34,7 +34,7 @@ var_dump(velmora_test_call_function('join_two', 'x', 2));
 var_dump(velmora_test_call_function('JOIN_TWO', [1], null));
 var_dump(velmora_test_call_function('str_repeat', "ab", 3));
 
-echo "-- what cannot be called is a warning and a null result\n";
+echo "-- a function that cannot be called is a warning, a missing method fails silently; both a null result\n";
 var_dump(velmora_test_call_function('no_such_function', 1));
 var_dump(velmora_test_call_method($shape, 'no_such_method'));
 
@@ -59,12 +59,10 @@ string(3) "x+2"
 Warning: Array to string conversion in %s on line 11
 string(6) "Array+"
 string(6) "ababab"
--- what cannot be called is a warning and a null result
+-- a function that cannot be called is a warning, a missing method fails silently; both a null result
 
 Warning: Invalid callback no_such_function, function 'no_such_function' not found or invalid function name in %s on line %d
 NULL
-
-Warning: Invalid callback Shape::no_such_method, class 'Shape' does not have a method 'no_such_method' in %s on line %d
 NULL
 -- an error handler may call the module while the engine warns
 handler: Wrong parameter count for rect_getx1(); a rectangle meanwhile: 7

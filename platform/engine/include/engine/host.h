@@ -51,6 +51,11 @@ class EventSink {
   virtual void message(int level, std::string_view text) = 0;
   // Text the engine prints (module information pages).
   virtual void output(std::string_view text) = 0;
+  // A catchable error (kRecoverableError), offered to the script's error
+  // handler first: true when the handler took it and the script goes on.
+  // Otherwise it is a fatal error, reported through message(). The default
+  // has no handler.
+  virtual bool handled(int level, std::string_view text);
 };
 
 // The script side: classes, objects of script classes and script methods.
@@ -71,6 +76,21 @@ class ScriptWorld {
   // Calls a script function that the engine's function table does not hold.
   // The default reports the callback as invalid and answers FAILURE.
   virtual int call_function(std::string_view name, std::span<zval* const> args, zval** result);
+  // Whether script code the world ran for the engine left an exception of
+  // the world's own (one it keeps apart from the engine's pending
+  // exception), and dropping it. The default keeps none.
+  virtual bool exception_pending();
+  virtual void drop_exception();
+  // The id the script knows an engine resource by (the default: the
+  // engine's own).
+  virtual long resource_id(long engine_id);
+  // The script's precision setting: the significant digits a float
+  // converted to text is written with (the default: 14).
+  virtual long precision();
+  // The class of the code that called the running internal function (the
+  // method a script is in), against which a method's visibility is checked;
+  // null for code outside any class. The default knows no such code.
+  virtual zend_class_entry* calling_scope();
   // Runs the destructor that the class of an object declares, as the object's
   // last reference goes (the object stays alive during the call). The
   // default calls it as a script method; a world whose objects run their
@@ -136,7 +156,8 @@ bool request_begin();
 // reports what the request leaked.
 RequestReport request_end();
 bool in_request();
-// True once a fatal error has ended the running request's script.
+// True once a fatal error has ended the running request's script (calls
+// still run: the request's shutdown functions may make them).
 bool request_failed();
 // Counts requests begun since start-up; values made in one request die with it.
 std::uint64_t request_serial();
@@ -147,7 +168,7 @@ enum class CallStatus {
   Threw,           // exception holds the uncaught exception
   Fatal,           // a fatal error ended the script; fatal_message says why
   NoSuchFunction,  // no function of that name
-  NotInRequest,    // no request running, or the request already ended by a fatal
+  NotInRequest,    // no request running
 };
 struct CallOutcome {
   CallStatus status = CallStatus::NotInRequest;
@@ -159,6 +180,70 @@ struct CallOutcome {
 // argument passes to the engine, which releases whatever value is in each
 // argument slot after the call (the callee may have replaced it).
 CallOutcome call_function(std::string_view name, std::span<zval* const> args);
+// A function of the function table found once, by its case-insensitive name,
+// for calls without a lookup; null when there is none. It stays valid until
+// its module is unloaded.
+struct Function;
+const Function* find_function(std::string_view name);
+// Calls a function found with find_function, as call_function does (a null
+// function is not called: NotInRequest).
+CallOutcome call_function(const Function* fn, std::span<zval* const> args);
+// The same into a result value of the caller's: a null value with one
+// reference, which the function fills. On Returned it holds the result (and
+// CallOutcome::result stays null); otherwise it is null again. The argument
+// slots live on the engine's stack for up to 16 arguments, so the call
+// itself allocates nothing.
+CallOutcome call_function(const Function* fn, std::span<zval* const> args, zval* result);
+// The leanest call, for a host that makes many: `slots` is the caller's
+// array of `count` argument values, one reference of each passing to the
+// engine; the engine replaces an entry where the function separates it and
+// empties each as it releases its value. `result` as above. On Fatal the
+// message is in the request's report (and the sink had it); on Threw the
+// exception is left in executor_globals.exception for the caller to take.
+CallStatus invoke(const Function* fn, zval** slots, std::uint32_t count, zval* result);
+
+// Calls for a host that makes many, each with arguments described rather
+// than made: the engine makes their values (and the result's) in storage it
+// keeps from call to call, per depth of calls within calls, and lends them to
+// the call as a script's temporaries are lent (the function may change one in
+// place). A value that the function kept (stored in an array, say) is left to
+// it; the rest stays for the next call.
+enum ArgKind : int {
+  kArgNull = 0,    // IS_NULL
+  kArgLong = 1,    // lval
+  kArgDouble = 2,  // dval
+  kArgBool = 3,    // lval, 0 or 1
+  kArgString = 6,  // data and size, read during the call only
+  kArgShared = 7,  // value: a value of the caller's; the engine takes a reference of its own for the call
+  kArgOwned = 8,   // value: one reference of it passes to the engine
+};
+struct HostArg {
+  int kind;
+  std::size_t size;
+  union {
+    long lval;
+    double dval;
+    const char* data;
+    zval* value;
+  };
+};
+struct HostResult {
+  CallStatus status;
+  // Returned: the result's kind (IS_NULL, IS_LONG, IS_DOUBLE, IS_BOOL with
+  // lval / dval), or `value` (one reference) for any other result.
+  int kind;
+  long lval;
+  double dval;
+  zval* value;
+};
+// On Threw the exception is left in executor_globals.exception for the
+// caller to take; on Fatal the message is fatal_message().
+void call_with(const Function* fn, std::uint32_t argc, const HostArg* args, HostResult* out);
+// The values call_with keeps for later calls (live engine blocks of its own).
+std::size_t call_values_kept();
+// The message of the latest fatal error of the running request (empty when
+// there was none).
+std::string_view fatal_message();
 // Runs fn under a bailout point of its own; false when a fatal error ended it.
 bool guarded(void (*fn)(void*), void* context);
 // Records an event through the sink (and, for fatal levels, bails out exactly
@@ -199,15 +284,24 @@ zend_class_entry* exception_class();
 // A class entry of the script world: name kept as given, methods inherited
 // from the parent (with the parent as their scope). The caller owns it.
 zend_class_entry* create_class(std::string_view name, zend_class_entry* parent);
+// A method's visibility and kind, as the engine numbers them.
+enum : std::uint32_t {
+  kMethodStatic = 0x01,
+  kMethodPublic = 0x100,
+  kMethodProtected = 0x200,
+  kMethodPrivate = 0x400,
+};
 // Adds or replaces a method declared by ce (scope ce), keyed by its lower-case
 // name. Returns the stored record.
-zend_function* add_method(zend_class_entry* ce, std::string_view name);
+zend_function* add_method(zend_class_entry* ce, std::string_view name, std::uint32_t flags = kMethodPublic);
+// A method's flags (kMethod*).
+std::uint32_t method_flags(const zend_function* method);
 zend_function* find_method(zend_class_entry* ce, std::string_view name);  // case-insensitive
 void destroy_class(zend_class_entry* ce);
 // A new object of the engine's object store. An object whose class declares
 // __destruct has it run (through the world) once, when its last reference
-// goes, unless a fatal error has ended the script; objects still alive at the
-// request's end are destroyed without it.
+// goes, unless a fatal error has ended the script since it was made; objects
+// still alive at the request's end are destroyed without it.
 int new_object(zval* target, zend_class_entry* ce);
 zend_class_entry* object_class(const zval* object);
 std::string_view class_name(const zend_class_entry* ce);
