@@ -59,6 +59,15 @@ try {
     echo preg_replace('/\'.*\'/', "'...'", $e->getMessage()), "\n";
 }
 
+// A path cut at a zero byte would name another file: refused.
+foreach (array("$dir/payload.bin\0.txt", "\xFF.bin") as $bad) {
+    try {
+        filespec_create($sdf, $bad, false);
+    } catch (Exception $e) {
+        echo $e->getCode(), ' ', $e->getMessage(), "\n";
+    }
+}
+
 // A URL.
 $url = filespec_createurl($sdf, "https://example.invalid/doc.pdf");
 echo filespec_getfilepath($url), ' ', obj_getname(obj_findobj(filespec_getsdfobj($url), "FS")), "\n";
@@ -98,6 +107,8 @@ bool(false)
 the path false false
 QVX_FileSpecGetFileData: the file specification has no embedded file
 QVX_FileSpecCreate: cannot open the file '...': No such file or directory
+-3 path contains a zero byte
+-3 path is not valid UTF-8
 https://example.invalid/doc.pdf URL
 42
 QVX_FileSpecCreateURL: null URL
