@@ -70,6 +70,10 @@
   X(SecurityHandler)   \
   X(SignatureHandler)  \
   X(Page)              \
+  X(FileSpec)          \
+  X(Destination)       \
+  X(Action)            \
+  X(Bookmark)          \
   X(PageLabel)         \
   X(PageSet)           \
   X(PDFDocViewPrefs)   \

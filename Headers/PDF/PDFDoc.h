@@ -13,6 +13,7 @@
 #include "Headers/Common/UString.h"
 #include "Headers/Filters/Filter.h"
 #include "Headers/Filters/FilterReader.h"
+#include "Headers/PDF/Bookmark.h"
 #include "Headers/PDF/PDFDocInfo.h"
 #include "Headers/PDF/PDFDocViewPrefs.h"
 #include "Headers/PDF/Page.h"
@@ -207,6 +208,18 @@ class PDFDoc {
   void SetPageLabel(int page_num, PageLabel& label) { Check(QVX_PDFDocSetPageLabel(mp_doc, page_num, &label)); }
   void RemovePageLabel(int page_num) { Check(QVX_PDFDocRemovePageLabel(mp_doc, page_num)); }
 
+  // ---- The outline ----
+  // The first top-level item; a bookmark over the null handle when there is none.
+  Bookmark GetFirstBookmark() {
+    QVX_Bookmark result = nullptr;
+    Check(QVX_PDFDocGetFirstBookmark(mp_doc, &result));
+    return Bookmark(result);
+  }
+  // Appends the item at the top level of the outline (made when missing).
+  void AddRootBookmark(Bookmark in_root_bookmark) {
+    Check(QVX_PDFDocAddRootBookmark(mp_doc, in_root_bookmark.mp_obj));
+  }
+
   // ---- Locks and file name ----
   void Lock() { Check(QVX_PDFDocLock(mp_doc)); }
   void Unlock() { Check(QVX_PDFDocUnlock(mp_doc)); }
@@ -245,6 +258,12 @@ class PDFDoc {
 };
 
 static_assert(sizeof(PDFDoc) == sizeof(SDF::SDFDoc), "the SDF view of a document is the document itself");
+
+inline Bookmark Bookmark::Create(PDFDoc& in_doc, const UString& in_text) {
+  QVX_Bookmark result = nullptr;
+  Check(QVX_BookmarkCreate(in_doc.mp_doc, in_text.mp_string, &result));
+  return Bookmark(result);
+}
 
 }  // namespace PDF
 }  // namespace korvane

@@ -1,6 +1,6 @@
 // korvane::PDF::PDFDoc: the document's life, saving, its SDF view, raw
 // handles, the page sequence, the catalog and indirect objects, its
-// information, viewer preferences and page labels, locks.
+// information, viewer preferences and page labels, the outline, locks.
 #include "Headers/PDF/PDFDoc.h"
 
 #include "binding/runtime/Containers.h"
@@ -189,6 +189,10 @@ VLM_CLASS(PDFDoc) {
   c.add(method<"PDFDoc_GetPageLabel", &PDFDoc::GetPageLabel>());
   c.add(method<"PDFDoc_SetPageLabel", &PDFDoc::SetPageLabel>());
   c.add(method<"PDFDoc_RemovePageLabel", &PDFDoc::RemovePageLabel>());
+
+  // The outline.
+  c.add(method<"PDFDoc_GetFirstBookmark", &PDFDoc::GetFirstBookmark>());
+  c.add(method<"PDFDoc_AddRootBookmark", &PDFDoc::AddRootBookmark>());
 
   // Locks and the file name.
   c.add(method<"PDFDoc_Lock", &PDFDoc::Lock>());

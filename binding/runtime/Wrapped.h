@@ -49,6 +49,12 @@ class PDFDoc;
 class PageLabel;
 class PDFDocInfo;
 class PDFDocViewPrefs;
+class Destination;
+class Action;
+class Bookmark;
+class FileSpec;
+class KeyStrokeActionResult;
+struct KeyStrokeEventData;
 }  // namespace PDF
 }  // namespace korvane
 
@@ -107,6 +113,12 @@ VLM_WRAPPED(korvane::PDF::PageLabel, p_korvane__PDF__PageLabel)
 VLM_WRAPPED(QVX_pagelabel, p_QVX_PageLabel)
 VLM_WRAPPED(korvane::PDF::PDFDocInfo, p_korvane__PDF__PDFDocInfo)
 VLM_WRAPPED(korvane::PDF::PDFDocViewPrefs, p_korvane__PDF__PDFDocViewPrefs)
+VLM_WRAPPED(korvane::PDF::Destination, p_korvane__PDF__Destination)
+VLM_WRAPPED(korvane::PDF::Action, p_korvane__PDF__Action)
+VLM_WRAPPED(korvane::PDF::Bookmark, p_korvane__PDF__Bookmark)
+VLM_WRAPPED(korvane::PDF::FileSpec, p_korvane__PDF__FileSpec)
+VLM_WRAPPED(korvane::PDF::KeyStrokeActionResult, p_KeyStrokeActionResult)
+VLM_WRAPPED(korvane::PDF::KeyStrokeEventData, p_KeyStrokeEventData)
 
 // Containers: the vector classes and the iterator classes.
 VLM_WRAPPED(std::vector<double>, p_std__vectorT_double_t)
@@ -161,6 +173,10 @@ VLM_BOXED(QVX_Page, p_QVX_Page)
 VLM_BOXED(QVX_PageSet, p_QVX_PageSet)
 VLM_BOXED(QVX_PDFDocInfo, p_QVX_PDFDocInfo)
 VLM_BOXED(QVX_PDFDocViewPrefs, p_QVX_PDFDocViewPrefs)
+VLM_BOXED(QVX_Destination, p_QVX_Destination)
+VLM_BOXED(QVX_Action, p_QVX_Action)
+VLM_BOXED(QVX_Bookmark, p_QVX_Bookmark)
+VLM_BOXED(QVX_FileSpec, p_QVX_FileSpec)
 
 #undef VLM_BOXED
 

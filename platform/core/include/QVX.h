@@ -235,5 +235,6 @@ QVX_API QVX_exception_ QVX_Matrix2DCreateRotationMatrix(QVX_matrix2d* result, do
 #include "QVX_trees.h"      /* name and number trees */
 #include "QVX_security.h"   /* security handlers, document security, signature handlers */
 #include "QVX_docinfo.h"    /* document information, viewer preferences, page labels */
+#include "QVX_navigation.h" /* destinations, actions, bookmarks, file specifications */
 
 #endif /* QVX_H */

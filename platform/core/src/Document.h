@@ -121,6 +121,9 @@ class Document final : public ObjectStore, public std::enable_shared_from_this<D
   // a change of any of them counts as a change of the tree's structure.
   std::unordered_set<std::uint32_t> watched;
   std::uint64_t structure_epoch = 1;
+  // What the outline calls keep between calls (Bookmarks.cpp); null until
+  // the outline is first edited.
+  std::unique_ptr<Object> outline;
 
  protected:
   std::unique_ptr<Node> Read(std::uint32_t number, TableEntry& entry) override;

@@ -47,6 +47,11 @@ static_assert(sizeof(void*) == 8, "handle tokens are packed into 64-bit pointer 
   X(NumberTree, 65)         \
   X(SecurityHandler, 66)    \
   X(SignatureHandler, 67)   \
+  X(Destination, 80)        \
+  X(Action, 81)             \
+  X(Bookmark, 82)           \
+  X(FileSpec, 83)           \
+  X(KeyStrokeActionResult, 84) \
   X(PDFDocInfo, 96)         \
   X(PDFDocViewPrefs, 97)
 

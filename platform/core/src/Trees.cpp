@@ -808,7 +808,44 @@ Node* NamesDictionary(Document& doc, bool make) {
   return PutEntry(*catalog, "Names", NewNode(doc, NodeType::Dict));
 }
 
+// The root of the tree under `name` in /Names: found, or (with make) made.
+Node* TreeRoot(Document& doc, const std::string& name, bool make) {
+  Node* names = NamesDictionary(doc, make);
+  if (!names) return nullptr;
+  auto found = names->entries.find(std::string_view(name));
+  if (found != names->entries.end()) {
+    Node& root = Visible(*found->second.value);
+    if (root.type == NodeType::Dict) return &root;
+    if (!make) return nullptr;
+    throw Failure{"/" + name + " in the /Names dictionary is not a dictionary"};
+  }
+  if (!make) return nullptr;
+  auto dict = NewNode(doc, NodeType::Dict);
+  PutEntry(*dict, "Names", NewNode(doc, NodeType::Array));
+  Node& made = doc.AddIndirect(std::move(dict));
+  PutEntry(*names, name, NewReference(doc, made.number, doc.EntryOf(made.number)->generation));
+  return &made;
+}
+
 }  // namespace
+
+Node* NameTreeLookup(Node& root, const std::string& key) {
+  if (root.type != NodeType::Dict) return nullptr;
+  TreeKey k;
+  k.bytes = key;
+  Location at;
+  if (!Find(kNames, root, k, at) || at.index + 1 >= at.array->items.size()) return nullptr;
+  return &Visible(*at.array->items[at.index + 1]);
+}
+
+Node* NameTreeRoot(Document& doc, const std::string& name) { return TreeRoot(doc, name, false); }
+
+void NameTreePut(Document& doc, const std::string& name, const std::string& key, Node& value) {
+  Node& root = *TreeRoot(doc, name, true);
+  TreeKey k;
+  k.bytes = key;
+  Put(kNames, As<QVX_NameTree>(TreeHandle(kNames, root)), k, Publish(value));
+}
 
 std::vector<std::pair<long long, Node*>> NumberTreeEntries(Node& root) {
   std::vector<std::pair<long long, Node*>> entries;
@@ -851,20 +888,7 @@ QVX_exception_ QVX_NameTreeCreate(QVX_SDFDoc doc, const char* name, QVX_NameTree
   return qvx::Call(__func__, {LogText(name)}, [&] {
     QVX_NameTree& out = Out(result);
     const std::string key = NameOf(name);
-    qvx::Document& d = qvx::DocumentOf(doc);
-    Node& names = *qvx::NamesDictionary(d, true);
-    auto found = names.entries.find(std::string_view(key));
-    Node* root = nullptr;
-    if (found != names.entries.end()) {
-      root = &qvx::Visible(*found->second.value);
-      if (root->type != NodeType::Dict) throw Failure{"/" + key + " in the /Names dictionary is not a dictionary"};
-    } else {
-      auto dict = qvx::NewNode(d, NodeType::Dict);
-      qvx::PutEntry(*dict, "Names", qvx::NewNode(d, NodeType::Array));
-      Node& made = d.AddIndirect(std::move(dict));
-      qvx::PutEntry(names, key, qvx::NewReference(d, made.number, d.EntryOf(made.number)->generation));
-      root = &made;
-    }
+    Node* root = qvx::TreeRoot(qvx::DocumentOf(doc), key, true);
     out = qvx::As<QVX_NameTree>(qvx::TreeHandle(kNames, *root));
   });
 }
