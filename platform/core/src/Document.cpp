@@ -286,7 +286,13 @@ void Document::Changed(std::uint32_t number) {
   if (reading_) return;
   dirty.insert(number);
   modified = true;
-  if (watched.count(number)) ++structure_epoch;
+  if (watched.count(number)) {
+    ++structure_epoch;
+    // Touch reports an object once per epoch of changes; a new epoch makes
+    // the next change of a watched object (a page tree's /Kids edited
+    // twice between saves) reach here again.
+    NewChangeEpoch();
+  }
 }
 
 void Document::RequireReadable() const {
