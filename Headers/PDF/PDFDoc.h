@@ -61,19 +61,24 @@ class PDFDoc {
   }
 
   // ---- Saving and state ----
-  void Save(const UString& path, UInt32 flags) { Check(QVX_PDFDocSave(mp_doc, path.mp_string, flags)); }
+  // A save that writes new security asks the hooks of the handler's object.
+  void Save(const UString& path, UInt32 flags) {
+    SDF::CheckHooked([&] { return QVX_PDFDocSave(mp_doc, path.mp_string, flags); });
+  }
   // The saved file's bytes; the core keeps its own buffer.
   std::vector<unsigned char> Save(UInt32 flags) {
     std::vector<unsigned char> bytes;
     const QVX_UChar* buffer = nullptr;
     QVX_Size size = 0;
-    Check(QVX_PDFDocSaveMemoryBuffer(mp_doc, flags, &buffer, &size));
+    SDF::CheckHooked([&] { return QVX_PDFDocSaveMemoryBuffer(mp_doc, flags, &buffer, &size); });
     bytes.resize(size);
     if (size) std::copy(buffer, buffer + size, bytes.begin());
     return bytes;
   }
   // Written into the chain, which goes with the parameter when the call ends.
-  void Save(Filters::Filter stream, UInt32 flags) { Check(QVX_PDFDocSaveStream(mp_doc, stream.m_impl, flags)); }
+  void Save(Filters::Filter stream, UInt32 flags) {
+    SDF::CheckHooked([&] { return QVX_PDFDocSaveStream(mp_doc, stream.m_impl, flags); });
+  }
   bool IsModified() const { return Ask(QVX_PDFDocIsModified); }
   bool HasRepairedXRef() const { return Ask(QVX_PDFDocHasRepairedXRef); }
   bool IsLinearized() const { return Ask(QVX_PDFDocIsLinearized); }
