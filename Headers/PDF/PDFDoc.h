@@ -3,6 +3,10 @@
 // of the same document (a shallow copy), released on its own. The document
 // hands itself out as its SDF document: both classes are one core document
 // handle in the same place, and the core takes the one for the other.
+//
+// Security: the document's handler stays in the core; GetSecurityHandler
+// gives a view of it that owns nothing, SetSecurityHandler hands the core
+// the handle of its by-value copy.
 #pragma once
 
 #include <cstddef>
@@ -18,6 +22,7 @@
 #include "Headers/PDF/Rect.h"
 #include "Headers/SDF/Obj.h"
 #include "Headers/SDF/SDFDoc.h"
+#include "Headers/SDF/SecurityHandler.h"
 
 namespace korvane {
 namespace PDF {
@@ -184,6 +189,46 @@ class PDFDoc {
     filter_chain.m_impl = nullptr;
     return result;
   }
+
+  // ---- Security ----
+  bool IsEncrypted() { return Ask(QVX_PDFDocIsEncrypted); }
+  // Unlocks with the password the document's handler was given, and its hooks.
+  bool InitSecurityHandler() {
+    QVX_Bool result = 0;
+    SDF::CheckHooked([&] { return QVX_PDFDocInitSecurityHandler(mp_doc, nullptr, &result); });
+    return result != 0;
+  }
+  // Unlocks with the user or the master password: true when it opens the document.
+  bool InitStdSecurityHandler(const char* password, int length) {
+    QVX_Bool result = 0;
+    SDF::CheckHooked([&] { return QVX_PDFDocInitStdSecurityHandler(mp_doc, password, length, &result); });
+    return result != 0;
+  }
+  bool InitStdSecurityHandler(const UString& password) {
+    QVX_Bool result = 0;
+    SDF::CheckHooked([&] { return QVX_PDFDocInitStdSecurityHandlerUString(mp_doc, password.mp_string, &result); });
+    return result != 0;
+  }
+  bool InitStdSecurityHandler(const std::vector<unsigned char>& password) {
+    QVX_Bool result = 0;
+    SDF::CheckHooked([&] {
+      return QVX_PDFDocInitStdSecurityHandlerBuffer(mp_doc, password.empty() ? nullptr : password.data(),
+                                                    password.size(), &result);
+    });
+    return result != 0;
+  }
+  SDF::SecurityHandler GetSecurityHandler() {
+    QVX_SecurityHandler handler = nullptr;
+    Check(QVX_PDFDocGetSecurityHandler(mp_doc, &handler));
+    return SDF::DocumentHandlerView(handler);
+  }
+  // The copy's core handle passes to the document once the core took it;
+  // after a failure the copy keeps it and releases it as usual.
+  void SetSecurityHandler(SDF::SecurityHandler handler) {
+    Check(QVX_PDFDocSetSecurityHandler(mp_doc, handler.mp_handler));
+    handler.m_owner = false;
+  }
+  void RemoveSecurity() { Check(QVX_PDFDocRemoveSecurity(mp_doc)); }
 
   // ---- Locks and file name ----
   void Lock() { Check(QVX_PDFDocLock(mp_doc)); }

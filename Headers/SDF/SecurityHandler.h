@@ -416,11 +416,10 @@ inline bool SDFDoc::InitStdSecurityHandler(const std::vector<unsigned char>& pas
   return result != 0;
 }
 
-// A view of the document's handler, with the mask of the hooks the core
-// reports for it (none without a registered object).
-inline SecurityHandler SDFDoc::GetSecurityHandler() {
-  QVX_SecurityHandler handler = nullptr;
-  Check(QVX_SDFDocGetSecurityHandler(mp_doc, &handler));
+// A view of a document's handler (SDF and PDF documents alike), with the
+// mask of the hooks the core reports for it: none without a registered
+// object. The core's error of that question is not looked at.
+inline SecurityHandler DocumentHandlerView(QVX_SecurityHandler handler) {
   void* derived = nullptr;
   QVX_SecurityHandlerDestroyProc destroy = nullptr;
   QVX_SecurityHandlerCloneProc clone = nullptr;
@@ -441,6 +440,12 @@ inline SecurityHandler SDFDoc::GetSecurityHandler() {
     if (fill_encrypt) mask |= SecurityHandler::has_FillEncDictProc;
   }
   return SecurityHandler(handler, false, mask);
+}
+
+inline SecurityHandler SDFDoc::GetSecurityHandler() {
+  QVX_SecurityHandler handler = nullptr;
+  Check(QVX_SDFDocGetSecurityHandler(mp_doc, &handler));
+  return DocumentHandlerView(handler);
 }
 
 // The handler's core handle passes to the document once the core took it;

@@ -1,9 +1,11 @@
 // korvane::PDF::PDFDoc: the document's life, saving, its SDF view, raw
-// handles, the page sequence, the catalog and indirect objects, locks.
+// handles, the page sequence, the catalog and indirect objects, security,
+// locks.
 #include "Headers/PDF/PDFDoc.h"
 
 #include "binding/runtime/Containers.h"
 #include "binding/runtime/Declare.h"
+#include "binding/runtime/Secrets.h"
 
 #include <set>
 
@@ -110,6 +112,16 @@ Obj stream_counted_through(PDFDoc& doc, CountedBytes bytes, unsigned long size, 
   return doc.CreateIndirectStream(bytes.within(static_cast<long long>(size)), size, chain);
 }
 
+// ---- Security ----
+
+// The password forms of unlocking: the bytes of a VectorUChar, or the bytes
+// of a string with a length that must lie within it.
+bool init_std_bytes(PDFDoc& doc, ByteVector password) { return doc.InitStdSecurityHandler(password.bytes); }
+bool init_std_text(PDFDoc& doc, SecretText password) { return doc.InitStdSecurityHandler(password.text); }
+bool init_std_counted(PDFDoc& doc, CountedBytes password, int length) {
+  return doc.InitStdSecurityHandler(password.within(length), length);
+}
+
 bool try_lock(PDFDoc& doc) { return doc.TryLock(0); }
 bool try_lock_read(PDFDoc& doc) { return doc.TryLockRead(0); }
 
@@ -181,6 +193,16 @@ VLM_CLASS(PDFDoc) {
   c.add(overloaded<"PDFDoc_CreateIndirectStream", SelfFunction<&stream_from_reader>,
                    SelfFunction<&stream_from_reader_through>, SelfFunction<&stream_counted>,
                    SelfFunction<&stream_counted_through>>());
+
+  // Security: unlocking, the document's handler (an owned copy out, a copy
+  // in), removal.
+  c.add(method<"PDFDoc_IsEncrypted", &PDFDoc::IsEncrypted>());
+  c.add(method<"PDFDoc_InitSecurityHandler", &PDFDoc::InitSecurityHandler>());
+  c.add(overloaded<"PDFDoc_InitStdSecurityHandler", SelfFunction<&init_std_bytes>, SelfFunction<&init_std_text>,
+                   SelfFunction<&init_std_counted>>());
+  c.add(method<"PDFDoc_GetSecurityHandler", &PDFDoc::GetSecurityHandler>());
+  c.add(method<"PDFDoc_SetSecurityHandler", &PDFDoc::SetSecurityHandler>());
+  c.add(method<"PDFDoc_RemoveSecurity", &PDFDoc::RemoveSecurity>());
 
   // Locks and the file name.
   c.add(method<"PDFDoc_Lock", &PDFDoc::Lock>());
