@@ -6,7 +6,10 @@
 //
 // Security: the document's handler stays in the core; GetSecurityHandler
 // gives a view of it that owns nothing, SetSecurityHandler hands the core
-// the handle of its by-value copy.
+// the handle of its by-value copy. Signature handlers: the document
+// registers a clone of the handler given (CloneHandler), which the core
+// keeps as the user data of its own handler; GetSignatureHandler gives that
+// clone back.
 #pragma once
 
 #include <cstddef>
@@ -23,6 +26,7 @@
 #include "Headers/SDF/Obj.h"
 #include "Headers/SDF/SDFDoc.h"
 #include "Headers/SDF/SecurityHandler.h"
+#include "Headers/SDF/SignatureHandler.h"
 
 namespace korvane {
 namespace PDF {
@@ -229,6 +233,29 @@ class PDFDoc {
     handler.m_owner = false;
   }
   void RemoveSecurity() { Check(QVX_PDFDocRemoveSecurity(mp_doc)); }
+
+  // ---- Signature handlers ----
+  bool HasSignatures() { return Ask(QVX_PDFDocHasSignatures); }
+  SDF::SignatureHandlerId AddSignatureHandler(const SDF::SignatureHandler& handler) {
+    return SDF::AddSignatureHandlerTo(mp_doc, handler);
+  }
+  // The standard handler, from the bytes or the file of a PKCS #12 key and
+  // the password that opens it.
+  SDF::SignatureHandlerId AddStdSignatureHandler(const std::vector<unsigned char>& pkcs12_buffer,
+                                                 const UString& pkcs12_pass) {
+    SDF::SignatureHandlerId id = 0;
+    Check(QVX_PDFDocAddStdSignatureHandlerFromBuffer(mp_doc, pkcs12_buffer.empty() ? nullptr : pkcs12_buffer.data(),
+                                                     pkcs12_buffer.size(), pkcs12_pass.mp_string, &id));
+    return id;
+  }
+  SDF::SignatureHandlerId AddStdSignatureHandler(const UString& pkcs12_file, const UString& pkcs12_pass) {
+    SDF::SignatureHandlerId id = 0;
+    Check(QVX_PDFDocAddStdSignatureHandlerFromFile(mp_doc, pkcs12_file.mp_string, pkcs12_pass.mp_string, &id));
+    return id;
+  }
+  void RemoveSignatureHandler(SDF::SignatureHandlerId id) { Check(QVX_PDFDocRemoveSignatureHandler(mp_doc, id)); }
+  // The registered clone, or null for an identifier the document does not know.
+  SDF::SignatureHandler* GetSignatureHandler(SDF::SignatureHandlerId id) { return SDF::SignatureHandlerOf(mp_doc, id); }
 
   // ---- Locks and file name ----
   void Lock() { Check(QVX_PDFDocLock(mp_doc)); }
