@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "DocumentSupport.h"
+#include "Headers/PDF/PDFDoc.h"
 #include "Headers/SDF/SecurityHandler.h"
 #include "QVX.h"
 #include "QVX_test.h"
@@ -365,6 +366,50 @@ TEST_F(SecurityHooks, RefusalsAreCoreErrorsNamingTheHookAndAThrowingHookRefusesW
     EXPECT_EQ(script.live, 1);
     QVX_SecurityHandlerDestroy(recorder->mp_handler);
     EXPECT_EQ(script.live, 0);
+  }
+}
+
+TEST_F(SecurityHooks, APdfDocumentsUnlockingAndSavingThrowWhatItsHandlersHooksThrew) {
+  const std::string bytes = Encrypted();
+  using korvane::PDF::PDFDoc;
+  for (const char* hook : {"Authorize", "AuthorizeFailed", "GetAuthorizationData"}) {
+    SCOPED_TRACE(hook);
+    Script script;
+    script.throw_in = hook;
+    PDFDoc doc(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    SecurityHandler view = doc.GetSecurityHandler();
+    EXPECT_FALSE(view.m_owner);
+    auto* recorder = new Recorder(script, view.mp_handler, 0);
+    recorder->SetDerived(Recorder::kAll);
+    EXPECT_EQ(doc.GetSecurityHandler().m_derived_procs, Recorder::kAll);
+    // Authorize is asked once the password matched; the others once it did not.
+    const bool authorize = std::string(hook) == "Authorize";
+    const std::string expected = authorize ? "the recorder refuses" : std::string(hook) + " went wrong";
+    EXPECT_EQ(Thrown([&] {
+                if (authorize)
+                  doc.InitStdSecurityHandler(korvane::UString("secret", -1, korvane::UString::e_utf8));
+                else
+                  doc.InitSecurityHandler();
+              }),
+              expected);
+    EXPECT_TRUE(doc.IsEncrypted());
+  }
+  for (const char* hook : {"EditSecurityData", "FillEncryptDict"}) {
+    SCOPED_TRACE(hook);
+    Script script;
+    script.throw_in = hook;
+    PDFDoc doc;
+    doc.PagePushBack(doc.PageCreate());
+    auto* recorder = new Recorder(script, SecurityHandler::e_AES_256);
+    recorder->SetDerived(Recorder::kAll);
+    doc.SetSecurityHandler(SecurityHandler(recorder->mp_handler, false, Recorder::kAll));
+    EXPECT_EQ(Thrown([&] { doc.Save(0); }), std::string(hook) + " went wrong");
+    const std::string path = ScratchDir("pdf-hooks") + "/out.pdf";
+    EXPECT_EQ(Thrown([&] { doc.Save(korvane::UString(path.c_str(), -1, korvane::UString::e_utf8), 0); }),
+              std::string(hook) + " went wrong");
+    script.throw_in = "";
+    EXPECT_FALSE(doc.Save(0).empty());
+    QVX_SecurityHandlerDestroy(recorder->mp_handler);
   }
 }
 
