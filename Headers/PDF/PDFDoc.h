@@ -3,6 +3,13 @@
 // of the same document (a shallow copy), released on its own. The document
 // hands itself out as its SDF document: both classes are one core document
 // handle in the same place, and the core takes the one for the other.
+//
+// Security: the document's handler stays in the core; GetSecurityHandler
+// gives a view of it that owns nothing, SetSecurityHandler hands the core
+// the handle of its by-value copy. Signature handlers: the document
+// registers a clone of the handler given (CloneHandler), which the core
+// keeps as the user data of its own handler; GetSignatureHandler gives that
+// clone back.
 #pragma once
 
 #include <cstddef>
@@ -22,6 +29,8 @@
 #include "Headers/PDF/Rect.h"
 #include "Headers/SDF/Obj.h"
 #include "Headers/SDF/SDFDoc.h"
+#include "Headers/SDF/SecurityHandler.h"
+#include "Headers/SDF/SignatureHandler.h"
 
 namespace korvane {
 namespace PDF {
@@ -65,19 +74,24 @@ class PDFDoc {
   }
 
   // ---- Saving and state ----
-  void Save(const UString& path, UInt32 flags) { Check(QVX_PDFDocSave(mp_doc, path.mp_string, flags)); }
+  // A save that writes new security asks the hooks of the handler's object.
+  void Save(const UString& path, UInt32 flags) {
+    SDF::CheckHooked([&] { return QVX_PDFDocSave(mp_doc, path.mp_string, flags); });
+  }
   // The saved file's bytes; the core keeps its own buffer.
   std::vector<unsigned char> Save(UInt32 flags) {
     std::vector<unsigned char> bytes;
     const QVX_UChar* buffer = nullptr;
     QVX_Size size = 0;
-    Check(QVX_PDFDocSaveMemoryBuffer(mp_doc, flags, &buffer, &size));
+    SDF::CheckHooked([&] { return QVX_PDFDocSaveMemoryBuffer(mp_doc, flags, &buffer, &size); });
     bytes.resize(size);
     if (size) std::copy(buffer, buffer + size, bytes.begin());
     return bytes;
   }
   // Written into the chain, which goes with the parameter when the call ends.
-  void Save(Filters::Filter stream, UInt32 flags) { Check(QVX_PDFDocSaveStream(mp_doc, stream.m_impl, flags)); }
+  void Save(Filters::Filter stream, UInt32 flags) {
+    SDF::CheckHooked([&] { return QVX_PDFDocSaveStream(mp_doc, stream.m_impl, flags); });
+  }
   bool IsModified() const { return Ask(QVX_PDFDocIsModified); }
   bool HasRepairedXRef() const { return Ask(QVX_PDFDocHasRepairedXRef); }
   bool IsLinearized() const { return Ask(QVX_PDFDocIsLinearized); }
@@ -219,6 +233,69 @@ class PDFDoc {
   void AddRootBookmark(Bookmark in_root_bookmark) {
     Check(QVX_PDFDocAddRootBookmark(mp_doc, in_root_bookmark.mp_obj));
   }
+
+  // ---- Security ----
+  bool IsEncrypted() { return Ask(QVX_PDFDocIsEncrypted); }
+  // Unlocks with the password the document's handler was given, and its hooks.
+  bool InitSecurityHandler() {
+    QVX_Bool result = 0;
+    SDF::CheckHooked([&] { return QVX_PDFDocInitSecurityHandler(mp_doc, nullptr, &result); });
+    return result != 0;
+  }
+  // Unlocks with the user or the master password: true when it opens the document.
+  bool InitStdSecurityHandler(const char* password, int length) {
+    QVX_Bool result = 0;
+    SDF::CheckHooked([&] { return QVX_PDFDocInitStdSecurityHandler(mp_doc, password, length, &result); });
+    return result != 0;
+  }
+  bool InitStdSecurityHandler(const UString& password) {
+    QVX_Bool result = 0;
+    SDF::CheckHooked([&] { return QVX_PDFDocInitStdSecurityHandlerUString(mp_doc, password.mp_string, &result); });
+    return result != 0;
+  }
+  bool InitStdSecurityHandler(const std::vector<unsigned char>& password) {
+    QVX_Bool result = 0;
+    SDF::CheckHooked([&] {
+      return QVX_PDFDocInitStdSecurityHandlerBuffer(mp_doc, password.empty() ? nullptr : password.data(),
+                                                    password.size(), &result);
+    });
+    return result != 0;
+  }
+  SDF::SecurityHandler GetSecurityHandler() {
+    QVX_SecurityHandler handler = nullptr;
+    Check(QVX_PDFDocGetSecurityHandler(mp_doc, &handler));
+    return SDF::DocumentHandlerView(handler);
+  }
+  // The copy's core handle passes to the document once the core took it;
+  // after a failure the copy keeps it and releases it as usual.
+  void SetSecurityHandler(SDF::SecurityHandler handler) {
+    Check(QVX_PDFDocSetSecurityHandler(mp_doc, handler.mp_handler));
+    handler.m_owner = false;
+  }
+  void RemoveSecurity() { Check(QVX_PDFDocRemoveSecurity(mp_doc)); }
+
+  // ---- Signature handlers ----
+  bool HasSignatures() { return Ask(QVX_PDFDocHasSignatures); }
+  SDF::SignatureHandlerId AddSignatureHandler(const SDF::SignatureHandler& handler) {
+    return SDF::AddSignatureHandlerTo(mp_doc, handler);
+  }
+  // The standard handler, from the bytes or the file of a PKCS #12 key and
+  // the password that opens it.
+  SDF::SignatureHandlerId AddStdSignatureHandler(const std::vector<unsigned char>& pkcs12_buffer,
+                                                 const UString& pkcs12_pass) {
+    SDF::SignatureHandlerId id = 0;
+    Check(QVX_PDFDocAddStdSignatureHandlerFromBuffer(mp_doc, pkcs12_buffer.empty() ? nullptr : pkcs12_buffer.data(),
+                                                     pkcs12_buffer.size(), pkcs12_pass.mp_string, &id));
+    return id;
+  }
+  SDF::SignatureHandlerId AddStdSignatureHandler(const UString& pkcs12_file, const UString& pkcs12_pass) {
+    SDF::SignatureHandlerId id = 0;
+    Check(QVX_PDFDocAddStdSignatureHandlerFromFile(mp_doc, pkcs12_file.mp_string, pkcs12_pass.mp_string, &id));
+    return id;
+  }
+  void RemoveSignatureHandler(SDF::SignatureHandlerId id) { Check(QVX_PDFDocRemoveSignatureHandler(mp_doc, id)); }
+  // The registered clone, or null for an identifier the document does not know.
+  SDF::SignatureHandler* GetSignatureHandler(SDF::SignatureHandlerId id) { return SDF::SignatureHandlerOf(mp_doc, id); }
 
   // ---- Locks and file name ----
   void Lock() { Check(QVX_PDFDocLock(mp_doc)); }

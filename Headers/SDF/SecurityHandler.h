@@ -8,8 +8,10 @@
 // them: the object becomes the user data of its core handler, which from
 // then on owns it (the core's destroy call deletes it) and calls its hooks
 // through the trampolines of __SecHdlrPrivate. A trampoline never lets an
-// exception into the core: it hands the core the error, which fails the
-// core call that needed the hook.
+// exception into the core: a hook that throws answers what refuses (no
+// clone, not authorized, no edit, no dictionary), which the core reports as
+// the error of the call that needed the hook; the class-layer method that
+// made that call throws the hook's own exception (HookedCall.h).
 #pragma once
 
 #include <exception>
@@ -17,6 +19,7 @@
 
 #include "Headers/Common/Exception.h"
 #include "Headers/Common/UString.h"
+#include "Headers/SDF/HookedCall.h"
 #include "Headers/SDF/Obj.h"
 #include "Headers/SDF/SDFDoc.h"
 
@@ -29,13 +32,12 @@ class SecurityHandler;
 class __SecHdlrPrivate {
  public:
   static void Destroy(void* data);
-  static QVX_exception_ CloneHandler(void* data, QVX_SecurityHandler base, void** result);
-  static QVX_exception_ Authorize(void* data, QVX_SecurityHandlerPermission permission, QVX_Bool* result);
-  static QVX_exception_ AuthorizeFailed(void* data);
-  static QVX_exception_ GetAuthorizationData(void* data, QVX_SecurityHandlerPermission permission,
-                                             QVX_Bool* result);
-  static QVX_exception_ EditSecurityData(void* data, QVX_SDFDoc doc, QVX_Bool* result);
-  static QVX_exception_ FillEncryptDict(void* data, QVX_SDFDoc doc, QVX_Obj* result);
+  static void* CloneHandler(void* data, QVX_SecurityHandler base);
+  static QVX_Bool Authorize(void* data, QVX_SecurityHandlerPermission permission);
+  static void AuthorizeFailed(void* data);
+  static QVX_Bool GetAuthorizationData(void* data, QVX_SecurityHandlerPermission permission);
+  static QVX_Bool EditSecurityData(void* data, QVX_SDFDoc doc);
+  static QVX_Obj FillEncryptDict(void* data, QVX_SDFDoc doc);
   // The release of the destructor and of assignment: nothing for an object
   // that owns nothing; else the hooks unregistered and the core handler
   // destroyed. Core errors throw.
@@ -76,9 +78,10 @@ class SecurityHandler {
   SecurityHandler() : mp_handler(nullptr), m_owner(true), m_derived_procs(0) {
     Check(QVX_SecurityHandlerCreateDefault(&mp_handler));
   }
+  // The core clones a derived handler through its clone hook.
   SecurityHandler(const SecurityHandler& other)
       : mp_handler(nullptr), m_owner(true), m_derived_procs(other.m_derived_procs) {
-    Check(QVX_SecurityHandlerClone(other.mp_handler, &mp_handler));
+    CheckHooked([&] { return QVX_SecurityHandlerClone(other.mp_handler, &mp_handler); });
   }
   explicit SecurityHandler(AlgorithmType algorithm) : mp_handler(nullptr), m_owner(true), m_derived_procs(0) {
     Check(QVX_SecurityHandlerCreate(algorithm, &mp_handler));
@@ -102,7 +105,7 @@ class SecurityHandler {
     if (this == &other) return *this;
     __SecHdlrPrivate::CleanUp(*this);
     if (other.mp_handler) {
-      Check(QVX_SecurityHandlerClone(other.mp_handler, &mp_handler));
+      CheckHooked([&] { return QVX_SecurityHandlerClone(other.mp_handler, &mp_handler); });
       m_owner = true;
       m_derived_procs = other.m_derived_procs;
     } else {
@@ -291,18 +294,15 @@ class SecurityHandler {
 
 namespace security_detail {
 
-// Runs a hook; what it throws becomes the core error the trampoline returns.
-template <class Body>
-QVX_exception_ Guarded(const char* function, Body&& body) noexcept {
+// Runs a hook for the core. What it throws is kept for the class-layer call
+// that set the core to work, and the core gets the refusal.
+template <class Result, class Body>
+Result Answer(Result refusal, Body&& body) noexcept {
   try {
-    body();
-    return nullptr;
-  } catch (const Common::Exception& e) {
-    return e.mp_error;
-  } catch (const std::exception& e) {
-    return QVX_CreateException("false", "Headers/SDF/SecurityHandler.h", 0, function, e.what());
+    return body();
   } catch (...) {
-    return QVX_CreateException("false", "Headers/SDF/SecurityHandler.h", 0, function, "Unknown exception.");
+    HookedCall::Keep(std::current_exception());
+    return refusal;
   }
 }
 
@@ -329,49 +329,45 @@ inline void __SecHdlrPrivate::Destroy(void* data) {
   }
 }
 
-inline QVX_exception_ __SecHdlrPrivate::CloneHandler(void* data, QVX_SecurityHandler base, void** result) {
-  return security_detail::Guarded(__func__, [&] {
+inline void* __SecHdlrPrivate::CloneHandler(void* data, QVX_SecurityHandler base) {
+  return security_detail::Answer<void*>(nullptr, [&]() -> void* {
     SecurityHandler* clone = security_detail::Of(data, "CloneHandler").CloneHandler(base);
     if (clone) clone->m_owner = false;
-    if (result) *result = clone;
+    return clone;
   });
 }
 
-inline QVX_exception_ __SecHdlrPrivate::Authorize(void* data, QVX_SecurityHandlerPermission permission,
-                                                  QVX_Bool* result) {
-  return security_detail::Guarded(__func__, [&] {
-    const bool allowed =
-        security_detail::Of(data, "Authorize").Authorize(static_cast<SecurityHandler::Permission>(permission));
-    if (result) *result = allowed ? 1 : 0;
+inline QVX_Bool __SecHdlrPrivate::Authorize(void* data, QVX_SecurityHandlerPermission permission) {
+  return security_detail::Answer<QVX_Bool>(0, [&]() -> QVX_Bool {
+    return security_detail::Of(data, "Authorize").Authorize(static_cast<SecurityHandler::Permission>(permission));
   });
 }
 
-inline QVX_exception_ __SecHdlrPrivate::AuthorizeFailed(void* data) {
-  return security_detail::Guarded(__func__, [&] { security_detail::Of(data, "AuthorizeFailed").AuthorizeFailed(); });
-}
-
-inline QVX_exception_ __SecHdlrPrivate::GetAuthorizationData(void* data, QVX_SecurityHandlerPermission permission,
-                                                             QVX_Bool* result) {
-  return security_detail::Guarded(__func__, [&] {
-    const bool given = security_detail::Of(data, "GetAuthorizationData")
-                           .GetAuthorizationData(static_cast<SecurityHandler::Permission>(permission));
-    if (result) *result = given ? 1 : 0;
+inline void __SecHdlrPrivate::AuthorizeFailed(void* data) {
+  security_detail::Answer<int>(0, [&] {
+    security_detail::Of(data, "AuthorizeFailed").AuthorizeFailed();
+    return 0;
   });
 }
 
-inline QVX_exception_ __SecHdlrPrivate::EditSecurityData(void* data, QVX_SDFDoc doc, QVX_Bool* result) {
-  return security_detail::Guarded(__func__, [&] {
+inline QVX_Bool __SecHdlrPrivate::GetAuthorizationData(void* data, QVX_SecurityHandlerPermission permission) {
+  return security_detail::Answer<QVX_Bool>(0, [&]() -> QVX_Bool {
+    return security_detail::Of(data, "GetAuthorizationData")
+        .GetAuthorizationData(static_cast<SecurityHandler::Permission>(permission));
+  });
+}
+
+inline QVX_Bool __SecHdlrPrivate::EditSecurityData(void* data, QVX_SDFDoc doc) {
+  return security_detail::Answer<QVX_Bool>(0, [&]() -> QVX_Bool {
     security_detail::HookDocument temporary(doc);
-    const bool agreed = security_detail::Of(data, "EditSecurityData").EditSecurityData(temporary.doc);
-    if (result) *result = agreed ? 1 : 0;
+    return security_detail::Of(data, "EditSecurityData").EditSecurityData(temporary.doc);
   });
 }
 
-inline QVX_exception_ __SecHdlrPrivate::FillEncryptDict(void* data, QVX_SDFDoc doc, QVX_Obj* result) {
-  return security_detail::Guarded(__func__, [&] {
+inline QVX_Obj __SecHdlrPrivate::FillEncryptDict(void* data, QVX_SDFDoc doc) {
+  return security_detail::Answer<QVX_Obj>(nullptr, [&] {
     security_detail::HookDocument temporary(doc);
-    Obj filled = security_detail::Of(data, "FillEncryptDict").FillEncryptDict(temporary.doc);
-    if (result) *result = filled.mp_obj;
+    return security_detail::Of(data, "FillEncryptDict").FillEncryptDict(temporary.doc).mp_obj;
   });
 }
 
@@ -395,34 +391,35 @@ inline bool SDFDoc::IsEncrypted() {
 
 inline bool SDFDoc::InitSecurityHandler() {
   QVX_Bool result = 0;
-  Check(QVX_SDFDocInitSecurityHandler(mp_doc, nullptr, &result));
+  CheckHooked([&] { return QVX_SDFDocInitSecurityHandler(mp_doc, nullptr, &result); });
   return result != 0;
 }
 
 inline bool SDFDoc::InitStdSecurityHandler(const char* password, int length) {
   QVX_Bool result = 0;
-  Check(QVX_SDFDocInitStdSecurityHandler(mp_doc, password, length, &result));
+  CheckHooked([&] { return QVX_SDFDocInitStdSecurityHandler(mp_doc, password, length, &result); });
   return result != 0;
 }
 
 inline bool SDFDoc::InitStdSecurityHandler(const UString& password) {
   QVX_Bool result = 0;
-  Check(QVX_SDFDocInitStdSecurityHandlerUString(mp_doc, password.mp_string, &result));
+  CheckHooked([&] { return QVX_SDFDocInitStdSecurityHandlerUString(mp_doc, password.mp_string, &result); });
   return result != 0;
 }
 
 inline bool SDFDoc::InitStdSecurityHandler(const std::vector<unsigned char>& password) {
   QVX_Bool result = 0;
-  Check(QVX_SDFDocInitStdSecurityHandlerBuffer(mp_doc, password.empty() ? nullptr : password.data(), password.size(),
-                                               &result));
+  CheckHooked([&] {
+    return QVX_SDFDocInitStdSecurityHandlerBuffer(mp_doc, password.empty() ? nullptr : password.data(),
+                                                  password.size(), &result);
+  });
   return result != 0;
 }
 
-// A view of the document's handler, with the mask of the hooks the core
-// reports for it (none without a registered object).
-inline SecurityHandler SDFDoc::GetSecurityHandler() {
-  QVX_SecurityHandler handler = nullptr;
-  Check(QVX_SDFDocGetSecurityHandler(mp_doc, &handler));
+// A view of a document's handler (SDF and PDF documents alike), with the
+// mask of the hooks the core reports for it: none without a registered
+// object. The core's error of that question is not looked at.
+inline SecurityHandler DocumentHandlerView(QVX_SecurityHandler handler) {
   void* derived = nullptr;
   QVX_SecurityHandlerDestroyProc destroy = nullptr;
   QVX_SecurityHandlerCloneProc clone = nullptr;
@@ -443,6 +440,12 @@ inline SecurityHandler SDFDoc::GetSecurityHandler() {
     if (fill_encrypt) mask |= SecurityHandler::has_FillEncDictProc;
   }
   return SecurityHandler(handler, false, mask);
+}
+
+inline SecurityHandler SDFDoc::GetSecurityHandler() {
+  QVX_SecurityHandler handler = nullptr;
+  Check(QVX_SDFDocGetSecurityHandler(mp_doc, &handler));
+  return DocumentHandlerView(handler);
 }
 
 // The handler's core handle passes to the document once the core took it;

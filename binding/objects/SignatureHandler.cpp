@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 
 using korvane::UString;
 using korvane::SDF::SignatureHandler;
@@ -29,11 +30,43 @@ std::string BytesOf(zval* result) {
 }  // namespace
 
 // ---------------------------------------------------------------------------
+// The clones registered with documents.
+
+namespace {
+
+std::unordered_map<const SignatureHandler*, long>& registered_clones() {
+  static std::unordered_map<const SignatureHandler*, long> clones;
+  return clones;
+}
+
+}  // namespace
+
+namespace vlm {
+
+void note_registered_clone(SignatureHandler* clone) {
+  if (clone) ++registered_clones()[clone];
+}
+
+void note_unregistered_clone(SignatureHandler* clone) {
+  auto& clones = registered_clones();
+  auto found = clones.find(clone);
+  if (found != clones.end() && --found->second <= 0) clones.erase(found);
+}
+
+bool is_registered_clone(const SignatureHandler* handler) {
+  return handler && registered_clones().count(handler) != 0;
+}
+
+}  // namespace vlm
+
+// ---------------------------------------------------------------------------
 // The director.
 
 SwigDirector_SignatureHandler::SwigDirector_SignatureHandler(zval* self) : SignatureHandler(), Swig::Director(self) {}
 
 SwigDirector_SignatureHandler::~SwigDirector_SignatureHandler() {
+  // A document may still name this clone: from now on it is handed out no more.
+  registered_clones().erase(this);
   if (kept_) _zval_ptr_dtor(&kept_);
 }
 

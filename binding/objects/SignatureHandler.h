@@ -23,3 +23,15 @@ class SwigDirector_SignatureHandler : public korvane::SDF::SignatureHandler, pub
   // clone: held for as long as this clone lives (the core keeps its address).
   mutable zval* kept_ = nullptr;
 };
+
+namespace vlm {
+
+// The clones this module registered with documents, each with the number of
+// its registrations; a clone leaves the set when it is deleted. The user data
+// of a document's signature handler is handed to scripts only when it is one
+// of them. Null is never one.
+void note_registered_clone(korvane::SDF::SignatureHandler* clone);
+void note_unregistered_clone(korvane::SDF::SignatureHandler* clone);
+bool is_registered_clone(const korvane::SDF::SignatureHandler* handler);
+
+}  // namespace vlm

@@ -61,7 +61,7 @@
  * synchronously, on the calling thread:
  *   clone            when the handler is cloned, with the new handler: the
  *                    object answered becomes the clone's user data, with
- *                    the same hooks (null: the clone has none);
+ *                    the same hooks;
  *   authorize        after a password matched when a document is unlocked,
  *                    with permission 2: false keeps the document locked;
  *   authorize_failed when unlocking failed;
@@ -70,17 +70,24 @@
  *                    at most three passwords are tried per call;
  *   edit_security    before a save writes new security: false stops the save;
  *   fill_encrypt     after the library made the new encryption dictionary:
- *                    the entries of the dictionary answered (if any) join it,
- *                    except those the encryption itself fixes (Filter, V, R,
- *                    Length, P, O, U, OE, UE, Perms, CF, StmF, StrF,
- *                    EncryptMetadata);
+ *                    the entries of the dictionary answered join it, except
+ *                    those the encryption itself fixes (Filter, V, R, Length,
+ *                    P, O, U, OE, UE, Perms, CF, StmF, StrF, EncryptMetadata);
  *   destroy          when the library lets the user data go: the handler is
  *                    destroyed, or SetDerived registers other user data (null
  *                    included). Registering the same user data again calls
  *                    nothing.
- * Every hook but destroy returns an error handle: an error fails the call
- * that needed the decision, with the hook's message. A hook left null gives
- * the default above. GetDerived reports what is registered.
+ * Hooks answer by their result alone; a hook has no way to report an error,
+ * so a caller's hook that fails answers what refuses: no object, false, no
+ * dictionary. The library makes every refusal that leaves the work undone
+ * the error of the call that needed the decision, naming the hook: a clone
+ * hook that gives no object fails the clone; an authorize hook that refused
+ * a password that matched (with no other password opening the document)
+ * fails the unlocking, where a password that matched nothing answers false;
+ * an edit hook's false and a fill hook's missing dictionary fail the save.
+ * The false of get_auth_data is the standard answer: no more passwords. A
+ * hook left null gives the default above. GetDerived reports what is
+ * registered.
  *
  * ---- Document security ----
  * A document read from an encrypted file has the handler that file names
@@ -141,14 +148,12 @@ QVX_API QVX_exception_ QVX_UStringCreateFromSecret(const char* bytes, int length
                                                    QVX_UString* result);
 
 typedef void (*QVX_SecurityHandlerDestroyProc)(void* data);
-typedef QVX_exception_ (*QVX_SecurityHandlerCloneProc)(void* data, QVX_SecurityHandler base, void** result);
-typedef QVX_exception_ (*QVX_SecurityHandlerAuthProc)(void* data, QVX_SecurityHandlerPermission permission,
-                                                     QVX_Bool* result);
-typedef QVX_exception_ (*QVX_SecurityHandlerAuthFailedProc)(void* data);
-typedef QVX_exception_ (*QVX_SecurityHandlerGetAuthDataProc)(void* data, QVX_SecurityHandlerPermission permission,
-                                                            QVX_Bool* result);
-typedef QVX_exception_ (*QVX_SecurityHandlerEditSecurDataProc)(void* data, QVX_SDFDoc doc, QVX_Bool* result);
-typedef QVX_exception_ (*QVX_SecurityHandlerFillEncDictProc)(void* data, QVX_SDFDoc doc, QVX_Obj* result);
+typedef void* (*QVX_SecurityHandlerCloneProc)(void* data, QVX_SecurityHandler base);
+typedef QVX_Bool (*QVX_SecurityHandlerAuthProc)(void* data, QVX_SecurityHandlerPermission permission);
+typedef void (*QVX_SecurityHandlerAuthFailedProc)(void* data);
+typedef QVX_Bool (*QVX_SecurityHandlerGetAuthDataProc)(void* data, QVX_SecurityHandlerPermission permission);
+typedef QVX_Bool (*QVX_SecurityHandlerEditSecurDataProc)(void* data, QVX_SDFDoc doc);
+typedef QVX_Obj (*QVX_SecurityHandlerFillEncDictProc)(void* data, QVX_SDFDoc doc);
 
 /* ---- Security handlers ---- */
 QVX_API QVX_exception_ QVX_SecurityHandlerCreateDefault(QVX_SecurityHandler* result);

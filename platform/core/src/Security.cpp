@@ -91,10 +91,11 @@ std::string PasswordOf(QVX_UString text) { return text ? text::ToUtf8(StringUnit
 
 // ---- Hooks ----
 
-// The message of a hook's error, for the error of the call that needed it.
-[[noreturn]] void HookFailed(const char* hook, QVX_exception_ error) {
-  const char* message = QVX_GetMessage(error);
-  throw Failure{std::string("the security handler's ") + hook + " hook failed: " + (message ? message : "")};
+// The error of a call whose work a hook's refusal left undone. A hook has no
+// way to report an error of its own: one that failed answers as one that
+// refused, and this error names the hook either way.
+[[noreturn]] void HookRefused(const char* hook, const std::string& what) {
+  throw Failure{std::string("the security handler's ") + hook + " hook " + what};
 }
 
 // Each asks the handler's object through its hook, or gives the standard
@@ -103,24 +104,19 @@ std::string PasswordOf(QVX_UString text) { return text ? text::ToUtf8(StringUnit
 std::optional<bool> HookAuthorize(std::uint64_t handler, int permission) {
   HandlerObject& h = HandlerOf(AsHandle(handler));
   if (!h.hooks.data || !h.hooks.authorize) return std::nullopt;
-  QVX_Bool answer = 0;
-  if (QVX_exception_ error = h.hooks.authorize(h.hooks.data, permission, &answer)) HookFailed("Authorize", error);
-  return answer != 0;
+  return h.hooks.authorize(h.hooks.data, permission) != 0;
 }
 
 void HookAuthorizeFailed(std::uint64_t handler) {
   HandlerObject& h = HandlerOf(AsHandle(handler));
   if (!h.hooks.data || !h.hooks.authorize_failed) return;
-  if (QVX_exception_ error = h.hooks.authorize_failed(h.hooks.data)) HookFailed("AuthorizeFailed", error);
+  h.hooks.authorize_failed(h.hooks.data);
 }
 
 bool HookGetAuthorizationData(std::uint64_t handler, int permission) {
   HandlerObject& h = HandlerOf(AsHandle(handler));
   if (!h.hooks.data || !h.hooks.get_auth_data) return false;
-  QVX_Bool answer = 0;
-  if (QVX_exception_ error = h.hooks.get_auth_data(h.hooks.data, permission, &answer))
-    HookFailed("GetAuthorizationData", error);
-  return answer != 0;
+  return h.hooks.get_auth_data(h.hooks.data, permission) != 0;
 }
 
 // ---- The document's security ----
@@ -208,6 +204,7 @@ bool Unlock(QVX_SDFDoc handle, const std::optional<std::string>& given) {
   const std::uint64_t handler = doc.security->handler;
   if (!given && !doc.needs_password) return true;
   std::string password = given ? *given : HandlerOf(AsHandle(handler)).init;
+  bool refused = false;  // a password matched, and the handler's object said no
   for (int attempt = 0; attempt < kMostPasswords; ++attempt) {
     if (password.find('\0') != std::string::npos)
       throw Failure{"a password holding a zero byte cannot be used to open a file here"};
@@ -226,6 +223,7 @@ bool Unlock(QVX_SDFDoc handle, const std::optional<std::string>& given) {
     }
     if (ok) {
       if (std::optional<bool> allowed = HookAuthorize(handler, kDocOpen)) ok = *allowed;
+      if (!ok) refused = true;
     }
     if (ok) {
       Document& now = DocumentOf(handle);
@@ -243,6 +241,7 @@ bool Unlock(QVX_SDFDoc handle, const std::optional<std::string>& given) {
     if (!HookGetAuthorizationData(handler, kDocOpen)) break;
     password = HandlerOf(AsHandle(handler)).init;
   }
+  if (refused) HookRefused("Authorize", "refused to open the document");
   return false;
 }
 
@@ -487,12 +486,8 @@ SaveSecurity PlanSaveSecurity(Document& doc, bool incremental, std::uint32_t fre
   const std::uint64_t doc_token = doc.DocumentToken();
   const std::uint64_t handler = security.handler;
   const QVX_SDFDoc doc_handle = token::To<QVX_SDFDoc>(doc_token);
-  if (h->hooks.data && h->hooks.edit_security) {
-    QVX_Bool agreed = 0;
-    if (QVX_exception_ error = h->hooks.edit_security(h->hooks.data, doc_handle, &agreed))
-      HookFailed("EditSecurityData", error);
-    if (!agreed) throw Failure{"the security handler did not agree to the document's new security"};
-  }
+  if (h->hooks.data && h->hooks.edit_security && !h->hooks.edit_security(h->hooks.data, doc_handle))
+    HookRefused("EditSecurityData", "refused the document's new security");
   Document& d = DocumentOf(doc_handle);
   if (&d != &doc || !doc.security || doc.security->handler != handler)
     throw Failure{"the document's security handler went away while the save began"};
@@ -503,18 +498,15 @@ SaveSecurity PlanSaveSecurity(Document& doc, bool incremental, std::uint32_t fre
   const StandardKeys keys = KeysFor(*h, id1);
   plan.new_dict = EncryptionDictionary(doc, h->scheme, keys);
   if (h->hooks.data && h->hooks.fill_encrypt) {
-    QVX_Obj extra = nullptr;
-    if (QVX_exception_ error = h->hooks.fill_encrypt(h->hooks.data, doc_handle, &extra))
-      HookFailed("FillEncryptDict", error);
-    if (extra) {
-      Node& entries = Visible(NodeOf(extra));
-      if (!entries.HasEntries()) throw Failure{"the security handler's FillEncryptDict hook gave no dictionary"};
-      static const char* const fixed[] = {"Filter", "V", "R", "Length", "P", "O", "U", "OE", "UE", "Perms",
-                                          "CF", "StmF", "StrF", "EncryptMetadata"};
-      for (auto& [key, entry] : entries.entries) {
-        if (std::find(std::begin(fixed), std::end(fixed), std::string_view(key)) != std::end(fixed)) continue;
-        PutEntry(*plan.new_dict, key, ValueFor(doc, *entry.value));
-      }
+    const QVX_Obj extra = h->hooks.fill_encrypt(h->hooks.data, doc_handle);
+    if (!extra) HookRefused("FillEncryptDict", "gave no dictionary");
+    Node& entries = Visible(NodeOf(extra));
+    if (!entries.HasEntries()) HookRefused("FillEncryptDict", "gave no dictionary");
+    static const char* const fixed[] = {"Filter", "V", "R", "Length", "P", "O", "U", "OE", "UE", "Perms",
+                                        "CF", "StmF", "StrF", "EncryptMetadata"};
+    for (auto& [key, entry] : entries.entries) {
+      if (std::find(std::begin(fixed), std::end(fixed), std::string_view(key)) != std::end(fixed)) continue;
+      PutEntry(*plan.new_dict, key, ValueFor(doc, *entry.value));
     }
     if (!DocumentOf(doc_handle).security || doc.security->handler != handler)
       throw Failure{"the document's security handler went away while the save began"};
@@ -700,17 +692,18 @@ QVX_exception_ QVX_SecurityHandlerClone(QVX_SecurityHandler handler, QVX_Securit
     const qvx::HandlerHooks hooks = source.hooks;
     const std::uint64_t made = qvx::Keep(std::move(copy));
     if (hooks.data && hooks.clone) {
-      void* clone = nullptr;
-      if (QVX_exception_ error = hooks.clone(hooks.data, qvx::AsHandle(made), &clone)) {
-        qvx::Registry::Instance().Release(made, qvx::Kind::SecurityHandler);
-        qvx::HookFailed("CloneHandler", error);
+      // The clone's object takes the hooks. Without one the clone would
+      // decide as a standard handler where the original asks its object: no
+      // clone, and the handler made goes again.
+      void* clone = hooks.clone(hooks.data, qvx::AsHandle(made));
+      auto* h = dynamic_cast<HandlerObject*>(qvx::Registry::Instance().Find(made, qvx::Kind::SecurityHandler));
+      if (!clone || !h) {
+        if (h) qvx::Registry::Instance().Release(made, qvx::Kind::SecurityHandler);
+        if (clone && hooks.destroy) hooks.destroy(clone);
+        qvx::HookRefused("CloneHandler", clone ? "destroyed the handler it was cloning into" : "gave no handler");
       }
-      // The clone's object takes the hooks; without one the clone has none.
-      if (auto* h = dynamic_cast<HandlerObject*>(qvx::Registry::Instance().Find(made, qvx::Kind::SecurityHandler));
-          h && clone) {
-        h->hooks = hooks;
-        h->hooks.data = clone;
-      }
+      h->hooks = hooks;
+      h->hooks.data = clone;
     }
     out = qvx::AsHandle(made);
   });

@@ -1,17 +1,20 @@
 // Custom security handlers: a class derived from the class layer's
 // SecurityHandler whose hooks the core calls where it needs the decisions
 // (unlocking, cloning, saving with new security, letting the object go),
-// each with its arguments; hook failures come back as core errors; a
-// registered object is deleted exactly once; a handler registered for
-// itself never calls itself.
+// each with its arguments; a hook's refusal is the core error of the call
+// that needed it, and a hook that throws refuses, its exception coming back
+// from the class-layer call; a registered object is deleted exactly once; a
+// handler registered for itself never calls itself.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "DocumentSupport.h"
+#include "Headers/PDF/PDFDoc.h"
 #include "Headers/SDF/SecurityHandler.h"
 #include "QVX.h"
 #include "QVX_test.h"
@@ -153,16 +156,27 @@ TEST_F(SecurityHooks, UnlockingAsksTheObjectForPasswordsAndItsAuthorization) {
   EXPECT_EQ(Calls(script), "destroy; ");
   EXPECT_EQ(script.live, 0);
 
-  // An object that says no keeps the document locked; one that runs out of
-  // passwords lets the call answer false.
+  // An object that says no to the right password keeps the document locked
+  // and fails the call, naming the hook; a wrong password, once the object
+  // has no other, lets the call answer false.
   for (bool refuse : {true, false}) {
     Script other;
     other.authorize = !refuse;
     SDFDoc doc(reinterpret_cast<unsigned char*>(const_cast<char*>(bytes.data())), bytes.size());
     auto* recorder = new Recorder(other, doc.GetSecurityHandler().mp_handler, 0);
     recorder->SetDerived(Recorder::kAll);
-    const bool opened = doc.InitStdSecurityHandler(refuse ? "secret" : "nope", refuse ? 6 : 4);
-    EXPECT_FALSE(opened);
+    if (refuse) {
+      try {
+        doc.InitStdSecurityHandler("secret", 6);
+        ADD_FAILURE() << "unlocked";
+      } catch (const korvane::Common::Exception& e) {
+        EXPECT_NE(std::string(e.GetMessage()).find("the security handler's Authorize hook refused to open the document"),
+                  std::string::npos)
+            << e.GetMessage();
+      }
+    } else {
+      EXPECT_FALSE(doc.InitStdSecurityHandler("nope", 4));
+    }
     EXPECT_EQ(Calls(other), refuse ? "Authorize 2; AuthorizeFailed; GetAuthorizationData 2; "
                                    : "AuthorizeFailed; GetAuthorizationData 2; ");
     QVX_Obj trailer = nullptr;
@@ -223,58 +237,229 @@ TEST_F(SecurityHooks, CopiesCloneThroughTheObjectAndSavesAskItToEditAndFill) {
   EXPECT_EQ(script.live, 0);
 }
 
-TEST_F(SecurityHooks, HookFailuresAreCoreErrorsOfTheCallsThatNeededThem) {
-  const std::string bytes = Encrypted();
-  struct Case {
-    const char* hook;
-    const char* expect;
-  };
-  for (const Case& c : {Case{"Authorize", "the security handler's Authorize hook failed: the recorder refuses"},
-                        Case{"GetAuthorizationData", "the security handler's GetAuthorizationData hook failed: "
-                                                     "GetAuthorizationData went wrong"}}) {
-    SCOPED_TRACE(c.hook);
-    Script script;
-    script.throw_in = c.hook;
-    SDFDoc doc(reinterpret_cast<unsigned char*>(const_cast<char*>(bytes.data())), bytes.size());
-    auto* recorder = new Recorder(script, doc.GetSecurityHandler().mp_handler, 0);
-    recorder->SetDerived(Recorder::kAll);
-    QVX_Bool ok = 2;
-    const std::string error =
-        Message(QVX_SDFDocInitStdSecurityHandler(doc.mp_doc, c.hook[0] == 'A' ? "secret" : "x", c.hook[0] == 'A' ? 6 : 1, &ok));
-    EXPECT_NE(error.find(c.expect), std::string::npos) << error;
-    QVX_Obj trailer = nullptr;
-    EXPECT_NE(Message(QVX_SDFDocGetTrailer(doc.mp_doc, &trailer)).find("needs a password"), std::string::npos);
+// The message a class-layer call threw, or "<ok>".
+template <class Call>
+std::string Thrown(Call&& call) {
+  try {
+    call();
+  } catch (const korvane::Common::Exception& e) {
+    return e.GetMessage();
+  } catch (const std::exception& e) {
+    return e.what();
   }
-  // Saving: an object that does not agree, or fails, stops the save.
-  for (const char* hook : {"", "EditSecurityData", "FillEncryptDict"}) {
+  return "<ok>";
+}
+
+TEST_F(SecurityHooks, RefusalsAreCoreErrorsNamingTheHookAndAThrowingHookRefusesWithItsOwnMessage) {
+  const std::string bytes = Encrypted();
+  // Unlocking. Through the core's own interface a throwing hook is a hook
+  // that refused; through the class layer the call throws the hook's
+  // exception. An object without more passwords is no error.
+  struct Unlock {
+    const char* hook;      // the hook that throws ("" none)
+    bool authorize;
+    const char* password;
+    const char* core;      // the core call's error, or the flag it answers
+    const char* thrown;    // what the class-layer call throws, or answers
+  };
+  for (const Unlock& c : {
+           Unlock{"", false, "secret", "the security handler's Authorize hook refused to open the document",
+                  "the security handler's Authorize hook refused to open the document"},
+           Unlock{"Authorize", true, "secret", "the security handler's Authorize hook refused to open the document",
+                  "the recorder refuses"},
+           Unlock{"AuthorizeFailed", true, "x", "false", "AuthorizeFailed went wrong"},
+           Unlock{"GetAuthorizationData", true, "x", "false", "GetAuthorizationData went wrong"},
+       }) {
+    for (bool through_class : {false, true}) {
+      SCOPED_TRACE(std::string(c.hook) + (through_class ? " through the class layer" : " through the core"));
+      Script script;
+      script.throw_in = c.hook;
+      script.authorize = c.authorize;
+      SDFDoc doc(reinterpret_cast<unsigned char*>(const_cast<char*>(bytes.data())), bytes.size());
+      auto* recorder = new Recorder(script, doc.GetSecurityHandler().mp_handler, 0);
+      recorder->SetDerived(Recorder::kAll);
+      std::string outcome;
+      if (through_class) {
+        bool opened = true;
+        outcome = Thrown([&] { opened = doc.InitStdSecurityHandler(c.password, static_cast<int>(strlen(c.password))); });
+        if (outcome == "<ok>") outcome = opened ? "true" : "false";
+      } else {
+        QVX_Bool ok = 2;
+        outcome = Message(QVX_SDFDocInitStdSecurityHandler(doc.mp_doc, c.password,
+                                                           static_cast<int>(strlen(c.password)), &ok));
+        if (outcome == "<ok>") outcome = ok ? "true" : "false";
+      }
+      EXPECT_NE(outcome.find(through_class ? c.thrown : c.core), std::string::npos) << outcome;
+      QVX_Obj trailer = nullptr;
+      EXPECT_NE(Message(QVX_SDFDocGetTrailer(doc.mp_doc, &trailer)).find("needs a password"), std::string::npos);
+    }
+  }
+
+  // Saving: an object that does not agree, fails, or fills in nothing stops
+  // the save; the document stays open and saves once the object agrees.
+  struct Save {
+    const char* hook;
+    bool agree;
+    const char* core;
+    const char* thrown;
+  };
+  for (const Save& c : {
+           Save{"", false, "the security handler's EditSecurityData hook refused the document's new security",
+                "the security handler's EditSecurityData hook refused the document's new security"},
+           Save{"EditSecurityData", true, "the security handler's EditSecurityData hook refused the document's new security",
+                "EditSecurityData went wrong"},
+           Save{"FillEncryptDict", true, "the security handler's FillEncryptDict hook gave no dictionary",
+                "FillEncryptDict went wrong"},
+       }) {
+    for (bool through_class : {false, true}) {
+      SCOPED_TRACE(std::string(c.hook) + (through_class ? " through the class layer" : " through the core"));
+      Script script;
+      script.throw_in = c.hook;
+      script.agree = c.agree;
+      SDFDoc doc;
+      Obj catalog = doc.CreateIndirectDict();
+      doc.GetTrailer().Put("Root", catalog);
+      auto* recorder = new Recorder(script, SecurityHandler::e_AES);
+      recorder->SetDerived(Recorder::kAll);
+      SecurityHandler given(recorder->mp_handler, false, Recorder::kAll);
+      doc.SetSecurityHandler(given);
+      script.calls.clear();
+      std::string outcome;
+      if (through_class) {
+        outcome = Thrown([&] { doc.Save(0, ""); });
+      } else {
+        const QVX_UChar* out = nullptr;
+        QVX_Size size = 0;
+        outcome = Message(QVX_SDFDocSaveMemory(doc.mp_doc, &out, &size, 0, nullptr, ""));
+      }
+      EXPECT_NE(outcome.find(through_class ? c.thrown : c.core), std::string::npos) << outcome;
+      EXPECT_TRUE(doc.IsFullSaveRequired());
+      script.throw_in = "";
+      script.agree = true;
+      EXPECT_FALSE(doc.Save(0, "").empty());
+      QVX_SecurityHandlerDestroy(recorder->mp_handler);
+    }
+  }
+
+  // Cloning: a clone hook that fails or gives no handler fails the clone,
+  // which leaves no handle and no object behind.
+  for (bool through_class : {false, true}) {
+    SCOPED_TRACE(through_class ? "through the class layer" : "through the core");
+    Script script;
+    script.throw_in = "CloneHandler";
+    auto* recorder = new Recorder(script, SecurityHandler::e_RC4_128);
+    recorder->SetDerived(Recorder::kAll);
+    const long long live = QVX_TestLiveHandles("SecurityHandler");
+    std::string outcome;
+    if (through_class) {
+      outcome = Thrown([&] { SecurityHandler copy(*recorder); });
+    } else {
+      QVX_SecurityHandler clone = nullptr;
+      outcome = Message(QVX_SecurityHandlerClone(recorder->mp_handler, &clone));
+      EXPECT_EQ(clone, nullptr);
+    }
+    EXPECT_NE(outcome.find(through_class ? "CloneHandler went wrong"
+                                         : "the security handler's CloneHandler hook gave no handler"),
+              std::string::npos)
+        << outcome;
+    EXPECT_EQ(QVX_TestLiveHandles("SecurityHandler"), live);
+    EXPECT_EQ(script.live, 1);
+    QVX_SecurityHandlerDestroy(recorder->mp_handler);
+    EXPECT_EQ(script.live, 0);
+  }
+}
+
+TEST_F(SecurityHooks, APdfDocumentsUnlockingAndSavingThrowWhatItsHandlersHooksThrew) {
+  const std::string bytes = Encrypted();
+  using korvane::PDF::PDFDoc;
+  for (const char* hook : {"Authorize", "AuthorizeFailed", "GetAuthorizationData"}) {
     SCOPED_TRACE(hook);
     Script script;
     script.throw_in = hook;
-    script.agree = *hook != 0;
-    SDFDoc doc;
-    auto* recorder = new Recorder(script, SecurityHandler::e_AES);
+    PDFDoc doc(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    SecurityHandler view = doc.GetSecurityHandler();
+    EXPECT_FALSE(view.m_owner);
+    auto* recorder = new Recorder(script, view.mp_handler, 0);
     recorder->SetDerived(Recorder::kAll);
-    SecurityHandler given(recorder->mp_handler, false, Recorder::kAll);
-    doc.SetSecurityHandler(given);
-    const QVX_UChar* out = nullptr;
-    QVX_Size size = 0;
-    const std::string error = Message(QVX_SDFDocSaveMemory(doc.mp_doc, &out, &size, 0, nullptr, ""));
-    EXPECT_NE(error.find(*hook ? std::string(hook) + " went wrong" : "did not agree"), std::string::npos) << error;
+    EXPECT_EQ(doc.GetSecurityHandler().m_derived_procs, Recorder::kAll);
+    // Authorize is asked once the password matched; the others once it did not.
+    const bool authorize = std::string(hook) == "Authorize";
+    const std::string expected = authorize ? "the recorder refuses" : std::string(hook) + " went wrong";
+    EXPECT_EQ(Thrown([&] {
+                if (authorize)
+                  doc.InitStdSecurityHandler(korvane::UString("secret", -1, korvane::UString::e_utf8));
+                else
+                  doc.InitSecurityHandler();
+              }),
+              expected);
+    EXPECT_TRUE(doc.IsEncrypted());
+  }
+  for (const char* hook : {"EditSecurityData", "FillEncryptDict"}) {
+    SCOPED_TRACE(hook);
+    Script script;
+    script.throw_in = hook;
+    PDFDoc doc;
+    doc.PagePushBack(doc.PageCreate());
+    auto* recorder = new Recorder(script, SecurityHandler::e_AES_256);
+    recorder->SetDerived(Recorder::kAll);
+    doc.SetSecurityHandler(SecurityHandler(recorder->mp_handler, false, Recorder::kAll));
+    EXPECT_EQ(Thrown([&] { doc.Save(0); }), std::string(hook) + " went wrong");
+    const std::string path = ScratchDir("pdf-hooks") + "/out.pdf";
+    EXPECT_EQ(Thrown([&] { doc.Save(korvane::UString(path.c_str(), -1, korvane::UString::e_utf8), 0); }),
+              std::string(hook) + " went wrong");
+    script.throw_in = "";
+    EXPECT_FALSE(doc.Save(0).empty());
     QVX_SecurityHandlerDestroy(recorder->mp_handler);
   }
-  // Cloning: a failed clone leaves no handle behind.
-  Script script;
-  script.throw_in = "CloneHandler";
-  auto* recorder = new Recorder(script, SecurityHandler::e_RC4_128);
-  recorder->SetDerived(Recorder::kAll);
-  const long long live = QVX_TestLiveHandles("SecurityHandler");
-  QVX_SecurityHandler clone = nullptr;
-  EXPECT_NE(Message(QVX_SecurityHandlerClone(recorder->mp_handler, &clone)).find("CloneHandler went wrong"),
+}
+
+// A handler that answers with nothing where the core needs something.
+class Empty : public SecurityHandler {
+ public:
+  Empty() : SecurityHandler(e_AES) {}
+  Obj FillEncryptDict(SDFDoc&) override { return Obj(); }
+  SecurityHandler* CloneHandler(QVX_SecurityHandler) const override { return nullptr; }
+};
+
+TEST_F(SecurityHooks, NoCloneAndNoDictionaryAreRefusalsEvenWhenNothingThrew) {
+  auto* empty = new Empty();
+  empty->SetDerived(SecurityHandler::has_CloneProc | SecurityHandler::has_FillEncDictProc);
+  EXPECT_NE(Thrown([&] { SecurityHandler copy(*empty); }).find("the security handler's CloneHandler hook gave no handler"),
             std::string::npos);
-  EXPECT_EQ(QVX_TestLiveHandles("SecurityHandler"), live);
-  EXPECT_EQ(script.live, 1);
-  QVX_SecurityHandlerDestroy(recorder->mp_handler);
-  EXPECT_EQ(script.live, 0);
+  SDFDoc doc;
+  Obj catalog = doc.CreateIndirectDict();
+  doc.GetTrailer().Put("Root", catalog);
+  ASSERT_EQ(Message(QVX_SDFDocSetSecurityHandler(doc.mp_doc, empty->mp_handler)), "<ok>");
+  EXPECT_NE(Thrown([&] { doc.Save(0, ""); }).find("the security handler's FillEncryptDict hook gave no dictionary"),
+            std::string::npos);
+}
+
+TEST_F(SecurityHooks, ATrampolineGivesWhatItsHookThrewToTheInnermostClassLayerCallOnly) {
+  using korvane::SDF::HookedCall;
+  using korvane::SDF::__SecHdlrPrivate;
+  // No object behind the user data: the refusal, and the reason for the call.
+  {
+    HookedCall call;
+    EXPECT_EQ(__SecHdlrPrivate::Authorize(nullptr, SecurityHandler::e_doc_open), 0);
+    EXPECT_EQ(__SecHdlrPrivate::CloneHandler(nullptr, nullptr), nullptr);
+    EXPECT_EQ(__SecHdlrPrivate::FillEncryptDict(nullptr, nullptr), nullptr);
+    EXPECT_NE(Thrown([&] { call.Check(nullptr); }).find("Failed to obtain derived instance of korvane::SDF::SecurityHandler."),
+              std::string::npos);
+    EXPECT_EQ(Thrown([&] { call.Check(nullptr); }), "<ok>");  // given once
+  }
+  // Outside any call the failure has nobody to go to; a call inside another
+  // takes its own, and the outer one sees nothing of it.
+  EXPECT_EQ(__SecHdlrPrivate::EditSecurityData(nullptr, nullptr), 0);
+  HookedCall outer;
+  {
+    HookedCall inner;
+    __SecHdlrPrivate::AuthorizeFailed(nullptr);
+    EXPECT_NE(Thrown([&] { inner.Check(nullptr); }), "<ok>");
+  }
+  EXPECT_EQ(Thrown([&] { outer.Check(nullptr); }), "<ok>");
+  // Without a kept failure the core's error is thrown as usual.
+  QVX_SecurityHandler none = nullptr;
+  EXPECT_NE(Thrown([&] { outer.Check(QVX_SecurityHandlerGetPermission(none, 4, nullptr)); }), "<ok>");
 }
 
 TEST_F(SecurityHooks, AHandlerRegisteredForItselfAnswersWithTheCoresDefaults) {

@@ -3,6 +3,7 @@
 // registers one (its clone through "c_Clone"), found by its identifier, and
 // its callbacks reached by the core's signing road with the bytes of each
 // step; failures of a script method fail the signing with a core error.
+// Scripts get back only the clones the module registered, while they live.
 #include <gtest/gtest.h>
 #include <engine/host.h>
 #include <testhost/testhost.h>
@@ -12,9 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "Headers/PDF/PDFDoc.h"
 #include "Headers/SDF/SignatureHandler.h"
 #include "binding/objects/SignatureHandler.h"
 #include "binding/runtime/Runtime.h"
+#include "binding/runtime/Wrapped.h"
 
 extern "C" zend_module_entry* get_module(void);
 
@@ -198,4 +201,51 @@ TEST_F(Signatures, AScriptHandlerIsRegisteredThroughItsCloneAndSignsWithTheBytes
   EXPECT_NE(Message(QVX_PDFDocRemoveSignatureHandler(doc, id)), "<ok>");
   EXPECT_EQ(SignatureHandler::QVX_SignatureHandlerCreateSignatureImpl(&made, clone), nullptr);
   QVX_SDFDocDestroy(sdf);
+}
+
+TEST_F(Signatures, ScriptsGetBackOnlyTheClonesTheModuleRegisteredAndOnlyWhileTheyLive) {
+  Host* host = host_;
+  host_->world().define("Signer").method("c_Clone", [host](zval*, std::span<zval* const>) {
+    Value clone = Value::object({}, "Signer");
+    return host->call("new_signaturehandler", {clone}).value;
+  });
+  Value handler = host_->call("new_signaturehandler", {Value::object({}, "Signer")}).value;
+  Value doc = host_->call("new_pdfdoc", {}).value;
+  void* p = nullptr;
+  ASSERT_GE(vlm::SWIG_ZTS_ConvertPtr(doc.get(), &p, vlm::swig_types[vlm::T_p_korvane__PDF__PDFDoc], 0), 0);
+  const QVX_PDFDoc core = static_cast<korvane::PDF::PDFDoc*>(p)->mp_doc;
+  // A handle of the test's own keeps the document beyond the request.
+  QVX_PDFDoc kept = nullptr;
+  ASSERT_EQ(Message(QVX_PDFDocCreateShallowCopy(core, &kept)), "<ok>");
+
+  const long id = host_->call("pdfdoc_addsignaturehandler", {doc, handler}).value.as_long();
+  Value found = host_->call("pdfdoc_getsignaturehandler", {doc, id}).value;
+  ASSERT_EQ(found.resource_type(), "_p_korvane__SDF__SignatureHandler");
+  EXPECT_EQ(host_->call("swig_VelmoraPHP_get_newobject", {found}).value.as_long(), 0);
+  // A handler made outside the module: its user data is no object of ours.
+  int marker = 0;
+  QVX_SignatureHandler foreign = nullptr;
+  ASSERT_EQ(Message(QVX_SignatureHandlerCreate(
+                &SignatureHandler::QVX_SignatureHandlerGetNameImpl, &SignatureHandler::QVX_SignatureHandlerAppendDataImpl,
+                &SignatureHandler::QVX_SignatureHandlerResetImpl,
+                &SignatureHandler::QVX_SignatureHandlerCreateSignatureImpl,
+                &SignatureHandler::QVX_SignatureHandlerDestroyImpl, &marker, &foreign)),
+            "<ok>");
+  QVX_SignatureHandlerId foreign_id = 0;
+  ASSERT_EQ(Message(QVX_PDFDocAddSignatureHandler(core, foreign, &foreign_id)), "<ok>");
+  EXPECT_TRUE(host_->call("pdfdoc_getsignaturehandler", {doc, static_cast<long>(foreign_id)}).value.is_null());
+
+  // The request ends, and with it the clone's resource; the document stays.
+  found = handler = doc = Value();
+  host_->world().clear();
+  EXPECT_EQ(host_->end().leaked_blocks, 0u);
+  host_->begin();
+  zval* rv = vlm::new_value();
+  ASSERT_TRUE(vlm::ret_object(rv, new korvane::PDF::PDFDoc(kept), vlm::Wrapped<korvane::PDF::PDFDoc>::slot, 1));
+  Value again = Value::adopt(rv);
+  QVX_SignatureHandler registered = nullptr;
+  ASSERT_EQ(Message(QVX_PDFDocGetSignatureHandler(kept, static_cast<QVX_SignatureHandlerId>(id), &registered)), "<ok>");
+  EXPECT_NE(registered, nullptr);  // the core still names the clone's address
+  EXPECT_TRUE(host_->call("pdfdoc_getsignaturehandler", {again, id}).value.is_null());
+  EXPECT_TRUE(host_->call("pdfdoc_getsignaturehandler", {again, static_cast<long>(foreign_id)}).value.is_null());
 }
