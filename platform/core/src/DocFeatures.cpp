@@ -66,14 +66,14 @@ QVX_exception_ QVX_PDFDocGetTriggerAction(QVX_PDFDoc doc, int event, QVX_Obj* re
   return qvx::Call(__func__, {}, [&] {
     QVX_Obj& out = Out(result);
     qvx::Document& d = qvx::Readable(doc);
-    const int index = event - qvx::kFirstDocumentEvent;
-    if (event < qvx::kFirstDocumentEvent || index >= qvx::kDocumentEvents)
+    if (event < qvx::kFirstDocumentEvent || event >= qvx::kFirstDocumentEvent + qvx::kDocumentEvents)
       throw Failure{"event " + std::to_string(event) +
                     " is no document event (17 to 21; the events below 17 are those of annotations, pages and form "
                     "fields)"};
     out = nullptr;
+    const char* key = qvx::kTriggerKeys[event - qvx::kFirstDocumentEvent];
     if (Node* triggers = qvx::CatalogDict(d, "AA"))
-      if (Node* action = qvx::DictEntry(*triggers, qvx::kTriggerKeys[index])) out = qvx::Publish(*action);
+      if (Node* action = qvx::DictEntry(*triggers, key)) out = qvx::Publish(*action);
   });
 }
 

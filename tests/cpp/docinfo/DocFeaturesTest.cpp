@@ -7,6 +7,7 @@
 #include <qpdf/QPDFEmbeddedFileDocumentHelper.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 
+#include <climits>
 #include <map>
 
 #include "DocInfoSupport.h"
@@ -161,7 +162,7 @@ TEST(DocTriggers, OtherEventNumbersAreErrorsAndEntriesOfTheWrongKindReadAsNone) 
   EXPECT_NE(Trigger(doc, 18), nullptr);
   EXPECT_EQ(Trigger(doc, 19), nullptr);
   EXPECT_EQ(Trigger(doc, 21), nullptr);
-  for (int event : {-1, 0, 11, 12, 16, 22, 1 << 30}) {
+  for (int event : {INT_MIN, -1, 0, 11, 12, 16, 22, INT_MAX}) {
     SCOPED_TRACE(event);
     QVX_Obj action = nullptr;
     EXPECT_EQ(Message(QVX_PDFDocGetTriggerAction(doc, event, &action)),
@@ -274,7 +275,9 @@ TEST(DocOpenAction, OpenActionsOfEveryKindReadAsWellAsTheyGo) {
     if (!action) continue;
     EXPECT_EQ(ValidAction(action), c.valid);
     EXPECT_EQ(TypeOf(action), c.type);
-    if (c.type == 0) EXPECT_EQ(DestPage(action), 0);  // leads to no page of the file
+    if (c.type == 0) {
+      EXPECT_EQ(DestPage(action), 0);  // leads to no page of the file
+    }
     EXPECT_FALSE(Modified(doc));
   }
 }
