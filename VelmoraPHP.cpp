@@ -79,6 +79,8 @@
   X(PDFDocViewPrefs)   \
   X(PDFDoc)            \
   X(PDFDocInfo)        \
+  X(Config)            \
+  X(STree)             \
   X(Callback)          \
   X(Velmora)           \
   X(Selection)

@@ -20,13 +20,17 @@
 #include "Headers/Common/UString.h"
 #include "Headers/Filters/Filter.h"
 #include "Headers/Filters/FilterReader.h"
+#include "Headers/PDF/Action.h"
 #include "Headers/PDF/Bookmark.h"
+#include "Headers/PDF/FileSpec.h"
 #include "Headers/PDF/PDFDocInfo.h"
 #include "Headers/PDF/PDFDocViewPrefs.h"
 #include "Headers/PDF/Page.h"
 #include "Headers/PDF/PageLabel.h"
+#include "Headers/PDF/OCG/Config.h"
 #include "Headers/PDF/PageSet.h"
 #include "Headers/PDF/Rect.h"
+#include "Headers/PDF/Struct/STree.h"
 #include "Headers/SDF/Obj.h"
 #include "Headers/SDF/SDFDoc.h"
 #include "Headers/SDF/SecurityHandler.h"
@@ -39,6 +43,16 @@ class PDFDoc {
  public:
   // Any int converts: a flag the core does not know is its error.
   enum InsertFlag : int { e_none = 0, e_insert_bookmark = 1 };
+  // The document's events; the numbering goes on from those of annotations
+  // (0-10), pages (11, 12) and form fields (13-16). Any int converts: the
+  // core answers an error for a number that is no document event.
+  enum ActionTriggerEvent : int {
+    e_action_trigger_doc_will_close = 17,
+    e_action_trigger_doc_will_save = 18,
+    e_action_trigger_doc_did_save = 19,
+    e_action_trigger_doc_will_print = 20,
+    e_action_trigger_doc_did_print = 21,
+  };
 
   PDFDoc() : mp_doc(nullptr) { Check(QVX_PDFDocCreate(&mp_doc)); }
   // Takes the SDF document's core document over: on success the SDF
@@ -296,6 +310,40 @@ class PDFDoc {
   void RemoveSignatureHandler(SDF::SignatureHandlerId id) { Check(QVX_PDFDocRemoveSignatureHandler(mp_doc, id)); }
   // The registered clone, or null for an identifier the document does not know.
   SDF::SignatureHandler* GetSignatureHandler(SDF::SignatureHandlerId id) { return SDF::SignatureHandlerOf(mp_doc, id); }
+  // ---- Document-level features ----
+  // The action of a document event; the null object when there is none.
+  SDF::Obj GetTriggerAction(ActionTriggerEvent trigger) {
+    return Made([&](QVX_Obj* out) { return QVX_PDFDocGetTriggerAction(mp_doc, trigger, out); });
+  }
+  // The open action; an action over the null handle when there is none.
+  Action GetOpenAction() {
+    QVX_Action result = nullptr;
+    Check(QVX_PDFDocGetOpenAction(mp_doc, &result));
+    return Action(result);
+  }
+  void SetOpenAction(const Action& action) { Check(QVX_PDFDocSetOpenAction(mp_doc, action.mp_action)); }
+  // Files the specification under the key of the document's attachments.
+  void AddFileAttachment(const UString& file_key, FileSpec embedded_file) {
+    Check(QVX_PDFDocAddFileAttachment(mp_doc, file_key.mp_string, embedded_file.mp_impl));
+  }
+  bool IsTagged() { return Ask(QVX_PDFDocIsTagged); }
+  // The root of the structure tree; a tree over the null handle when there is none.
+  Struct::STree GetStructTree() {
+    QVX_STree result = nullptr;
+    Check(QVX_PDFDocGetStructTree(mp_doc, &result));
+    return Struct::STree(result);
+  }
+  bool HasOC() const { return Ask(QVX_PDFDocHasOC); }
+  // The optional-content groups (an array); the null object when there are none.
+  SDF::Obj GetOCGs() const { return Made([&](QVX_Obj* out) { return QVX_PDFDocGetOCGs(mp_doc, out); }); }
+  // The default configuration; over the null handle when there is none.
+  OCG::Config GetOCGConfig() const {
+    QVX_OCGConfig result = nullptr;
+    Check(QVX_PDFDocGetOCGConfig(mp_doc, &result));
+    return OCG::Config(result);
+  }
+  void AddHighlights(const UString& hilite) { Check(QVX_PDFDocAddHighlights(mp_doc, hilite.mp_string)); }
+  void GenerateThumbnails(unsigned int size) { Check(QVX_PDFDocGenerateThumbnails(mp_doc, size)); }
 
   // ---- Locks and file name ----
   void Lock() { Check(QVX_PDFDocLock(mp_doc)); }

@@ -1,11 +1,12 @@
 // korvane::PDF::PDFDocViewPrefs: a view of how a viewer should present a
-// document: page mode, layout, the viewer flags, reading direction, and the
-// boxes of the visible and printed areas. It never releases its handle: the
-// view belongs to its document, and is usable only while the document is
-// open. Every method is one core call.
+// document: the page to open at, page mode, layout, the viewer flags,
+// reading direction, and the boxes of the visible and printed areas. It
+// never releases its handle: the view belongs to its document, and is
+// usable only while the document is open. Every method is one core call.
 #pragma once
 
 #include "Headers/Common/Exception.h"
+#include "Headers/PDF/Destination.h"
 #include "Headers/PDF/Page.h"
 #include "Headers/SDF/Obj.h"
 
@@ -53,6 +54,8 @@ class PDFDocViewPrefs {
     return *this;
   }
 
+  // The page to open at: the document's open action becomes the destination.
+  void SetInitialPage(Destination& dest) { Check(QVX_PDFDocViewPrefsSetInitialPage(mp_prefs, dest.mp_dest)); }
   void SetPageMode(PageMode mode) { Check(QVX_PDFDocViewPrefsSetPageMode(mp_prefs, mode)); }
   PageMode GetPageMode() { return static_cast<PageMode>(Number(QVX_PDFDocViewPrefsGetPageMode)); }
   void SetLayoutMode(PageLayout layout) { Check(QVX_PDFDocViewPrefsSetLayoutMode(mp_prefs, layout)); }

@@ -1,13 +1,14 @@
 // korvane::PDF::PDFDoc: the document's life, saving, its SDF view, raw
 // handles, the page sequence, the catalog and indirect objects, its
 // information, viewer preferences and page labels, the outline, security
-// and signature handlers, locks.
+// and signature handlers, the document-level features, locks.
 #include "Headers/PDF/PDFDoc.h"
 
 #include "binding/objects/SignatureHandler.h"
 #include "binding/runtime/Containers.h"
 #include "binding/runtime/Declare.h"
 #include "binding/runtime/Secrets.h"
+#include "binding/runtime/ValueHolder.h"
 
 #include <set>
 
@@ -254,6 +255,19 @@ VLM_CLASS(PDFDoc) {
                    SelfFunction<&add_std_from_file>>());
   c.add(flat<"PDFDoc_RemoveSignatureHandler", SelfFunction<&remove_signature_handler>>());
   c.add(flat<"PDFDoc_GetSignatureHandler", SelfFunction<&get_signature_handler>>());
+  // Document-level features: the configuration comes through the by-value
+  // holder (ValueHolder.h).
+  c.add(method<"PDFDoc_GetTriggerAction", &PDFDoc::GetTriggerAction>());
+  c.add(method<"PDFDoc_GetOpenAction", &PDFDoc::GetOpenAction>());
+  c.add(method<"PDFDoc_SetOpenAction", &PDFDoc::SetOpenAction>());
+  c.add(method<"PDFDoc_AddFileAttachment", &PDFDoc::AddFileAttachment>());
+  c.add(method<"PDFDoc_IsTagged", &PDFDoc::IsTagged>());
+  c.add(method<"PDFDoc_GetStructTree", &PDFDoc::GetStructTree>());
+  c.add(method<"PDFDoc_HasOC", &PDFDoc::HasOC>());
+  c.add(method<"PDFDoc_GetOCGs", &PDFDoc::GetOCGs>());
+  c.add(method<"PDFDoc_GetOCGConfig", &PDFDoc::GetOCGConfig>());
+  c.add(method<"PDFDoc_AddHighlights", &PDFDoc::AddHighlights>());
+  c.add(method<"PDFDoc_GenerateThumbnails", &PDFDoc::GenerateThumbnails>());
 
   // Locks and the file name.
   c.add(method<"PDFDoc_Lock", &PDFDoc::Lock>());
@@ -266,6 +280,12 @@ VLM_CLASS(PDFDoc) {
 
   c.constant("PDFDoc_e_none", PDFDoc::e_none);
   c.constant("PDFDoc_e_insert_bookmark", PDFDoc::e_insert_bookmark);
+  // The four form-extraction flags come here, with the forms functions.
+  c.constant("PDFDoc_e_action_trigger_doc_will_close", PDFDoc::e_action_trigger_doc_will_close);
+  c.constant("PDFDoc_e_action_trigger_doc_will_save", PDFDoc::e_action_trigger_doc_will_save);
+  c.constant("PDFDoc_e_action_trigger_doc_did_save", PDFDoc::e_action_trigger_doc_did_save);
+  c.constant("PDFDoc_e_action_trigger_doc_will_print", PDFDoc::e_action_trigger_doc_will_print);
+  c.constant("PDFDoc_e_action_trigger_doc_did_print", PDFDoc::e_action_trigger_doc_did_print);
   set_delete_routine(Wrapped<PDFDoc>::slot, &delete_pdfdoc);
   boxes<QVX_PDFDoc>();
 }

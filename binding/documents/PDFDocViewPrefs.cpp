@@ -11,6 +11,7 @@ VLM_CLASS(PDFDocViewPrefs) {
   // The copy is tried first, so PHP null lands on it and is refused there.
   c.add(overloaded<"new_PDFDocViewPrefs", Ctor<PDFDocViewPrefs>, Ctor<PDFDocViewPrefs, const PDFDocViewPrefs&>,
                    Ctor<PDFDocViewPrefs, Obj>, Ctor<PDFDocViewPrefs, QVX_PDFDocViewPrefs>>());
+  c.add(method<"PDFDocViewPrefs_SetInitialPage", &PDFDocViewPrefs::SetInitialPage>());
   c.add(method<"PDFDocViewPrefs_SetPageMode", &PDFDocViewPrefs::SetPageMode>());
   c.add(method<"PDFDocViewPrefs_GetPageMode", &PDFDocViewPrefs::GetPageMode>());
   c.add(method<"PDFDocViewPrefs_SetLayoutMode", &PDFDocViewPrefs::SetLayoutMode>());

@@ -55,6 +55,12 @@ class Bookmark;
 class FileSpec;
 class KeyStrokeActionResult;
 struct KeyStrokeEventData;
+namespace OCG {
+class Config;
+}  // namespace OCG
+namespace Struct {
+class STree;
+}  // namespace Struct
 }  // namespace PDF
 }  // namespace korvane
 
@@ -119,6 +125,10 @@ VLM_WRAPPED(korvane::PDF::Bookmark, p_korvane__PDF__Bookmark)
 VLM_WRAPPED(korvane::PDF::FileSpec, p_korvane__PDF__FileSpec)
 VLM_WRAPPED(korvane::PDF::KeyStrokeActionResult, p_KeyStrokeActionResult)
 VLM_WRAPPED(korvane::PDF::KeyStrokeEventData, p_KeyStrokeEventData)
+
+// What documents hand out of optional content and the structure tree.
+VLM_WRAPPED(korvane::PDF::OCG::Config, p_korvane__PDF__OCG__Config)
+VLM_WRAPPED(korvane::PDF::Struct::STree, p_korvane__PDF__Struct__STree)
 
 // Containers: the vector classes and the iterator classes.
 VLM_WRAPPED(std::vector<double>, p_std__vectorT_double_t)

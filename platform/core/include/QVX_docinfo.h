@@ -70,6 +70,9 @@
  *    4 art; absent or unknown reads as 1 (crop).
  *  - A value outside these lists is an error naming it, and changes nothing.
  *  - GetSDFObj: the catalog (or the given dictionary) the view reads.
+ *  - The initial page (SetInitialPage) is the catalog's /OpenAction, which
+ *    the document's open action shares: see QVX_docfeatures.h, which
+ *    declares it beside the destinations it takes.
  *
  * Page labels
  *  - QVX_PageLabel is a plain structure the caller holds: the label's

@@ -50,6 +50,11 @@
  *    RichMediaExecute, 19 any other (or none). IsValid: a dictionary with a
  *    name under /S. Create of the null object gives the null handle (and
  *    succeeds); of a dictionary its view; anything else is an error.
+ *  - A destination read as an action (the catalog's open action may be one,
+ *    QVX_docfeatures.h) is a go-to action to it: kind GoTo, valid, GetDest
+ *    the destination, no /Next, no form flags, GetSDFObj the destination
+ *    itself. Stored elsewhere (SetAction of a bookmark) it becomes a go-to
+ *    dictionary whose /D is the destination.
  *  - Factories: GoTo (/D the destination: a reference to its object when it
  *    is indirect, a copy otherwise); GoTo with a key (/D the key as a string;
  *    the destination is put under the key in the document's /Dests name

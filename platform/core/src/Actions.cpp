@@ -45,7 +45,14 @@ constexpr std::string_view kKindNames[] = {"GoTo",       "GoToR",      "GoToE", 
                                            "SubmitForm", "ResetForm",  "ImportData", "JavaScript", "SetOCGState",
                                            "Rendition",  "Trans",      "GoTo3DView", "RichMediaExecute"};
 
+// A destination viewed as an action (an open action that is a destination):
+// a go-to action to it, with no entries of its own.
+bool IsImpliedGoTo(const Node& action) {
+  return action.type == NodeType::Array || action.type == NodeType::Name || action.type == NodeType::String;
+}
+
 int ActionKindOf(Node& action) {
+  if (IsImpliedGoTo(action)) return kGoTo;
   const std::string name = nav::NameEntry(action, "S");
   for (int i = 0; i < kUnknown; ++i)
     if (name == kKindNames[i]) return i;
@@ -88,7 +95,7 @@ std::vector<Node*> Chain(Node& first) {
   while (!pending.empty()) {
     Node* at = pending.back();
     pending.pop_back();
-    if (at->type != NodeType::Dict || !seen.insert(at).second) continue;
+    if ((at->type != NodeType::Dict && at != &first) || !seen.insert(at).second) continue;
     order.push_back(at);
     Node* next = nav::Entry(*at, "Next");
     if (!next) continue;
@@ -169,8 +176,24 @@ QVX_Action ActionView(Node& action) { return nav::ViewHandle<QVX_Action>(Kind::A
 
 Node& ActionNode(QVX_Action action) {
   Node& node = nav::Viewed(action, Kind::Action, kWhat);
-  if (node.type != NodeType::Dict) throw Failure{"the action's object is no dictionary"};
+  if (node.type != NodeType::Dict && !IsImpliedGoTo(node)) throw Failure{"the action's object is no dictionary"};
   return node;
+}
+
+void PutAction(Node& dict, std::string_view key, Node& action, bool destination_as_is) {
+  if (action.store != dict.store) throw Failure{"the action belongs to another document"};
+  if (!IsImpliedGoTo(action) || destination_as_is) {
+    // The action already there stays as it is (replacing a direct value by
+    // a copy of itself would free the object its views name).
+    auto found = dict.entries.find(key);
+    if (found != dict.entries.end() && &Visible(*found->second.value) == &action) return;
+    nav::PutValue(dict, key, action);
+    return;
+  }
+  auto go_to = NewNode(*dict.store, NodeType::Dict);
+  PutEntry(*go_to, "S", nav::NameNode(*dict.store, kKindNames[kGoTo]));
+  PutEntry(*go_to, "D", ValueFor(*dict.store, action));
+  PutEntry(dict, key, std::move(go_to));
 }
 
 }  // namespace qvx
@@ -357,7 +380,7 @@ QVX_exception_ QVX_ActionIsValid(QVX_Action action, QVX_Bool* result) {
     out = 0;
     if (action == nullptr) return;
     Node& node = qvx::nav::Viewed(action, qvx::Kind::Action, qvx::kWhat);
-    out = node.type == NodeType::Dict && !qvx::nav::NameEntry(node, "S").empty() ? 1 : 0;
+    out = (node.type == NodeType::Dict && !qvx::nav::NameEntry(node, "S").empty()) || qvx::IsImpliedGoTo(node) ? 1 : 0;
   });
 }
 
@@ -424,7 +447,7 @@ QVX_exception_ QVX_ActionGetDest(QVX_Action action, QVX_Destination* result) {
     Node& node = qvx::ActionNode(action);
     const int kind = qvx::ActionKindOf(node);
     if (kind != qvx::kGoTo && kind != qvx::kGoToR && kind != qvx::kGoToE) return;
-    Node* dest = qvx::nav::Entry(node, "D");
+    Node* dest = qvx::IsImpliedGoTo(node) ? &node : qvx::nav::Entry(node, "D");
     if (dest && (dest->type == NodeType::Array || dest->type == NodeType::Dict || dest->type == NodeType::Name ||
                  dest->type == NodeType::String))
       out = qvx::DestinationView(*dest);

@@ -750,9 +750,7 @@ QVX_exception_ QVX_BookmarkGetAction(QVX_Bookmark bookmark, QVX_Action* result) 
 QVX_exception_ QVX_BookmarkSetAction(QVX_Bookmark bookmark, QVX_Action action) {
   return qvx::Call(__func__, {}, [&] {
     Node& item = qvx::ItemOf(bookmark);
-    Node& node = qvx::ActionNode(action);
-    if (node.store != item.store) throw Failure{"the action belongs to another document"};
-    qvx::nav::PutValue(item, "A", node);
+    qvx::PutAction(item, "A", qvx::ActionNode(action), false);
     qvx::EraseEntry(item, "Dest");
   });
 }

@@ -53,7 +53,9 @@ static_assert(sizeof(void*) == 8, "handle tokens are packed into 64-bit pointer 
   X(FileSpec, 83)           \
   X(KeyStrokeActionResult, 84) \
   X(PDFDocInfo, 96)         \
-  X(PDFDocViewPrefs, 97)
+  X(PDFDocViewPrefs, 97)    \
+  X(STree, 112)             \
+  X(OCGConfig, 113)
 
 enum class Kind : std::uint8_t {
 #define QVX_KIND_ENUM(name, value) name = value,

@@ -90,10 +90,16 @@ Node* ExplicitDestination(Node& object);
 bool IsValidDestination(Node& object);
 QVX_Destination DestinationView(Node& object);
 
-// Actions (Actions.cpp): the view of an action dictionary, and the
-// dictionary behind an action handle.
+// Actions (Actions.cpp): the view of an action dictionary (or of a
+// destination read as a go-to action to it), and the object behind an
+// action handle. PutAction stores an action under a key of a dictionary of
+// the same document: a reference to an indirect action, a copy of a direct
+// one; a destination read as a go-to action becomes a go-to dictionary to
+// it, or stays the destination itself when `destination_as_is` (the
+// catalog's /OpenAction holds destinations as they are).
 QVX_Action ActionView(Node& action);
 Node& ActionNode(QVX_Action action);
+void PutAction(Node& dict, std::string_view key, Node& action, bool destination_as_is);
 
 // File specifications (FileSpecs.cpp): the object behind a handle.
 Node& FileSpecNode(QVX_FileSpec spec);

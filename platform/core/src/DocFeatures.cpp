@@ -1,0 +1,232 @@
+// Features of a document as a whole: the trigger actions of its events, the
+// open action (shared with the viewer preferences' initial page),
+// attachments, tagging and the structure tree root, optional content, and
+// the work that waits for text extraction and rendering (the calls of
+// QVX_docfeatures.h, which states the rules).
+#include <string>
+#include <string_view>
+
+#include "Call.h"
+#include "DocViews.h"
+#include "Navigation.h"
+#include "ObjCalls.h"
+#include "Strings.h"
+#include "Text.h"
+#include "Trees.h"
+
+namespace qvx {
+namespace {
+
+constexpr const char* kTree = "structure tree";
+constexpr const char* kConfig = "optional-content configuration";
+
+// The keys of the document events in the catalog's /AA, from event 17 on.
+constexpr int kFirstDocumentEvent = 17;
+constexpr const char* kTriggerKeys[] = {"WC", "WS", "DS", "WP", "DP"};
+constexpr int kDocumentEvents = sizeof kTriggerKeys / sizeof kTriggerKeys[0];
+
+Document& Readable(QVX_PDFDoc doc) {
+  Document& d = DocumentOf(reinterpret_cast<QVX_SDFDoc>(doc));
+  d.RequireReadable();
+  return d;
+}
+
+// A dictionary under a key of the catalog; null when there is none.
+Node* CatalogDict(Document& doc, std::string_view key) {
+  Node* catalog = CatalogOf(doc);
+  return catalog ? DictEntry(*catalog, key) : nullptr;
+}
+
+// What an open action or an initial page stores is a go-to action or a
+// destination: a destination object, or the null object.
+bool IsDestinationObject(const Node& node) {
+  return node.type == NodeType::Array || node.type == NodeType::Name || node.type == NodeType::String;
+}
+
+// The catalog's /OpenAction stores `value` (a node of the catalog's
+// store): itself when it is the value already there, else as PutValue does.
+void PutOpenAction(Node& catalog, Node& value) {
+  if (Node* present = EntryOf(catalog, "OpenAction"); present == &value) return;
+  nav::PutValue(catalog, "OpenAction", value);
+}
+
+}  // namespace
+}  // namespace qvx
+
+using qvx::Failure;
+using qvx::Node;
+using qvx::NodeType;
+using namespace qvx::objcalls;
+
+extern "C" {
+
+// ---- Trigger actions and the open action ----
+
+QVX_exception_ QVX_PDFDocGetTriggerAction(QVX_PDFDoc doc, int event, QVX_Obj* result) {
+  return qvx::Call(__func__, {}, [&] {
+    QVX_Obj& out = Out(result);
+    qvx::Document& d = qvx::Readable(doc);
+    if (event < qvx::kFirstDocumentEvent || event >= qvx::kFirstDocumentEvent + qvx::kDocumentEvents)
+      throw Failure{"event " + std::to_string(event) +
+                    " is no document event (17 to 21; the events below 17 are those of annotations, pages and form "
+                    "fields)"};
+    out = nullptr;
+    const char* key = qvx::kTriggerKeys[event - qvx::kFirstDocumentEvent];
+    if (Node* triggers = qvx::CatalogDict(d, "AA"))
+      if (Node* action = qvx::DictEntry(*triggers, key)) out = qvx::Publish(*action);
+  });
+}
+
+QVX_exception_ QVX_PDFDocGetOpenAction(QVX_PDFDoc doc, QVX_Action* result) {
+  return qvx::Call(__func__, {}, [&] {
+    QVX_Action& out = Out(result);
+    qvx::Document& d = qvx::Readable(doc);
+    out = nullptr;
+    Node* catalog = qvx::CatalogOf(d);
+    Node* open = catalog ? qvx::EntryOf(*catalog, "OpenAction") : nullptr;
+    if (open && (open->type == NodeType::Dict || qvx::IsDestinationObject(*open))) out = qvx::ActionView(*open);
+  });
+}
+
+QVX_exception_ QVX_PDFDocSetOpenAction(QVX_PDFDoc doc, QVX_Action action) {
+  return qvx::Call(__func__, {}, [&] {
+    qvx::Document& d = qvx::Readable(doc);
+    Node& node = qvx::ActionNode(action);
+    qvx::PutAction(qvx::RequiredCatalog(d), "OpenAction", node, true);
+  });
+}
+
+QVX_exception_ QVX_PDFDocViewPrefsSetInitialPage(QVX_PDFDocViewPrefs prefs, QVX_Destination dest) {
+  return qvx::Call(__func__, {}, [&] {
+    qvx::DictView& view = qvx::ViewOf(prefs, qvx::Kind::PDFDocViewPrefs, "viewer preferences");
+    Node& given = qvx::nav::Viewed(dest, qvx::Kind::Destination, "destination");
+    // A destination dictionary holds its explicit destination under /D.
+    Node* target = &given;
+    if (given.type == NodeType::Dict) target = qvx::nav::Entry(given, "D");
+    if (!target || !qvx::IsDestinationObject(*target))
+      throw Failure{"the destination holds no explicit or named destination"};
+    Node& catalog = view.Write();
+    if (target->store != catalog.store) throw Failure{"the destination belongs to another document"};
+    if (target->type == NodeType::Array) {
+      qvx::PutOpenAction(catalog, *target);
+      return;
+    }
+    // A named destination: a go-to action naming it.
+    auto go_to = qvx::NewNode(*catalog.store, NodeType::Dict);
+    qvx::PutEntry(*go_to, "S", qvx::nav::NameNode(*catalog.store, "GoTo"));
+    qvx::PutEntry(*go_to, "D", qvx::ValueFor(*catalog.store, *target));
+    qvx::PutEntry(catalog, "OpenAction", std::move(go_to));
+  });
+}
+
+// ---- Attachments ----
+
+QVX_exception_ QVX_PDFDocAddFileAttachment(QVX_PDFDoc doc, QVX_UString key, QVX_FileSpec spec) {
+  return qvx::Call(__func__, {}, [&] {
+    qvx::Document& d = qvx::Readable(doc);
+    if (key == nullptr) throw Failure{"null key"};
+    const std::string name = qvx::text::EncodeTextString(qvx::StringUnits(key));
+    Node& node = qvx::FileSpecNode(spec);
+    if (node.type != NodeType::Dict)
+      throw Failure{"an attachment needs a file specification dictionary; this one is a file name alone"};
+    if (node.store != &d) throw Failure{"the file specification belongs to another document"};
+    qvx::NameTreePut(d, "EmbeddedFiles", name, node);
+  });
+}
+
+// ---- Tagging and the structure tree ----
+
+QVX_exception_ QVX_PDFDocIsTagged(QVX_PDFDoc doc, QVX_Bool* result) {
+  return qvx::Call(__func__, {}, [&] {
+    QVX_Bool& out = Out(result);
+    Node* mark_info = qvx::CatalogDict(qvx::Readable(doc), "MarkInfo");
+    Node* marked = mark_info ? qvx::EntryOf(*mark_info, "Marked") : nullptr;
+    out = marked && marked->type == NodeType::Bool && marked->boolean ? 1 : 0;
+  });
+}
+
+QVX_exception_ QVX_PDFDocGetStructTree(QVX_PDFDoc doc, QVX_STree* result) {
+  return qvx::Call(__func__, {}, [&] {
+    QVX_STree& out = Out(result);
+    Node* root = qvx::CatalogDict(qvx::Readable(doc), "StructTreeRoot");
+    out = root ? qvx::nav::ViewHandle<QVX_STree>(qvx::Kind::STree, *root) : nullptr;
+  });
+}
+
+QVX_exception_ QVX_STreeCopy(QVX_STree tree, QVX_STree* result) {
+  return qvx::Call(__func__, {}, [&] { Out(result) = qvx::nav::Copied(tree, qvx::Kind::STree, qvx::kTree); });
+}
+
+QVX_exception_ QVX_STreeIsValid(QVX_STree tree, QVX_Bool* result) {
+  return qvx::Call(__func__, {}, [&] {
+    QVX_Bool& out = Out(result);
+    out = tree != nullptr && qvx::nav::Viewed(tree, qvx::Kind::STree, qvx::kTree).type == NodeType::Dict ? 1 : 0;
+  });
+}
+
+QVX_exception_ QVX_STreeGetSDFObj(QVX_STree tree, QVX_Obj* result) {
+  return qvx::Call(__func__, {}, [&] {
+    Out(result) = qvx::Publish(qvx::nav::Viewed(tree, qvx::Kind::STree, qvx::kTree));
+  });
+}
+
+// ---- Optional content ----
+
+QVX_exception_ QVX_PDFDocHasOC(QVX_PDFDoc doc, QVX_Bool* result) {
+  return qvx::Call(__func__, {}, [&] {
+    QVX_Bool& out = Out(result);
+    out = qvx::CatalogDict(qvx::Readable(doc), "OCProperties") ? 1 : 0;
+  });
+}
+
+QVX_exception_ QVX_PDFDocGetOCGs(QVX_PDFDoc doc, QVX_Obj* result) {
+  return qvx::Call(__func__, {}, [&] {
+    QVX_Obj& out = Out(result);
+    out = nullptr;
+    if (Node* properties = qvx::CatalogDict(qvx::Readable(doc), "OCProperties"))
+      if (Node* groups = qvx::EntryOf(*properties, "OCGs"); groups && groups->type == NodeType::Array)
+        out = qvx::Publish(*groups);
+  });
+}
+
+QVX_exception_ QVX_PDFDocGetOCGConfig(QVX_PDFDoc doc, QVX_OCGConfig* result) {
+  return qvx::Call(__func__, {}, [&] {
+    QVX_OCGConfig& out = Out(result);
+    out = nullptr;
+    if (Node* properties = qvx::CatalogDict(qvx::Readable(doc), "OCProperties"))
+      if (Node* config = qvx::DictEntry(*properties, "D"))
+        out = qvx::nav::ViewHandle<QVX_OCGConfig>(qvx::Kind::OCGConfig, *config);
+  });
+}
+
+QVX_exception_ QVX_OCGConfigCopy(QVX_OCGConfig config, QVX_OCGConfig* result) {
+  return qvx::Call(__func__, {},
+                   [&] { Out(result) = qvx::nav::Copied(config, qvx::Kind::OCGConfig, qvx::kConfig); });
+}
+
+QVX_exception_ QVX_OCGConfigGetSDFObj(QVX_OCGConfig config, QVX_Obj* result) {
+  return qvx::Call(__func__, {}, [&] {
+    Out(result) = qvx::Publish(qvx::nav::Viewed(config, qvx::Kind::OCGConfig, qvx::kConfig));
+  });
+}
+
+// ---- Work that needs text extraction or rendering ----
+
+QVX_exception_ QVX_PDFDocAddHighlights(QVX_PDFDoc doc, QVX_UString highlights) {
+  return qvx::Call(__func__, {}, [&] {
+    qvx::Readable(doc);
+    if (highlights == nullptr) throw Failure{"null highlights"};
+    qvx::StringUnits(highlights);
+    throw Failure{"adding highlights needs text extraction, which this core does not have yet"};
+  });
+}
+
+QVX_exception_ QVX_PDFDocGenerateThumbnails(QVX_PDFDoc doc, QVX_UInt32 size) {
+  return qvx::Call(__func__, {}, [&] {
+    qvx::Readable(doc);
+    throw Failure{"generating thumbnails (of " + std::to_string(size) +
+                  " pixels) needs a page renderer, which this core does not have yet"};
+  });
+}
+
+}  // extern "C"
