@@ -308,7 +308,7 @@ struct ObjectArg {
   bool load(const char* declared, int position, zval** slot) {
     return held.load(declared, position, slot, Expected, Need, Reported);
   }
-  bool resolve(const char* declared, int position) { return held.resolve(declared, position, &address); }
+  bool resolve(const char* declared, int position) { return held.resolve(declared, position, Reported, &address); }
   void make() {}
 };
 
