@@ -41,10 +41,13 @@ TEST(TypeSharing, ASecondCopyOfTheModuleJoinsTheRingAndReusesDescriptors) {
 
 // The copy's flat functions, offered under "copy_" names.
 void offer_copy_functions(const LoadedModule& copy, std::initializer_list<const char*> names) {
-  for (const char* name : names)
-    for (const zend_function_entry* f = copy.entry->functions; f && f->fname; ++f)
-      if (std::string_view(f->fname) == name)
+  for (const char* name : names) {
+    for (const zend_function_entry* f = copy.entry->functions; f && f->fname; ++f) {
+      if (std::string_view(f->fname) == name) {
         ASSERT_EQ(vlm::engine::register_function(std::string("copy_") + name, f->handler), SUCCESS) << name;
+      }
+    }
+  }
 }
 
 // Each copy keeps resource types of its own under the shared names: an
