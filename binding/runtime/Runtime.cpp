@@ -504,6 +504,17 @@ bool HeldObject::load_general(const char* declared, int position, zval** slot, T
   return true;
 }
 
+void HeldObject::leave_to_request() {
+  record_ = nullptr;
+  if (held_ == &own_) return;
+  own_.value = held_->value;
+  own_.refcount__gc = 1;
+  own_.type = IS_RESOURCE;
+  own_.is_ref__gc = 0;
+  _zval_copy_ctor_func(&own_);
+  _zval_ptr_dtor(&held_);
+}
+
 bool converts_to(zval* z, Ty expected) {
   void* p = nullptr;
   return SWIG_ZTS_ConvertPtr(z, &p, swig_types[expected], 0) >= 0;

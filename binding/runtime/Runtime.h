@@ -139,13 +139,20 @@ zval* arg_array(zval** slot);  // the argument, now an array
 // later argument converts in place (a __toString, an error handler for a
 // conversion notice, a destructor fired by the conversion, an autoloader) may
 // drop every other reference to an earlier argument's resource; so `load`
-// checks the value exactly as ever (the same binding errors) and takes a
-// counted reference on its resource, kept in the holder on the caller's stack
-// and given back when the holder goes, after the result is made. `resolve`
-// reads the address only once every argument of the call has loaded, so that
-// no script code runs between reading an address and using it; a resource
-// whose object no longer converts by then (a borrower whose storage went)
-// gives the type error that load would have given.
+// checks the value exactly as ever (the same binding errors) and holds the
+// resource for the call, given back when the holder goes, after the result is
+// made. `resolve` reads the address only once every argument of the call has
+// loaded, so that no script code runs between reading an address and using
+// it; a resource whose object no longer converts by then (a borrower whose
+// storage went) gives the type error that load would have given.
+//
+// The hold is one more reference to the engine's value that refers to the
+// resource (the argument, or an object's "_cPtr" property): while it is
+// shared, the engine changes no such value in place but replaces it (copy on
+// write), so it keeps referring to the resource and keeps it alive. A value
+// that is a reference variable is changed in place by an assignment, so for
+// one the hold is a reference to the resource itself, through a value of the
+// holder's own.
 class HeldObject {
  public:
   // Optional: PHP null is the null address. Required: PHP null is the type
@@ -160,7 +167,11 @@ class HeldObject {
   // with the request: releasing it now could run script code (a director's
   // object's destructor) between storing the error and raising it.
   ~HeldObject() {
-    if (record_ && !binding_error_stored()) release();
+    if (!record_) return;
+    if (!binding_error_stored()) [[likely]]
+      release();
+    else
+      leave_to_request();
   }
 
   // `reported` is the type that a type error names (usually `expected`).
@@ -169,7 +180,7 @@ class HeldObject {
   // resource of another module or extension, a failure) takes the general
   // road, which answers exactly the same.
   bool load(const char* declared, int position, zval** slot, Ty expected, Need need, Ty reported) {
-    const zval* z = *slot;
+    zval* z = *slot;
     if (z->type == IS_RESOURCE) [[likely]] {
       int list_id = -1;
       auto* record = static_cast<swig_object_wrapper*>(_zend_list_find(static_cast<int>(z->value.lval), &list_id));
@@ -199,30 +210,44 @@ class HeldObject {
   }
   // The resource held (the owner that a borrower made from the result keeps
   // alive); null for PHP null.
-  zval* resource() { return record_ ? &held_ : nullptr; }
+  zval* resource() { return record_ ? held_ : nullptr; }
 
  private:
   bool load_general(const char* declared, int position, zval** slot, Ty expected, Need need, Ty reported);
-  // One more reference on the resource, for the call.
-  void hold(const zval* resource, swig_object_wrapper* record, swig_cast_info* cast) {
-    held_.value = resource->value;
-    held_.refcount__gc = 1;
-    held_.type = IS_RESOURCE;
-    held_.is_ref__gc = 0;
-    _zval_copy_ctor_func(&held_);
+  // The hold becomes a reference to the resource itself, which the request's
+  // end gives back with the resource list; the value's reference goes now
+  // (running no script code: the resource keeps a reference besides).
+  void leave_to_request();
+  void hold(zval* resource, swig_object_wrapper* record, swig_cast_info* cast) {
+    if (!resource->is_ref__gc) [[likely]] {
+      ++resource->refcount__gc;
+      held_ = resource;
+    } else {
+      own_.value = resource->value;
+      own_.refcount__gc = 1;
+      own_.type = IS_RESOURCE;
+      own_.is_ref__gc = 0;
+      _zval_copy_ctor_func(&own_);  // one more reference on the resource
+      held_ = &own_;
+    }
     record_ = record;
     cast_ = cast;
   }
-  // The engine's integer conversion of a resource value gives back the
-  // value's reference to the resource, as destroying the value would, and
-  // leaves the value itself (in the holder) alone. When it was the last
-  // reference, the resource is released now.
+  // Dropping the value's reference releases the value, and with it the
+  // resource, when it was the last. The engine's integer conversion of a
+  // resource value gives back the value's reference to the resource, as
+  // destroying the value would, and leaves the value itself (the holder's
+  // own) alone.
   void release() {
     record_ = nullptr;
-    convert_to_long(&held_);
+    if (held_ != &own_) [[likely]]
+      _zval_ptr_dtor(&held_);
+    else
+      convert_to_long(&own_);
   }
 
-  zval held_;  // a resource value with its own reference, once loaded
+  zval* held_ = nullptr;  // the value holding the resource, with the call's reference
+  zval own_;              // the holder's own value, for a reference variable
   swig_object_wrapper* record_ = nullptr;
   swig_cast_info* cast_ = nullptr;  // null: the address as it is
 };
