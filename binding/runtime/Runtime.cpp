@@ -12,8 +12,6 @@ _zend_VelmoraPHP_globals VelmoraPHP_globals = {"Unknown error occurred", 1};
 
 namespace vlm {
 
-const char* const default_error_msg = "Unknown error occurred";
-const int default_error_code = 1;
 
 namespace {
 
@@ -504,15 +502,27 @@ bool HeldObject::load_general(const char* declared, int position, zval** slot, T
   return true;
 }
 
-void HeldObject::leave_to_request() {
-  record_ = nullptr;
-  if (held_ == &own_) return;
-  own_.value = held_->value;
+void HeldObject::hold_resource(const zval* resource) {
+  own_.value = resource->value;
   own_.refcount__gc = 1;
   own_.type = IS_RESOURCE;
   own_.is_ref__gc = 0;
-  _zval_copy_ctor_func(&own_);
-  _zval_ptr_dtor(&held_);
+  _zval_copy_ctor_func(&own_);  // one more reference on the resource
+  held_ = &own_;
+}
+
+void HeldObject::let_go() {
+  record_ = nullptr;
+  if (held_ == &own_) {
+    // The engine's integer conversion of a resource value gives back the
+    // value's reference to the resource, as destroying the value would, and
+    // leaves the value itself (the holder's own) alone.
+    if (!binding_error_stored()) convert_to_long(&own_);
+    return;
+  }
+  zval* value = held_;
+  hold_resource(value);
+  _zval_ptr_dtor(&value);
 }
 
 bool converts_to(zval* z, Ty expected) {

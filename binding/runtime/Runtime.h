@@ -20,8 +20,8 @@ extern _zend_VelmoraPHP_globals VelmoraPHP_globals;
 
 namespace vlm {
 
-extern const char* const default_error_msg;
-extern const int default_error_code;
+inline constexpr const char* default_error_msg = "Unknown error occurred";
+inline constexpr int default_error_code = 1;
 
 // Whether a binding error is stored, about to be raised (read through
 // binding_error_stored()).
@@ -168,10 +168,14 @@ class HeldObject {
   // object's destructor) between storing the error and raising it.
   ~HeldObject() {
     if (!record_) return;
-    if (!binding_error_stored()) [[likely]]
-      release();
-    else
-      leave_to_request();
+    if (held_ != &own_ && !binding_error_stored()) [[likely]] {
+      // Dropping the value's reference releases the value, and with it the
+      // resource, when it was the last.
+      record_ = nullptr;
+      _zval_ptr_dtor(&held_);
+      return;
+    }
+    let_go();
   }
 
   // `reported` is the type that a type error names (usually `expected`).
@@ -214,36 +218,23 @@ class HeldObject {
 
  private:
   bool load_general(const char* declared, int position, zval** slot, Ty expected, Need need, Ty reported);
-  // The hold becomes a reference to the resource itself, which the request's
-  // end gives back with the resource list; the value's reference goes now
-  // (running no script code: the resource keeps a reference besides).
-  void leave_to_request();
+  // The hold of a reference variable, a reference to the resource itself.
+  void hold_resource(const zval* resource);
+  // Lets go of a reference variable's hold, or, after a binding error, of
+  // any hold: that becomes a reference to the resource itself, which the
+  // request's end gives back with the resource list, and the value's
+  // reference goes now (running no script code: the resource keeps a
+  // reference besides).
+  void let_go();
   void hold(zval* resource, swig_object_wrapper* record, swig_cast_info* cast) {
     if (!resource->is_ref__gc) [[likely]] {
       ++resource->refcount__gc;
       held_ = resource;
     } else {
-      own_.value = resource->value;
-      own_.refcount__gc = 1;
-      own_.type = IS_RESOURCE;
-      own_.is_ref__gc = 0;
-      _zval_copy_ctor_func(&own_);  // one more reference on the resource
-      held_ = &own_;
+      hold_resource(resource);
     }
     record_ = record;
     cast_ = cast;
-  }
-  // Dropping the value's reference releases the value, and with it the
-  // resource, when it was the last. The engine's integer conversion of a
-  // resource value gives back the value's reference to the resource, as
-  // destroying the value would, and leaves the value itself (the holder's
-  // own) alone.
-  void release() {
-    record_ = nullptr;
-    if (held_ != &own_) [[likely]]
-      _zval_ptr_dtor(&held_);
-    else
-      convert_to_long(&own_);
   }
 
   zval* held_ = nullptr;  // the value holding the resource, with the call's reference
