@@ -251,20 +251,72 @@ __attribute__((always_inline)) inline CallStatus invoke_core(const Function* fn,
   return CallStatus::Returned;
 }
 
-// call_in_place() itself.
-__attribute__((always_inline)) inline CallStatus call_kept(const Function* fn, zval** slots, std::uint32_t argc,
-                                                          CallSet& set, std::uint32_t borrowed) {
-  const CallStatus status = invoke_core(fn, slots, argc, set.result, borrowed);
-  if (status == CallStatus::NotInRequest && !g_in_request) [[unlikely]] {
+// The call of call_in_place(), the release of the slots it does not lend
+// and the settling of those it lends (out of call_kept, whose locals live in
+// memory across its bailout point).
+__attribute__((noinline)) void call_release_settle(CallContext& c, CallSet& set) {
+  Frame frame{c.fn->function_name, c.slots, static_cast<int>(c.count), g_top_frame};
+  g_top_frame = &frame;
+  zval* result_ptr = c.result;
+  c.fn->handler(static_cast<int>(c.count), c.result, &result_ptr, nullptr, 1);
+  g_top_frame = frame.caller;
+  release_slots(c.slots, c.count, c.borrowed);
+  settle_borrowed(c.slots, set, c.borrowed);
+}
+
+// The ways out of call_kept other than a return.
+__attribute__((noinline)) CallStatus kept_not_called(zval** slots, std::uint32_t argc, CallSet& set,
+                                                     std::uint32_t borrowed) {
+  if (g_in_request) {
+    release_all_slots(slots, argc, borrowed);
+  } else {
     // Outside a request the engine takes no argument; the call's references
     // go here.
     for (std::uint32_t i = 0; i < argc; ++i)
       if (slots[i] && !(i < 32 && (borrowed >> i) & 1u)) _zval_ptr_dtor(&slots[i]);
   }
   settle_borrowed(slots, set, borrowed);
-  if (status != CallStatus::Returned) [[unlikely]]
-    settle_value(set.result);
+  settle_value(set.result);
+  return CallStatus::NotInRequest;
+}
+__attribute__((noinline)) CallStatus kept_failed(CallSet& set, CallStatus status) {
+  clear_result(set.result);
+  settle_value(set.result);
   return status;
+}
+__attribute__((noinline)) CallStatus kept_after_fatal(CallContext& c, CallSet& set) {
+  // The release resumes where the fatal error left it, each slot released
+  // once; what the call lent is settled as after any call.
+  release_all_slots(c.slots, c.count, c.borrowed);
+  settle_borrowed(c.slots, set, c.borrowed);
+  return kept_failed(set, CallStatus::Fatal);
+}
+
+// call_in_place() itself: the checks and the bailout point of invoke_core()
+// and run_call() in one frame.
+CallStatus call_kept(const Function* fn, zval** slots, std::uint32_t argc, CallSet& set, std::uint32_t borrowed) {
+  // Calls go on after a fatal error has ended the script: the request's
+  // shutdown functions may still call the module.
+  if (!g_in_request || !fn) [[unlikely]]
+    return kept_not_called(slots, argc, set, borrowed);
+  const unsigned fatals = errors().count;
+  CallContext ctx{reinterpret_cast<const InternalFunction*>(fn), slots, argc, set.result, borrowed};
+  std::jmp_buf* const saved = executor_globals.bailout;
+  Frame* const top = g_top_frame;
+  BailoutPoint here;
+  executor_globals.bailout = as_bailout(&here);
+  if (VLM_SETJMP(here) != 0) [[unlikely]] {
+    g_top_frame = top;
+    executor_globals.bailout = saved;
+    return kept_after_fatal(ctx, set);
+  }
+  call_release_settle(ctx, set);
+  executor_globals.bailout = saved;
+  if (errors().count != fatals) [[unlikely]]
+    return kept_failed(set, CallStatus::Fatal);
+  if (executor_globals.exception) [[unlikely]]
+    return kept_failed(set, CallStatus::Threw);
+  return CallStatus::Returned;
 }
 
 // A call with the values of `set` (every argument a made value is within
