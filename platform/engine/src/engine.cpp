@@ -140,10 +140,13 @@ void release_arguments(std::span<zval* const> args) {
 CallSets g_call_sets{};
 
 // Makes the values a set lacks. A set whose result value exists has all its
-// values (a value the function keeps is replaced at once, below).
+// values (a value the function keeps is replaced at once, below); its
+// argument values are made all at once and go all at once, at the request's
+// end, so the first one tells for all.
 void prepare_set(CallSet& set) {
-  for (zval*& z : set.args)
-    if (!z) z = alloc_zval();
+  if (!set.args[0]) [[unlikely]] {
+    for (zval*& z : set.args) z = alloc_zval();
+  }
   if (!set.result) set.result = alloc_zval();
 }
 
