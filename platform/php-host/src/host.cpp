@@ -39,8 +39,9 @@ namespace {
 
 bool in_request_shutdown = false;
 bool test_mode = false;
-// The engine's calls in place (bridge.h), from start-up on.
-const vlm_in_place* in_place = nullptr;
+// The engine's calls in place (bridge.h), copied at start-up: each entry
+// one load away.
+vlm_in_place in_place{};
 
 // The PHP functions forwarding to the module, kept for the process.
 std::vector<zend_function_entry> forwarders;
@@ -129,7 +130,7 @@ bool load(std::string& error) {
     return false;
   }
   bridge = loaded;
-  in_place = loaded->in_place();
+  in_place = *loaded->in_place();
   return true;
 }
 
@@ -272,7 +273,7 @@ inline bool forward_in_place(const vlm_fn* fn, zval* args, uint32_t argc, vlm_ca
                              zval* return_value) {
   vlm_call_set& set = sets->sets[sets->depth];
   if (!set.result) [[unlikely]]
-    in_place->prepare(&set);
+    in_place.prepare(&set);
   vlm_record* slots[VLM_KEPT_ARGS];
   uint32_t borrowed = 0;
   for (uint32_t i = 0; i < argc; ++i) {
@@ -298,7 +299,7 @@ inline bool forward_in_place(const vlm_fn* fn, zval* args, uint32_t argc, vlm_ca
       // The engine counts string lengths in a signed 32-bit field.
       if (Z_STRLEN_P(arg) > static_cast<size_t>(INT32_MAX)) [[unlikely]]
         goto general;
-      z->value.str.val = in_place->new_bytes(Z_STRVAL_P(arg), static_cast<unsigned>(Z_STRLEN_P(arg)));
+      z->value.str.val = in_place.new_bytes(Z_STRVAL_P(arg), static_cast<unsigned>(Z_STRLEN_P(arg)));
       z->value.str.len = static_cast<int>(Z_STRLEN_P(arg));
       z->type = VLM_STRING;
     } else if (type == IS_NULL) {
@@ -308,7 +309,7 @@ inline bool forward_in_place(const vlm_fn* fn, zval* args, uint32_t argc, vlm_ca
       z->type = VLM_BOOL;
     } else {
     general:
-      if (i) in_place->abandon(slots, i, &set, borrowed);
+      if (i) in_place.abandon(slots, i, &set, borrowed);
       return false;
     }
     slots[i] = z;
@@ -316,7 +317,7 @@ inline bool forward_in_place(const vlm_fn* fn, zval* args, uint32_t argc, vlm_ca
   }
   enter_engine();
   ++sets->depth;
-  const int status = in_place->call(fn, slots, argc, &set, borrowed);
+  const int status = in_place.call(fn, slots, argc, &set, borrowed);
   --sets->depth;
   vlm_outcome outcome;
   if (status == VLM_RETURNED) [[likely]] {
@@ -367,7 +368,7 @@ ZEND_FUNCTION(velmora_forward) {
   const uint32_t argc = ZEND_NUM_ARGS();
   zval* args = ZEND_CALL_ARG(execute_data, 1);
   const vlm_fn* fn = module_function(EX(func));
-  vlm_call_sets* sets = in_place->sets;
+  vlm_call_sets* sets = in_place.sets;
   if (argc <= VLM_KEPT_ARGS && sets->depth < VLM_KEPT_DEPTHS &&
       forward_in_place(fn, args, argc, sets, return_value)) [[likely]]
     return;
