@@ -67,9 +67,18 @@
   X(ObjSet)            \
   X(NameTree)          \
   X(NumberTree)        \
+  X(SecurityHandler)   \
+  X(SignatureHandler)  \
   X(Page)              \
+  X(FileSpec)          \
+  X(Destination)       \
+  X(Action)            \
+  X(Bookmark)          \
+  X(PageLabel)         \
   X(PageSet)           \
+  X(PDFDocViewPrefs)   \
   X(PDFDoc)            \
+  X(PDFDocInfo)        \
   X(Callback)          \
   X(Velmora)           \
   X(Selection)

@@ -3,6 +3,13 @@
 // of the same document (a shallow copy), released on its own. The document
 // hands itself out as its SDF document: both classes are one core document
 // handle in the same place, and the core takes the one for the other.
+//
+// Security: the document's handler stays in the core; GetSecurityHandler
+// gives a view of it that owns nothing, SetSecurityHandler hands the core
+// the handle of its by-value copy. Signature handlers: the document
+// registers a clone of the handler given (CloneHandler), which the core
+// keeps as the user data of its own handler; GetSignatureHandler gives that
+// clone back.
 #pragma once
 
 #include <cstddef>
@@ -13,11 +20,17 @@
 #include "Headers/Common/UString.h"
 #include "Headers/Filters/Filter.h"
 #include "Headers/Filters/FilterReader.h"
+#include "Headers/PDF/Bookmark.h"
+#include "Headers/PDF/PDFDocInfo.h"
+#include "Headers/PDF/PDFDocViewPrefs.h"
 #include "Headers/PDF/Page.h"
+#include "Headers/PDF/PageLabel.h"
 #include "Headers/PDF/PageSet.h"
 #include "Headers/PDF/Rect.h"
 #include "Headers/SDF/Obj.h"
 #include "Headers/SDF/SDFDoc.h"
+#include "Headers/SDF/SecurityHandler.h"
+#include "Headers/SDF/SignatureHandler.h"
 
 namespace korvane {
 namespace PDF {
@@ -61,19 +74,24 @@ class PDFDoc {
   }
 
   // ---- Saving and state ----
-  void Save(const UString& path, UInt32 flags) { Check(QVX_PDFDocSave(mp_doc, path.mp_string, flags)); }
+  // A save that writes new security asks the hooks of the handler's object.
+  void Save(const UString& path, UInt32 flags) {
+    SDF::CheckHooked([&] { return QVX_PDFDocSave(mp_doc, path.mp_string, flags); });
+  }
   // The saved file's bytes; the core keeps its own buffer.
   std::vector<unsigned char> Save(UInt32 flags) {
     std::vector<unsigned char> bytes;
     const QVX_UChar* buffer = nullptr;
     QVX_Size size = 0;
-    Check(QVX_PDFDocSaveMemoryBuffer(mp_doc, flags, &buffer, &size));
+    SDF::CheckHooked([&] { return QVX_PDFDocSaveMemoryBuffer(mp_doc, flags, &buffer, &size); });
     bytes.resize(size);
     if (size) std::copy(buffer, buffer + size, bytes.begin());
     return bytes;
   }
   // Written into the chain, which goes with the parameter when the call ends.
-  void Save(Filters::Filter stream, UInt32 flags) { Check(QVX_PDFDocSaveStream(mp_doc, stream.m_impl, flags)); }
+  void Save(Filters::Filter stream, UInt32 flags) {
+    SDF::CheckHooked([&] { return QVX_PDFDocSaveStream(mp_doc, stream.m_impl, flags); });
+  }
   bool IsModified() const { return Ask(QVX_PDFDocIsModified); }
   bool HasRepairedXRef() const { return Ask(QVX_PDFDocHasRepairedXRef); }
   bool IsLinearized() const { return Ask(QVX_PDFDocIsLinearized); }
@@ -180,6 +198,105 @@ class PDFDoc {
     return result;
   }
 
+  // ---- Document information, viewer preferences, page labels ----
+  PDFDocInfo GetDocInfo() {
+    QVX_PDFDocInfo result = nullptr;
+    Check(QVX_PDFDocGetDocInfo(mp_doc, &result));
+    return PDFDocInfo(result);
+  }
+  PDFDocViewPrefs GetViewPrefs() {
+    QVX_PDFDocViewPrefs result = nullptr;
+    Check(QVX_PDFDocGetViewPrefs(mp_doc, &result));
+    return PDFDocViewPrefs(result);
+  }
+  // The label in force at the page: the core fills a raw structure, which
+  // the result copies through the core.
+  PageLabel GetPageLabel(int page_num) {
+    QVX_pagelabel result{};
+    Check(QVX_PDFDocGetPageLabel(mp_doc, page_num, &result));
+    const PageLabel raw(result);
+    return PageLabel(raw);
+  }
+  // The core may change the label given: afterwards it names what the
+  // document holds.
+  void SetPageLabel(int page_num, PageLabel& label) { Check(QVX_PDFDocSetPageLabel(mp_doc, page_num, &label)); }
+  void RemovePageLabel(int page_num) { Check(QVX_PDFDocRemovePageLabel(mp_doc, page_num)); }
+
+  // ---- The outline ----
+  // The first top-level item; a bookmark over the null handle when there is none.
+  Bookmark GetFirstBookmark() {
+    QVX_Bookmark result = nullptr;
+    Check(QVX_PDFDocGetFirstBookmark(mp_doc, &result));
+    return Bookmark(result);
+  }
+  // Appends the item at the top level of the outline (made when missing).
+  void AddRootBookmark(Bookmark in_root_bookmark) {
+    Check(QVX_PDFDocAddRootBookmark(mp_doc, in_root_bookmark.mp_obj));
+  }
+
+  // ---- Security ----
+  bool IsEncrypted() { return Ask(QVX_PDFDocIsEncrypted); }
+  // Unlocks with the password the document's handler was given, and its hooks.
+  bool InitSecurityHandler() {
+    QVX_Bool result = 0;
+    SDF::CheckHooked([&] { return QVX_PDFDocInitSecurityHandler(mp_doc, nullptr, &result); });
+    return result != 0;
+  }
+  // Unlocks with the user or the master password: true when it opens the document.
+  bool InitStdSecurityHandler(const char* password, int length) {
+    QVX_Bool result = 0;
+    SDF::CheckHooked([&] { return QVX_PDFDocInitStdSecurityHandler(mp_doc, password, length, &result); });
+    return result != 0;
+  }
+  bool InitStdSecurityHandler(const UString& password) {
+    QVX_Bool result = 0;
+    SDF::CheckHooked([&] { return QVX_PDFDocInitStdSecurityHandlerUString(mp_doc, password.mp_string, &result); });
+    return result != 0;
+  }
+  bool InitStdSecurityHandler(const std::vector<unsigned char>& password) {
+    QVX_Bool result = 0;
+    SDF::CheckHooked([&] {
+      return QVX_PDFDocInitStdSecurityHandlerBuffer(mp_doc, password.empty() ? nullptr : password.data(),
+                                                    password.size(), &result);
+    });
+    return result != 0;
+  }
+  SDF::SecurityHandler GetSecurityHandler() {
+    QVX_SecurityHandler handler = nullptr;
+    Check(QVX_PDFDocGetSecurityHandler(mp_doc, &handler));
+    return SDF::DocumentHandlerView(handler);
+  }
+  // The copy's core handle passes to the document once the core took it;
+  // after a failure the copy keeps it and releases it as usual.
+  void SetSecurityHandler(SDF::SecurityHandler handler) {
+    Check(QVX_PDFDocSetSecurityHandler(mp_doc, handler.mp_handler));
+    handler.m_owner = false;
+  }
+  void RemoveSecurity() { Check(QVX_PDFDocRemoveSecurity(mp_doc)); }
+
+  // ---- Signature handlers ----
+  bool HasSignatures() { return Ask(QVX_PDFDocHasSignatures); }
+  SDF::SignatureHandlerId AddSignatureHandler(const SDF::SignatureHandler& handler) {
+    return SDF::AddSignatureHandlerTo(mp_doc, handler);
+  }
+  // The standard handler, from the bytes or the file of a PKCS #12 key and
+  // the password that opens it.
+  SDF::SignatureHandlerId AddStdSignatureHandler(const std::vector<unsigned char>& pkcs12_buffer,
+                                                 const UString& pkcs12_pass) {
+    SDF::SignatureHandlerId id = 0;
+    Check(QVX_PDFDocAddStdSignatureHandlerFromBuffer(mp_doc, pkcs12_buffer.empty() ? nullptr : pkcs12_buffer.data(),
+                                                     pkcs12_buffer.size(), pkcs12_pass.mp_string, &id));
+    return id;
+  }
+  SDF::SignatureHandlerId AddStdSignatureHandler(const UString& pkcs12_file, const UString& pkcs12_pass) {
+    SDF::SignatureHandlerId id = 0;
+    Check(QVX_PDFDocAddStdSignatureHandlerFromFile(mp_doc, pkcs12_file.mp_string, pkcs12_pass.mp_string, &id));
+    return id;
+  }
+  void RemoveSignatureHandler(SDF::SignatureHandlerId id) { Check(QVX_PDFDocRemoveSignatureHandler(mp_doc, id)); }
+  // The registered clone, or null for an identifier the document does not know.
+  SDF::SignatureHandler* GetSignatureHandler(SDF::SignatureHandlerId id) { return SDF::SignatureHandlerOf(mp_doc, id); }
+
   // ---- Locks and file name ----
   void Lock() { Check(QVX_PDFDocLock(mp_doc)); }
   void Unlock() { Check(QVX_PDFDocUnlock(mp_doc)); }
@@ -218,6 +335,12 @@ class PDFDoc {
 };
 
 static_assert(sizeof(PDFDoc) == sizeof(SDF::SDFDoc), "the SDF view of a document is the document itself");
+
+inline Bookmark Bookmark::Create(PDFDoc& in_doc, const UString& in_text) {
+  QVX_Bookmark result = nullptr;
+  Check(QVX_BookmarkCreate(in_doc.mp_doc, in_text.mp_string, &result));
+  return Bookmark(result);
+}
 
 }  // namespace PDF
 }  // namespace korvane

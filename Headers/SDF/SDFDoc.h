@@ -13,10 +13,13 @@
 #include "Headers/Common/UString.h"
 #include "Headers/Filters/Filter.h"
 #include "Headers/Filters/FilterReader.h"
+#include "Headers/SDF/HookedCall.h"
 #include "Headers/SDF/Obj.h"
 
 namespace korvane {
 namespace SDF {
+
+class SecurityHandler;
 
 class SDFDoc {
  public:
@@ -83,22 +86,23 @@ class SDFDoc {
   void EnableDiskCaching(bool on) { Check(QVX_SDFDocEnableDiskCaching(mp_doc, on ? 1 : 0)); }
 
   // ---- Saving ----
+  // A save that writes new security asks the hooks of the handler's object.
   std::vector<unsigned char> Save(UInt32 flags, const char* header) {
     const QVX_UChar* buffer = nullptr;
     QVX_Size size = 0;
     std::vector<unsigned char> bytes;
-    Check(QVX_SDFDocSaveMemory(mp_doc, &buffer, &size, flags, nullptr, header));
+    CheckHooked([&] { return QVX_SDFDocSaveMemory(mp_doc, &buffer, &size, flags, nullptr, header); });
     bytes.resize(size);
     if (size) std::copy(buffer, buffer + size, bytes.begin());
     return bytes;
   }
   void Save(const UString& path, UInt32 flags, const char* header) {
-    Check(QVX_SDFDocSave(mp_doc, path.mp_string, flags, nullptr, header));
+    CheckHooked([&] { return QVX_SDFDocSave(mp_doc, path.mp_string, flags, nullptr, header); });
   }
   // Uses the filter for the call: the parameter releases a filter it owns
   // when the call ends, whatever its outcome.
   void Save(Filters::Filter stream, UInt32 flags, const char* header) {
-    Check(QVX_SDFDocSaveStream(mp_doc, stream.m_impl, flags, header));
+    CheckHooked([&] { return QVX_SDFDocSaveStream(mp_doc, stream.m_impl, flags, header); });
   }
 
   // ---- Locks ----
@@ -201,6 +205,18 @@ class SDFDoc {
     return result;
   }
 
+  // ---- Security (defined with SecurityHandler) ----
+  bool IsEncrypted();
+  // Unlocks with the password the document's handler was given, and its hooks.
+  bool InitSecurityHandler();
+  // Unlocks with the user or the master password: true when it opens the document.
+  bool InitStdSecurityHandler(const char* password, int length);
+  bool InitStdSecurityHandler(const UString& password);
+  bool InitStdSecurityHandler(const std::vector<unsigned char>& password);
+  SecurityHandler GetSecurityHandler();
+  void SetSecurityHandler(SecurityHandler handler);
+  void RemoveSecurity();
+
   QVX_SDFDoc mp_doc;
 
  private:
@@ -224,3 +240,6 @@ inline SDFDoc* Obj::GetDoc() const {
 
 }  // namespace SDF
 }  // namespace korvane
+
+// The security methods need the security handler.
+#include "Headers/SDF/SecurityHandler.h"

@@ -1,9 +1,13 @@
 // korvane::PDF::PDFDoc: the document's life, saving, its SDF view, raw
-// handles, the page sequence, the catalog and indirect objects, locks.
+// handles, the page sequence, the catalog and indirect objects, its
+// information, viewer preferences and page labels, the outline, security
+// and signature handlers, locks.
 #include "Headers/PDF/PDFDoc.h"
 
+#include "binding/objects/SignatureHandler.h"
 #include "binding/runtime/Containers.h"
 #include "binding/runtime/Declare.h"
+#include "binding/runtime/Secrets.h"
 
 #include <set>
 
@@ -19,6 +23,8 @@ using korvane::PDF::PDFDoc;
 using korvane::PDF::Rect;
 using korvane::SDF::Obj;
 using korvane::SDF::SDFDoc;
+using korvane::SDF::SignatureHandler;
+using korvane::SDF::SignatureHandlerId;
 
 namespace {
 
@@ -110,6 +116,44 @@ Obj stream_counted_through(PDFDoc& doc, CountedBytes bytes, unsigned long size, 
   return doc.CreateIndirectStream(bytes.within(static_cast<long long>(size)), size, chain);
 }
 
+// ---- Security and signature handlers ----
+
+// The password forms of unlocking: the bytes of a VectorUChar, or the bytes
+// of a string with a length that must lie within it.
+bool init_std_bytes(PDFDoc& doc, ByteVector password) { return doc.InitStdSecurityHandler(password.bytes); }
+bool init_std_text(PDFDoc& doc, SecretText password) { return doc.InitStdSecurityHandler(password.text); }
+bool init_std_counted(PDFDoc& doc, CountedBytes password, int length) {
+  return doc.InitStdSecurityHandler(password.within(length), length);
+}
+
+// A script's handler is registered through its clone, which the module
+// notes: pdfdoc_getsignaturehandler hands out only the clones it knows.
+SignatureHandlerId add_signature_handler(PDFDoc& doc, const SignatureHandler& handler) {
+  SignatureHandler* clone = nullptr;
+  const SignatureHandlerId id = korvane::SDF::AddSignatureHandlerTo(doc.mp_doc, handler, &clone);
+  note_registered_clone(clone);
+  return id;
+}
+// The standard handler from a PKCS #12 key: the bytes a VectorUChar holds
+// (PHP null: none), or a file.
+SignatureHandlerId add_std_from_bytes(PDFDoc& doc, ByteVector key, SecretText password) {
+  return doc.AddStdSignatureHandler(key.bytes, password.text);
+}
+SignatureHandlerId add_std_from_file(PDFDoc& doc, Path key_file, SecretText password) {
+  return doc.AddStdSignatureHandler(key_file.text, password.text);
+}
+void remove_signature_handler(PDFDoc& doc, SignatureHandlerId id) {
+  SignatureHandler* clone = doc.GetSignatureHandler(id);
+  doc.RemoveSignatureHandler(id);
+  note_unregistered_clone(clone);
+}
+// A borrowed clone this module registered, or PHP null: the user data of a
+// standard handler, or of one made outside the module, is no object of it.
+SignatureHandler* get_signature_handler(PDFDoc& doc, SignatureHandlerId id) {
+  SignatureHandler* handler = doc.GetSignatureHandler(id);
+  return is_registered_clone(handler) ? handler : nullptr;
+}
+
 bool try_lock(PDFDoc& doc) { return doc.TryLock(0); }
 bool try_lock_read(PDFDoc& doc) { return doc.TryLockRead(0); }
 
@@ -181,6 +225,35 @@ VLM_CLASS(PDFDoc) {
   c.add(overloaded<"PDFDoc_CreateIndirectStream", SelfFunction<&stream_from_reader>,
                    SelfFunction<&stream_from_reader_through>, SelfFunction<&stream_counted>,
                    SelfFunction<&stream_counted_through>>());
+
+  // Document information, viewer preferences and page labels.
+  c.add(method<"PDFDoc_GetDocInfo", &PDFDoc::GetDocInfo>());
+  c.add(method<"PDFDoc_GetViewPrefs", &PDFDoc::GetViewPrefs>());
+  c.add(method<"PDFDoc_GetPageLabel", &PDFDoc::GetPageLabel>());
+  c.add(method<"PDFDoc_SetPageLabel", &PDFDoc::SetPageLabel>());
+  c.add(method<"PDFDoc_RemovePageLabel", &PDFDoc::RemovePageLabel>());
+
+  // The outline.
+  c.add(method<"PDFDoc_GetFirstBookmark", &PDFDoc::GetFirstBookmark>());
+  c.add(method<"PDFDoc_AddRootBookmark", &PDFDoc::AddRootBookmark>());
+
+  // Security: unlocking, the document's handler (an owned copy out, a copy
+  // in), removal.
+  c.add(method<"PDFDoc_IsEncrypted", &PDFDoc::IsEncrypted>());
+  c.add(method<"PDFDoc_InitSecurityHandler", &PDFDoc::InitSecurityHandler>());
+  c.add(overloaded<"PDFDoc_InitStdSecurityHandler", SelfFunction<&init_std_bytes>, SelfFunction<&init_std_text>,
+                   SelfFunction<&init_std_counted>>());
+  c.add(method<"PDFDoc_GetSecurityHandler", &PDFDoc::GetSecurityHandler>());
+  c.add(method<"PDFDoc_SetSecurityHandler", &PDFDoc::SetSecurityHandler>());
+  c.add(method<"PDFDoc_RemoveSecurity", &PDFDoc::RemoveSecurity>());
+
+  // Signature handlers.
+  c.add(method<"PDFDoc_HasSignatures", &PDFDoc::HasSignatures>());
+  c.add(flat<"PDFDoc_AddSignatureHandler", SelfFunction<&add_signature_handler>>());
+  c.add(overloaded<"PDFDoc_AddStdSignatureHandler", SelfFunction<&add_std_from_bytes>,
+                   SelfFunction<&add_std_from_file>>());
+  c.add(flat<"PDFDoc_RemoveSignatureHandler", SelfFunction<&remove_signature_handler>>());
+  c.add(flat<"PDFDoc_GetSignatureHandler", SelfFunction<&get_signature_handler>>());
 
   // Locks and the file name.
   c.add(method<"PDFDoc_Lock", &PDFDoc::Lock>());

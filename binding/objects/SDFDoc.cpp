@@ -1,6 +1,7 @@
 // korvane::SDF::SDFDoc: opening, saving and state; the object table.
 #include "Headers/SDF/SDFDoc.h"
 
+#include "binding/runtime/Secrets.h"
 #include "binding/runtime/Declare.h"
 
 #include <set>
@@ -100,6 +101,14 @@ Obj create_stream_counted_through(SDFDoc& doc, CountedBytes bytes, unsigned long
 }
 Obj create_stream_read(SDFDoc& doc, FilterReader& data) { return doc.CreateIndirectStream(data); }
 
+// The password forms of unlocking: the bytes of a VectorUChar, or the bytes
+// of a string with a length that must lie within it.
+bool init_std_bytes(SDFDoc& doc, ByteVector password) { return doc.InitStdSecurityHandler(password.bytes); }
+bool init_std_text(SDFDoc& doc, SecretText password) { return doc.InitStdSecurityHandler(password.text); }
+bool init_std_counted(SDFDoc& doc, CountedBytes password, int length) {
+  return doc.InitStdSecurityHandler(password.within(length), length);
+}
+
 // Views made by createinternal go with their resource, without releasing
 // the document; an owning resource releases its document as usual.
 void delete_sdfdoc(zend_rsrc_list_entry* rsrc, const char* type_name) {
@@ -168,6 +177,16 @@ VLM_CLASS(SDFDoc) {
   c.add(overloaded<"SDFDoc_CreateIndirectStream", SelfFunction<&create_stream_read>,
                    Method<static_cast<Obj (SDFDoc::*)(FilterReader&, Filter)>(&SDFDoc::CreateIndirectStream)>,
                    SelfFunction<&create_stream_counted>, SelfFunction<&create_stream_counted_through>>());
+
+  // Security.
+  c.add(method<"SDFDoc_IsEncrypted", &SDFDoc::IsEncrypted>());
+  c.add(method<"SDFDoc_InitSecurityHandler", &SDFDoc::InitSecurityHandler>());
+  c.add(overloaded<"SDFDoc_InitStdSecurityHandler", SelfFunction<&init_std_bytes>,
+                   SelfFunction<&init_std_text>,
+                   SelfFunction<&init_std_counted>>());
+  c.add(method<"SDFDoc_GetSecurityHandler", &SDFDoc::GetSecurityHandler>());
+  c.add(method<"SDFDoc_SetSecurityHandler", &SDFDoc::SetSecurityHandler>());
+  c.add(method<"SDFDoc_RemoveSecurity", &SDFDoc::RemoveSecurity>());
 
   c.constant("SDFDoc_e_incremental", SDFDoc::e_incremental);
   c.constant("SDFDoc_e_remove_unused", SDFDoc::e_remove_unused);

@@ -66,6 +66,7 @@ HookCall::HookCall() = default;
 HookCall::~HookCall() {
   if (borrowed_) drop_borrowers(this);
   for (int i = 0; i < count_; ++i) _zval_ptr_dtor(&args_[i]);
+  if (result_) _zval_ptr_dtor(&result_);
 }
 
 zval* HookCall::next() {
@@ -82,6 +83,14 @@ void HookCall::flag(bool value) { ret_bool(next(), value); }
 void HookCall::integer(long value) { ret_long(next(), value); }
 
 void HookCall::number(double value) { ret_double(next(), value); }
+
+void HookCall::bytes(const char* data, size_t length) {
+  if (length > static_cast<size_t>(INT_MAX)) {
+    fail("String size overflow");
+    SWIG_FAIL();
+  }
+  ret_bytes(next(), length ? data : "", length);
+}
 
 void HookCall::text(const char* value) {
   if (value && std::strlen(value) > static_cast<size_t>(INT_MAX)) {
@@ -109,10 +118,12 @@ void HookCall::run(zval* self, const char* method) {
   // The method may release the director, and with it the director's value:
   // the call works on a reference of its own.
   zval* target = vlm::counted_copy(self);
-  zval* result = vlm::new_value();
-  call_user_function(executor_globals.function_table, &target, &name, result, static_cast<zend_uint>(count_),
+  if (result_) _zval_ptr_dtor(&result_);
+  result_ = vlm::new_value();
+  zval* const pending = executor_globals.exception;
+  call_user_function(executor_globals.function_table, &target, &name, result_, static_cast<zend_uint>(count_),
                      args_);
-  _zval_ptr_dtor(&result);
+  threw_ = executor_globals.exception != nullptr && executor_globals.exception != pending;
   _zval_ptr_dtor(&target);
 }
 

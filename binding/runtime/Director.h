@@ -111,9 +111,16 @@ class HookCall {
   // `data`.
   void borrowed(void* data, Ty slot);
 
+  // A binary string of the bytes, zero bytes included.
+  void bytes(const char* data, size_t length);
+
   // Calls `method` on `self` ("this pointer is NULL" ends the script when
   // there is no value).
   void run(zval* self, const char* method);
+  // What the method returned (PHP null before `run`); released with the call.
+  zval* result() const { return result_; }
+  // Whether the method left an exception pending for the script.
+  bool threw() const { return threw_; }
 
  private:
   zval* next();
@@ -121,6 +128,8 @@ class HookCall {
   zval* args_[kMaxArgs];
   int count_ = 0;
   size_t borrowed_ = 0;
+  zval* result_ = nullptr;
+  bool threw_ = false;
 };
 
 }  // namespace vlm

@@ -20,6 +20,8 @@ class ObjSet;
 class SDFDoc;
 class NameTree;
 class NumberTree;
+class SecurityHandler;
+class SignatureHandler;
 }  // namespace SDF
 namespace Filters {
 class Filter;
@@ -44,6 +46,15 @@ class Selection;
 class Page;
 class PageSet;
 class PDFDoc;
+class PageLabel;
+class PDFDocInfo;
+class PDFDocViewPrefs;
+class Destination;
+class Action;
+class Bookmark;
+class FileSpec;
+class KeyStrokeActionResult;
+struct KeyStrokeEventData;
 }  // namespace PDF
 }  // namespace korvane
 
@@ -71,6 +82,8 @@ VLM_WRAPPED(korvane::SDF::ObjSet, p_korvane__SDF__ObjSet)
 VLM_WRAPPED(korvane::SDF::SDFDoc, p_korvane__SDF__SDFDoc)
 VLM_WRAPPED(korvane::SDF::NameTree, p_korvane__SDF__NameTree)
 VLM_WRAPPED(korvane::SDF::NumberTree, p_korvane__SDF__NumberTree)
+VLM_WRAPPED(korvane::SDF::SecurityHandler, p_korvane__SDF__SecurityHandler)
+VLM_WRAPPED(korvane::SDF::SignatureHandler, p_korvane__SDF__SignatureHandler)
 VLM_WRAPPED(korvane::Common::Matrix2D, p_korvane__Common__Matrix2D)
 VLM_WRAPPED(korvane::PDF::Date, p_korvane__PDF__Date)
 VLM_WRAPPED(korvane::PDF::Point, p_korvane__PDF__Point)
@@ -96,6 +109,16 @@ VLM_WRAPPED(korvane::PDF::Selection, p_korvane__PDF__Selection)
 VLM_WRAPPED(korvane::PDF::PDFDoc, p_korvane__PDF__PDFDoc)
 VLM_WRAPPED(korvane::PDF::Page, p_korvane__PDF__Page)
 VLM_WRAPPED(korvane::PDF::PageSet, p_korvane__PDF__PageSet)
+VLM_WRAPPED(korvane::PDF::PageLabel, p_korvane__PDF__PageLabel)
+VLM_WRAPPED(QVX_pagelabel, p_QVX_PageLabel)
+VLM_WRAPPED(korvane::PDF::PDFDocInfo, p_korvane__PDF__PDFDocInfo)
+VLM_WRAPPED(korvane::PDF::PDFDocViewPrefs, p_korvane__PDF__PDFDocViewPrefs)
+VLM_WRAPPED(korvane::PDF::Destination, p_korvane__PDF__Destination)
+VLM_WRAPPED(korvane::PDF::Action, p_korvane__PDF__Action)
+VLM_WRAPPED(korvane::PDF::Bookmark, p_korvane__PDF__Bookmark)
+VLM_WRAPPED(korvane::PDF::FileSpec, p_korvane__PDF__FileSpec)
+VLM_WRAPPED(korvane::PDF::KeyStrokeActionResult, p_KeyStrokeActionResult)
+VLM_WRAPPED(korvane::PDF::KeyStrokeEventData, p_KeyStrokeEventData)
 
 // Containers: the vector classes and the iterator classes.
 VLM_WRAPPED(std::vector<double>, p_std__vectorT_double_t)
@@ -144,9 +167,16 @@ VLM_BOXED(QVX_FilterReader, p_QVX_FilterReader)
 VLM_BOXED(QVX_FilterWriter, p_QVX_FilterWriter)
 VLM_BOXED(Position, p_ptrdiff_t)
 VLM_BOXED(QVX_SDFDoc, p_QVX_SDFDoc)
+VLM_BOXED(QVX_SecurityHandler, p_QVX_SecurityHandler)
 VLM_BOXED(QVX_PDFDoc, p_QVX_PDFDoc)
 VLM_BOXED(QVX_Page, p_QVX_Page)
 VLM_BOXED(QVX_PageSet, p_QVX_PageSet)
+VLM_BOXED(QVX_PDFDocInfo, p_QVX_PDFDocInfo)
+VLM_BOXED(QVX_PDFDocViewPrefs, p_QVX_PDFDocViewPrefs)
+VLM_BOXED(QVX_Destination, p_QVX_Destination)
+VLM_BOXED(QVX_Action, p_QVX_Action)
+VLM_BOXED(QVX_Bookmark, p_QVX_Bookmark)
+VLM_BOXED(QVX_FileSpec, p_QVX_FileSpec)
 
 #undef VLM_BOXED
 

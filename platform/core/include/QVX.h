@@ -233,5 +233,8 @@ QVX_API QVX_exception_ QVX_Matrix2DCreateRotationMatrix(QVX_matrix2d* result, do
 #include "QVX_documents.h"  /* SDF documents: opening, saving, object table, stream data */
 #include "QVX_pdfdoc.h"     /* PDF documents, pages, page sets and the page sequence */
 #include "QVX_trees.h"      /* name and number trees */
+#include "QVX_security.h"   /* security handlers, document security, signature handlers */
+#include "QVX_docinfo.h"    /* document information, viewer preferences, page labels */
+#include "QVX_navigation.h" /* destinations, actions, bookmarks, file specifications */
 
 #endif /* QVX_H */

@@ -20,7 +20,10 @@
  * Reading is robust against the trees real files hold: kids without or with
  * wrong /Limits, unsorted entries, unbalanced trees, kids shared by two
  * parents; a lookup finds every key the tree holds. A /Kids cycle is an
- * error. Put replaces the value of a key already present (wherever it is)
+ * error. A tree found well formed when first used (keys in order, limits
+ * right) is kept so by its own calls, and its lookups then follow the limits
+ * alone: keys put out of place by editing the tree's objects directly
+ * afterwards are found by the iterators, not necessarily by lookups. Put replaces the value of a key already present (wherever it is)
  * or inserts the key in order; leaves and kids that grow past 32 entries
  * are split into new kids (indirect objects in a document, direct ones in an
  * object set) and every /Limits on the way is set right. Erase removes the

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Call.h"
+#include "Dates.h"
 #include "ObjectModel.h"
 #include "QVX.h"
 #include "QVX_test.h"
@@ -96,6 +97,11 @@ D& DateOf(D* date) {
 }
 
 }  // namespace
+
+void ParseDate(const std::string& text, QVX_date& date) { Parse(text, date); }
+std::string FormatDate(const QVX_date& date) { return Format(date); }
+bool ValidDate(const QVX_date& date) { return Valid(date); }
+
 }  // namespace qvx
 
 using qvx::Failure;

@@ -15,6 +15,7 @@
 
 #include "Call.h"
 #include "ObjCalls.h"
+#include "Security.h"
 #include "Strings.h"
 #include "Text.h"
 
@@ -158,15 +159,42 @@ void Document::Open(std::shared_ptr<const std::string> bytes, const std::string&
   reading_ = true;
   header = HeaderOf(*bytes);
   base = bytes;
+  source_ = bytes;
+  description_ = description;
   OpenedFile opened = OpenFile(bytes, description, *this);
   encrypted = opened.encrypted;
   if (opened.needs_password) {
     needs_password = true;
     full_save_required = true;
     reading_ = false;
+    InstallFileSecurity(*this, opened.encryption);
     return;
   }
+  Populate(opened);
+  if (opened.encryption.present) InstallFileSecurity(*this, opened.encryption);
+}
+
+bool Document::ReadWithPassword(const std::string& password, OpenedFile& opened) {
+  if (!source_) return false;
+  opened = OpenFile(source_, description_, *this, &password);
+  return !opened.needs_password;
+}
+
+void Document::Unlocked(OpenedFile& opened) {
+  if (needs_password) {
+    needs_password = false;
+    Populate(opened);
+  } else {
+    // The same file: what was read stays, the rest is read with the rights
+    // this password gives.
+    reader_ = std::move(opened.reader);
+  }
+}
+
+void Document::Populate(OpenedFile& opened) {
+  reading_ = true;
   reader_ = std::move(opened.reader);
+  const std::shared_ptr<const std::string>& bytes = source_;
   std::uint32_t highest = 0;
   for (const XrefEntry& e : opened.entries) highest = std::max(highest, e.number);
   // Free entries at the end of the file's table count too (within reason).
@@ -258,7 +286,13 @@ void Document::Changed(std::uint32_t number) {
   if (reading_) return;
   dirty.insert(number);
   modified = true;
-  if (watched.count(number)) ++structure_epoch;
+  if (watched.count(number)) {
+    ++structure_epoch;
+    // Touch reports an object once per epoch of changes; a new epoch makes
+    // the next change of a watched object (a page tree's /Kids edited
+    // twice between saves) reach here again.
+    NewChangeEpoch();
+  }
 }
 
 void Document::RequireReadable() const {
@@ -487,7 +521,7 @@ QVX_exception_ QVX_SDFDocCheckHandle(QVX_Ptrdiff value, QVX_SDFDoc* result) {
   }
 QVX_DOC_FLAG(IsModified, d.modified)
 QVX_DOC_FLAG(HasRepairedXRef, d.Repaired())
-QVX_DOC_FLAG(IsFullSaveRequired, d.full_save_required)
+QVX_DOC_FLAG(IsFullSaveRequired, d.full_save_required || qvx::SecurityChanged(d))
 QVX_DOC_FLAG(IsLinearized, d.linearized)
 #undef QVX_DOC_FLAG
 

@@ -24,6 +24,8 @@
 
 namespace qvx {
 
+struct DocumentSecurity;
+
 // A reader/writer lock that a thread may take again while it holds it.
 class DocumentLock {
  public:
@@ -59,6 +61,13 @@ class Document final : public ObjectStore, public std::enable_shared_from_this<D
   const std::vector<std::uint64_t>& Handles() const { return handles_; }
   // Reads a file's bytes (copied or moved in by the caller).
   void Open(std::shared_ptr<const std::string> bytes, const std::string& description);
+  // Reads the file read by Open again with a password, changing nothing:
+  // false when the password does not open it.
+  bool ReadWithPassword(const std::string& password, OpenedFile& opened);
+  // Goes on with a file so read: a locked document becomes readable, an
+  // open one reads on with the rights the password gives (what was read
+  // before stays).
+  void Unlocked(OpenedFile& opened);
 
   // The object store's hooks. The document an object names is its oldest
   // live handle.
@@ -98,6 +107,9 @@ class Document final : public ObjectStore, public std::enable_shared_from_this<D
 
   DocumentLock lock;
 
+  // The document's security handler and the encryption of its file
+  // (Security.cpp); null for a document that never had security.
+  std::shared_ptr<DocumentSecurity> security;
   // Views of the document's objects (pages, and the other views the calls
   // of documents hand out), interned per document: the handles go with the
   // document, whichever of its handles goes last.
@@ -109,14 +121,20 @@ class Document final : public ObjectStore, public std::enable_shared_from_this<D
   // a change of any of them counts as a change of the tree's structure.
   std::unordered_set<std::uint32_t> watched;
   std::uint64_t structure_epoch = 1;
+  // What the outline calls keep between calls (Bookmarks.cpp); null until
+  // the outline is first edited.
+  std::unique_ptr<Object> outline;
 
  protected:
   std::unique_ptr<Node> Read(std::uint32_t number, TableEntry& entry) override;
 
  private:
   void FindLinearization();
+  void Populate(OpenedFile& opened);
   friend struct DocumentHandle;
   std::unique_ptr<Reader> reader_;
+  std::shared_ptr<const std::string> source_;  // the bytes Open read
+  std::string description_;
   Node* trailer_ = nullptr;
   std::vector<std::uint64_t> handles_;
   bool repaired_ = false;

@@ -44,7 +44,16 @@ static_assert(sizeof(void*) == 8, "handle tokens are packed into 64-bit pointer 
   X(Page, 48)               \
   X(PageSet, 49)            \
   X(NameTree, 64)           \
-  X(NumberTree, 65)
+  X(NumberTree, 65)         \
+  X(SecurityHandler, 66)    \
+  X(SignatureHandler, 67)   \
+  X(Destination, 80)        \
+  X(Action, 81)             \
+  X(Bookmark, 82)           \
+  X(FileSpec, 83)           \
+  X(KeyStrokeActionResult, 84) \
+  X(PDFDocInfo, 96)         \
+  X(PDFDocViewPrefs, 97)
 
 enum class Kind : std::uint8_t {
 #define QVX_KIND_ENUM(name, value) name = value,

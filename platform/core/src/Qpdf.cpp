@@ -161,6 +161,72 @@ class QpdfReader final : public Reader {
   bool repaired_ = false;
 };
 
+int MethodCode(QPDF::encryption_method_e method) {
+  switch (method) {
+    case QPDF::e_none:
+      return 0;
+    case QPDF::e_rc4:
+      return 1;
+    case QPDF::e_aes:
+      return 2;
+    case QPDF::e_aesv3:
+      return 3;
+    default:
+      throw Failure{"the file's crypt filter is of a kind this library does not know"};
+  }
+}
+
+// What the /Encrypt dictionary of a file qpdf opened says.
+void ReadEncryption(QPDF& qpdf, FileEncryption& found) {
+  int R = 0, P = 0, V = 0;
+  QPDF::encryption_method_e streams = QPDF::e_none, strings = QPDF::e_none, files = QPDF::e_none;
+  if (!qpdf.isEncrypted(R, P, V, streams, strings, files)) return;
+  found.present = true;
+  found.V = V;
+  found.R = R;
+  found.P = P;
+  // qpdf names crypt filters only where the file has them (V 4 and 5);
+  // before that everything is RC4.
+  found.streams = V < 4 ? 1 : MethodCode(streams);
+  found.strings = V < 4 ? 1 : MethodCode(strings);
+  QPDFObjectHandle dict = qpdf.getTrailer().getKey("/Encrypt");
+  if (dict.isIndirect() && dict.getObjectID() > 0) found.dict_number = static_cast<std::uint32_t>(dict.getObjectID());
+  QPDFObjectHandle length = dict.getKey("/Length");
+  found.length_bytes = V >= 5 ? 32 : length.isInteger() ? static_cast<int>(length.getIntValue() / 8) : 5;
+  QPDFObjectHandle metadata = dict.getKey("/EncryptMetadata");
+  found.encrypt_metadata = !metadata.isBool() || metadata.getBoolValue();
+}
+
+// The /Encrypt dictionary of a file that the empty password does not open:
+// qpdf reads it when given a key instead of a password (the dictionary and
+// the trailer are never encrypted). What cannot be read is left unknown.
+FileEncryption ProbeEncryption(const std::shared_ptr<const std::string>& bytes, const std::string& description) {
+  FileEncryption found;
+  found.present = true;
+  try {
+    QPDF qpdf;
+    qpdf.setSuppressWarnings(true);
+    qpdf.setPasswordIsHexKey(true);
+    qpdf.processMemoryFile(description.c_str(), bytes->data(), bytes->size(), "");
+    ReadEncryption(qpdf, found);
+  } catch (...) {
+  }
+  found.present = true;
+  found.user_matched = found.owner_matched = false;
+  found.key.clear();
+  return found;
+}
+
+std::string Hex(const std::string& bytes) {
+  static const char* digits = "0123456789abcdef";
+  std::string out;
+  for (unsigned char c : bytes) {
+    out += digits[c >> 4];
+    out += digits[c & 15];
+  }
+  return out;
+}
+
 // The highest object number that a table of `count` objects may reach: the
 // table is a vector indexed by number, so a few absurdly high numbers in a
 // small file must not make it huge.
@@ -170,16 +236,18 @@ bool PlausibleNumber(std::uint64_t number, std::size_t count) {
 
 }  // namespace
 
-OpenedFile OpenFile(std::shared_ptr<const std::string> bytes, const std::string& description, ObjectStore& store) {
+OpenedFile OpenFile(std::shared_ptr<const std::string> bytes, const std::string& description, ObjectStore& store,
+                    const std::string* password) {
   OpenedFile opened;
   auto reader = std::make_unique<QpdfReader>(bytes);
   QPDF& qpdf = reader->qpdf();
   try {
-    qpdf.processMemoryFile(description.c_str(), bytes->data(), bytes->size(), "");
+    qpdf.processMemoryFile(description.c_str(), bytes->data(), bytes->size(), password ? password->c_str() : "");
   } catch (const QPDFExc& e) {
     if (e.getErrorCode() == qpdf_e_password) {
       opened.encrypted = true;
       opened.needs_password = true;
+      opened.encryption = ProbeEncryption(bytes, description);
       return opened;
     }
     throw Failure{"the file cannot be read as a PDF file: " + e.getMessageDetail()};
@@ -190,6 +258,14 @@ OpenedFile OpenFile(std::shared_ptr<const std::string> bytes, const std::string&
   }
   try {
     opened.encrypted = qpdf.isEncrypted();
+    if (opened.encrypted) {
+      ReadEncryption(qpdf, opened.encryption);
+      opened.encryption.user_matched = qpdf.userPasswordMatched();
+      opened.encryption.owner_matched = qpdf.ownerPasswordMatched();
+      opened.encryption.key = qpdf.getEncryptionKey();
+      if (opened.encryption.owner_matched && opened.encryption.V < 5)
+        opened.encryption.recovered_user = qpdf.getTrimmedUserPassword();
+    }
     const std::map<QPDFObjGen, QPDFXRefEntry> table = qpdf.getXRefTable();
     opened.entries.reserve(table.size());
     for (const auto& [og, entry] : table) {
@@ -229,11 +305,16 @@ OpenedFile OpenFile(std::shared_ptr<const std::string> bytes, const std::string&
   return opened;
 }
 
-std::string Linearize(const std::string& bytes) {
+std::string Linearize(const std::string& bytes, const Unlocking* unlocking) {
   try {
     QPDF qpdf;
     qpdf.setSuppressWarnings(true);
-    qpdf.processMemoryFile("document", bytes.data(), bytes.size(), "");
+    // An encrypted file is opened so that the writer keeps its encryption
+    // (qpdf copies it from the file it reads).
+    const bool key = unlocking && unlocking->is_key;
+    if (key) qpdf.setPasswordIsHexKey(true);
+    const std::string password = !unlocking ? std::string() : key ? Hex(unlocking->secret) : unlocking->secret;
+    qpdf.processMemoryFile("document", bytes.data(), bytes.size(), password.c_str());
     QPDFWriter writer(qpdf);
     writer.setOutputMemory();
     writer.setLinearization(true);

@@ -32,6 +32,21 @@ struct XrefEntry {
   std::uint32_t container = 0;    // the object stream holding it, or 0
 };
 
+// The encryption of a file, as its /Encrypt dictionary says, and, once a
+// password opened it, the file's key. The key and the recovered password
+// are secret: they never reach a message.
+struct FileEncryption {
+  bool present = false;
+  int V = 0, R = 0, length_bytes = 0;
+  std::int32_t P = 0;
+  bool encrypt_metadata = true;
+  int strings = 0, streams = 0;     // 0 none, 1 RC4, 2 AES (AESV2), 3 AES-256 (AESV3)
+  std::uint32_t dict_number = 0;    // the dictionary's object; 0 when it is direct in the trailer
+  bool user_matched = false, owner_matched = false;
+  std::string key;                  // secret
+  std::string recovered_user;       // the user password found with the owner's (R 2 to 4); secret
+};
+
 // What opening a file finds.
 struct OpenedFile {
   std::unique_ptr<Reader> reader;   // null when the file needs a password
@@ -41,15 +56,27 @@ struct OpenedFile {
   bool linearized = false;
   bool encrypted = false;
   bool needs_password = false;
+  FileEncryption encryption;        // when encrypted (a locked file: its dictionary only)
 };
 
-// Opens the bytes of a file (kept alive by the reader). `description` names
-// the file in messages. Throws Failure when they are no PDF file that can be
-// read or repaired.
-OpenedFile OpenFile(std::shared_ptr<const std::string> bytes, const std::string& description, ObjectStore& store);
+// Opens the bytes of a file (kept alive by the reader), with the empty
+// password or the one given. `description` names the file in messages.
+// Throws Failure when they are no PDF file that can be read or repaired; a
+// file the password does not open comes back with needs_password.
+OpenedFile OpenFile(std::shared_ptr<const std::string> bytes, const std::string& description, ObjectStore& store,
+                    const std::string* password = nullptr);
 
-// The file written again, linearized (its objects renumbered).
-std::string Linearize(const std::string& bytes);
+// How an encrypted file is opened to be linearized: with its key (AES-256,
+// whose key qpdf takes as it is) or its user password (before AES-256, where
+// qpdf derives the key it writes with from the password). Secret.
+struct Unlocking {
+  std::string secret;
+  bool is_key = false;
+};
+
+// The file written again, linearized (its objects renumbered); an encrypted
+// file is opened as `unlocking` says and written encrypted as it was.
+std::string Linearize(const std::string& bytes, const Unlocking* unlocking = nullptr);
 
 }  // namespace qvx
 

@@ -1,5 +1,6 @@
 #include "Text.h"
 
+#include <array>
 #include <cstdint>
 
 namespace qvx::text {
@@ -208,6 +209,40 @@ std::size_t EncodeUtf8(std::u16string_view units, char* out, std::size_t capacit
     i += c.units;
   }
   return written;
+}
+
+std::string EncodeTextString(std::u16string_view units) {
+  // The code of each unit PDFDocEncoding holds (0: none), the inverse of its
+  // table; U+0000 has no code, so it goes as UTF-16 too.
+  static const auto codes = [] {
+    std::array<unsigned char, 0x10000> table{};
+    for (int byte = 0xFF; byte > 0; --byte) {
+      const bool undefined_control = byte < 0x18 && byte != '\t' && byte != '\n' && byte != '\r';
+      const char16_t unit = PdfDocUnit(static_cast<unsigned char>(byte));
+      if (!undefined_control && unit != kReplacement) table[unit] = static_cast<unsigned char>(byte);
+    }
+    return table;
+  }();
+  std::string bytes;
+  bytes.reserve(units.size());
+  bool single = true;
+  for (char16_t unit : units) {
+    const unsigned char code = codes[unit];
+    if (code == 0) {
+      single = false;
+      break;
+    }
+    bytes.push_back(static_cast<char>(code));
+  }
+  if (single && bytes.compare(0, 2, "\xFE\xFF") != 0 && bytes.compare(0, 3, "\xEF\xBB\xBF") != 0) return bytes;
+  bytes.clear();
+  bytes.reserve(2 + 2 * units.size());
+  bytes += "\xFE\xFF";
+  for (char16_t unit : units) {
+    bytes.push_back(static_cast<char>(unit >> 8));
+    bytes.push_back(static_cast<char>(unit & 0xFF));
+  }
+  return bytes;
 }
 
 std::string ToUtf8(std::u16string_view units) {

@@ -32,6 +32,12 @@ std::size_t EncodeUtf8(std::u16string_view units, char* out, std::size_t capacit
 
 std::string ToUtf8(std::u16string_view units);
 
+// The bytes of a PDF text string holding the units, in the least that holds
+// them: PDFDocEncoding when every unit has a code there (its undefined
+// control codes excluded) and the bytes would not read back as a
+// byte-order mark (FE FF, EF BB BF); UTF-16BE after FE FF otherwise.
+std::string EncodeTextString(std::u16string_view units);
+
 }  // namespace qvx::text
 
 #endif

@@ -8,6 +8,7 @@
 #include "Call.h"
 #include "Document.h"
 #include "ObjCalls.h"
+#include "Trees.h"
 
 namespace qvx {
 namespace {
@@ -39,6 +40,11 @@ class Tree final : public Object {
   const Traits& traits;
   const std::uint64_t root;  // the root dictionary's object handle, which owns this tree's handle
   std::uint64_t version = 0;  // moves on with every change made through the tree
+  // Once the tree was found well formed (sorted, limits right, no shared
+  // kids), its own changes keep it so, and a key the limits do not lead to
+  // is not there: lookups need not look through every node.
+  bool well_formed = false;
+  std::uint64_t checked_version = ~std::uint64_t{0};
 };
 
 std::string What(const Traits& t, const char* rest) { return std::string("the ") + t.what + rest; }
@@ -187,10 +193,92 @@ bool FindGuided(const Traits& t, Node& root, const TreeKey& key, Location& at) {
   }
 }
 
-// Finds a key wherever it is: by the limits first, then through every node,
-// as trees with wrong limits or unsorted leaves need.
-bool Find(const Traits& t, Node& root, const TreeKey& key, Location& at) {
+// Whether the tree is well formed: every key readable and greater than the
+// one before it in tree order, nodes holding either entries or kids, kids
+// dictionaries that appear once, and every node but the root with /Limits
+// that are its least and greatest key.
+bool WellFormed(const Traits& t, Node& root) {
+  struct Frame {
+    Node* node;
+    Node* kids;
+    std::size_t next;
+    bool any = false;
+    TreeKey lo, hi;
+  };
+  std::vector<Frame> stack;
+  std::unordered_set<const Node*> seen{&root};
+  bool any_key = false;
+  TreeKey last;
+  auto enter = [&](Node& node) {
+    Node* array = ArrayEntry(node, t.entries);
+    Node* kids = ArrayEntry(node, "Kids");
+    if (array && kids) return false;
+    Frame frame{&node, kids, 0};
+    if (array) {
+      if (array->items.size() % 2) return false;
+      TreeKey k;
+      for (std::size_t i = 0; i < array->items.size(); i += 2) {
+        if (!ReadKey(t, *array->items[i], k)) return false;
+        if (any_key && Compare(t, last, k) >= 0) return false;
+        last = k;
+        any_key = true;
+        if (!frame.any) frame.lo = k;
+        frame.hi = k;
+        frame.any = true;
+      }
+    }
+    stack.push_back(std::move(frame));
+    return true;
+  };
+  if (!enter(root)) return false;
+  while (!stack.empty()) {
+    Frame& frame = stack.back();
+    if (frame.kids && frame.next < frame.kids->items.size()) {
+      Node* kid = DictAt(*frame.kids, frame.next++);
+      if (!kid || !seen.insert(kid).second || stack.size() >= kMaxDepth) return false;
+      if (!enter(*kid)) return false;
+      continue;
+    }
+    Frame done = std::move(stack.back());
+    stack.pop_back();
+    if (stack.empty()) break;
+    TreeKey lo, hi;
+    const bool limited = Limits(t, *done.node, lo, hi);
+    if (done.any != limited) return false;
+    if (done.any) {
+      if (Compare(t, lo, done.lo) != 0 || Compare(t, hi, done.hi) != 0) return false;
+      Frame& parent = stack.back();
+      if (!parent.any) parent.lo = done.lo;
+      parent.hi = done.hi;
+      parent.any = true;
+    }
+  }
+  return true;
+}
+
+// Whether lookups may follow the limits alone: the tree was found well
+// formed, and only its own calls changed it since.
+bool Trusted(Tree& tree, Node& root) {
+  if (tree.checked_version != tree.version) {
+    tree.well_formed = WellFormed(tree.traits, root);
+    tree.checked_version = tree.version;
+  }
+  return tree.well_formed;
+}
+
+// A change made through the tree, which keeps a well-formed tree so.
+void Changed(Tree& tree) {
+  const bool kept = tree.checked_version == tree.version && tree.well_formed;
+  ++tree.version;
+  if (kept) tree.checked_version = tree.version;
+}
+
+// Finds a key wherever it is: by the limits first, then (unless the tree is
+// well formed) through every node, as trees with wrong limits or unsorted
+// leaves need.
+bool Find(const Traits& t, Node& root, const TreeKey& key, Location& at, bool trusted = false) {
   if (FindGuided(t, root, key, at)) return true;
+  if (trusted) return false;
   return Walk(t, root, [&](auto&& path, Node& holder, Node& array) {
     if (!ScanArray(t, array, key, at.index)) return false;
     at.path = path();
@@ -610,9 +698,10 @@ QVX_DictIterator IteratorAt(const Traits& t, const void* handle, const TreeKey& 
 }
 
 QVX_Obj GetValue(const Traits& t, const void* handle, const TreeKey& key) {
-  Node& root = RootOf(TreeOf(t, handle));
+  Tree& tree = TreeOf(t, handle);
+  Node& root = RootOf(tree);
   Location at;
-  if (!Find(t, root, key, at) || at.index + 1 >= at.array->items.size()) return nullptr;
+  if (!Find(t, root, key, at, Trusted(tree, root)) || at.index + 1 >= at.array->items.size()) return nullptr;
   return Publish(Visible(*at.array->items[at.index + 1]));
 }
 
@@ -620,9 +709,9 @@ void EraseKey(const Traits& t, const void* handle, const TreeKey& key) {
   Tree& tree = TreeOf(t, handle);
   Node& root = RootOf(tree);
   Location at;
-  if (!Find(t, root, key, at)) return;
+  if (!Find(t, root, key, at, Trusted(tree, root))) return;
   Erase(t, root, at);
-  ++tree.version;
+  Changed(tree);
 }
 
 void Put(const Traits& t, const void* handle, const TreeKey& key, QVX_Obj value) {
@@ -635,7 +724,7 @@ void Put(const Traits& t, const void* handle, const TreeKey& key, QVX_Obj value)
     return;
   }
   Location at;
-  if (Find(t, root, key, at)) {
+  if (Find(t, root, key, at, Trusted(tree, root))) {
     Node& array = *at.array;
     if (at.index + 1 < array.items.size()) {
       Touch(array);
@@ -644,7 +733,7 @@ void Put(const Traits& t, const void* handle, const TreeKey& key, QVX_Obj value)
     } else {
       InsertItem(array, array.items.size(), std::move(stored));
     }
-    ++tree.version;
+    Changed(tree);
     return;
   }
   std::vector<Step> path;
@@ -660,8 +749,8 @@ void Put(const Traits& t, const void* handle, const TreeKey& key, QVX_Obj value)
     }
   InsertItem(*array, position, MakeKey(t, *root.store, key));
   InsertItem(*array, position + 1, std::move(stored));
-  ++tree.version;
   Rebalance(t, root, path, leaf);
+  Changed(tree);
 }
 
 void EraseAt(const Traits& t, const void* handle, QVX_DictIterator position) {
@@ -675,9 +764,9 @@ void EraseAt(const Traits& t, const void* handle, QVX_DictIterator position) {
   const bool has_next = cursor->NextKey(next);
   Node& root = RootOf(tree);
   Location at;
-  if (Find(t, root, key, at)) {
+  if (Find(t, root, key, at, Trusted(tree, root))) {
     Erase(t, root, at);
-    ++tree.version;
+    Changed(tree);
   }
   if (has_next)
     cursor->At(next);
@@ -719,7 +808,68 @@ Node* NamesDictionary(Document& doc, bool make) {
   return PutEntry(*catalog, "Names", NewNode(doc, NodeType::Dict));
 }
 
+// The root of the tree under `name` in /Names: found, or (with make) made.
+Node* TreeRoot(Document& doc, const std::string& name, bool make) {
+  Node* names = NamesDictionary(doc, make);
+  if (!names) return nullptr;
+  auto found = names->entries.find(std::string_view(name));
+  if (found != names->entries.end()) {
+    Node& root = Visible(*found->second.value);
+    if (root.type == NodeType::Dict) return &root;
+    if (!make) return nullptr;
+    throw Failure{"/" + name + " in the /Names dictionary is not a dictionary"};
+  }
+  if (!make) return nullptr;
+  auto dict = NewNode(doc, NodeType::Dict);
+  PutEntry(*dict, "Names", NewNode(doc, NodeType::Array));
+  Node& made = doc.AddIndirect(std::move(dict));
+  PutEntry(*names, name, NewReference(doc, made.number, doc.EntryOf(made.number)->generation));
+  return &made;
+}
+
 }  // namespace
+
+Node* NameTreeLookup(Node& root, const std::string& key) {
+  if (root.type != NodeType::Dict) return nullptr;
+  TreeKey k;
+  k.bytes = key;
+  Location at;
+  if (!Find(kNames, root, k, at) || at.index + 1 >= at.array->items.size()) return nullptr;
+  return &Visible(*at.array->items[at.index + 1]);
+}
+
+Node* NameTreeRoot(Document& doc, const std::string& name) { return TreeRoot(doc, name, false); }
+
+void NameTreePut(Document& doc, const std::string& name, const std::string& key, Node& value) {
+  Node& root = *TreeRoot(doc, name, true);
+  TreeKey k;
+  k.bytes = key;
+  Put(kNames, As<QVX_NameTree>(TreeHandle(kNames, root)), k, Publish(value));
+}
+
+std::vector<std::pair<long long, Node*>> NumberTreeEntries(Node& root) {
+  std::vector<std::pair<long long, Node*>> entries;
+  TreeKey key;
+  Walk(kNumbers, root, [&](auto&&, Node&, Node& array) {
+    for (std::size_t i = 0; i + 1 < array.items.size(); i += 2)
+      if (ReadKey(kNumbers, *array.items[i], key)) entries.emplace_back(key.number, array.items[i + 1].get());
+    return false;
+  });
+  std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  entries.erase(std::unique(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+                entries.end());
+  return entries;
+}
+
+void NumberTreePut(Node& root, std::int32_t key, Node& value) {
+  const void* tree = token::To<const void*>(TreeHandle(kNumbers, root));
+  Put(kNumbers, tree, NumberKey(key), Publish(value));
+}
+
+void NumberTreeErase(Node& root, std::int32_t key) {
+  EraseKey(kNumbers, token::To<const void*>(TreeHandle(kNumbers, root)), NumberKey(key));
+}
+
 }  // namespace qvx
 
 using qvx::Failure;
@@ -738,20 +888,7 @@ QVX_exception_ QVX_NameTreeCreate(QVX_SDFDoc doc, const char* name, QVX_NameTree
   return qvx::Call(__func__, {LogText(name)}, [&] {
     QVX_NameTree& out = Out(result);
     const std::string key = NameOf(name);
-    qvx::Document& d = qvx::DocumentOf(doc);
-    Node& names = *qvx::NamesDictionary(d, true);
-    auto found = names.entries.find(std::string_view(key));
-    Node* root = nullptr;
-    if (found != names.entries.end()) {
-      root = &qvx::Visible(*found->second.value);
-      if (root->type != NodeType::Dict) throw Failure{"/" + key + " in the /Names dictionary is not a dictionary"};
-    } else {
-      auto dict = qvx::NewNode(d, NodeType::Dict);
-      qvx::PutEntry(*dict, "Names", qvx::NewNode(d, NodeType::Array));
-      Node& made = d.AddIndirect(std::move(dict));
-      qvx::PutEntry(names, key, qvx::NewReference(d, made.number, d.EntryOf(made.number)->generation));
-      root = &made;
-    }
+    Node* root = qvx::TreeRoot(qvx::DocumentOf(doc), key, true);
     out = qvx::As<QVX_NameTree>(qvx::TreeHandle(kNames, *root));
   });
 }

@@ -80,25 +80,36 @@ QVX_exception_ QVX_UStringCreateFromSubstring(const QVX_Unicode* units, int coun
   });
 }
 
+namespace {
+void FromCharString(const char* bytes, int length, enum QVX_TextEncoding encoding, QVX_UString* result) {
+  QVX_UString* out = qvx::ResultPointer(result);
+  if (length < -1) throw Failure{"negative length"};
+  if (bytes == nullptr && length != 0) throw Failure{"null bytes"};
+  const std::size_t size = length == -1 ? std::strlen(bytes) : static_cast<std::size_t>(length);
+  // A C caller may pass any int; read the bits without going through the
+  // enum's value range.
+  int code = 0;
+  static_assert(sizeof code == sizeof encoding);
+  std::memcpy(&code, &encoding, sizeof code);
+  std::u16string units;
+  if (!qvx::text::Decode(reinterpret_cast<const unsigned char*>(bytes), size, code, units)) {
+    throw Failure{"unsupported text encoding " + std::to_string(code)};
+  }
+  if (units.size() > INT_MAX) throw Failure{"string too long"};
+  qvx::Publish(std::move(units), out);
+}
+}  // namespace
+
 QVX_exception_ QVX_UStringCreateFromCharString(const char* bytes, int length, enum QVX_TextEncoding encoding,
                                                QVX_UString* result) {
-  return qvx::Call(__func__, {LogText(bytes, length)}, [&] {
-    QVX_UString* out = qvx::ResultPointer(result);
-    if (length < -1) throw Failure{"negative length"};
-    if (bytes == nullptr && length != 0) throw Failure{"null bytes"};
-    const std::size_t size = length == -1 ? std::strlen(bytes) : static_cast<std::size_t>(length);
-    // A C caller may pass any int; read the bits without going through the
-    // enum's value range.
-    int code = 0;
-    static_assert(sizeof code == sizeof encoding);
-    std::memcpy(&code, &encoding, sizeof code);
-    std::u16string units;
-    if (!qvx::text::Decode(reinterpret_cast<const unsigned char*>(bytes), size, code, units)) {
-      throw Failure{"unsupported text encoding " + std::to_string(code)};
-    }
-    if (units.size() > INT_MAX) throw Failure{"string too long"};
-    qvx::Publish(std::move(units), out);
-  });
+  return qvx::Call(__func__, {LogText(bytes, length)}, [&] { FromCharString(bytes, length, encoding, result); });
+}
+
+// The same for a text that is a secret (a password): the log records the
+// call without its text.
+QVX_exception_ QVX_UStringCreateFromSecret(const char* bytes, int length, enum QVX_TextEncoding encoding,
+                                           QVX_UString* result) {
+  return qvx::Call(__func__, qvx::kSecret, {}, [&] { FromCharString(bytes, length, encoding, result); });
 }
 
 QVX_exception_ QVX_UStringDestroy(QVX_UString str) {

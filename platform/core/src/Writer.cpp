@@ -12,6 +12,7 @@
 
 #include "Call.h"
 #include "Document.h"
+#include "Security.h"
 
 namespace qvx {
 namespace {
@@ -105,8 +106,9 @@ struct Step {
 
 // Writes `top` without recursion, so the nesting depth of what scripts
 // build never becomes the depth of the call stack. `skip_length` leaves out
-// a stream dictionary's /Length, which the caller writes itself.
-void Serialise(const Node& top, std::string& out, bool hex, bool skip_length) {
+// a stream dictionary's /Length, which the caller writes itself. Strings are
+// encrypted with `cipher` when there is one.
+void Serialise(const Node& top, std::string& out, bool hex, bool skip_length, const ObjectCipher* cipher = nullptr) {
   std::vector<Step> pending{{&top, nullptr, nullptr}};
   bool first = true;
   while (!pending.empty()) {
@@ -137,7 +139,7 @@ void Serialise(const Node& top, std::string& out, bool hex, bool skip_length) {
         AppendName(out, node.bytes);
         break;
       case NodeType::String:
-        AppendString(out, node.bytes, hex);
+        AppendString(out, cipher ? cipher->String(node.bytes) : node.bytes, hex);
         break;
       case NodeType::Reference:
         out += std::to_string(node.ref_number);
@@ -178,23 +180,28 @@ void AppendEntries(std::string& out, const Node& dict, bool hex, std::initialize
   }
 }
 
-// "n g obj ... endobj", the object's offset recorded.
-void AppendIndirect(std::string& out, std::uint32_t number, std::uint16_t generation, const Node& node, bool hex) {
+// "n g obj ... endobj", the object's offset recorded; its strings and
+// stream data encrypted with `cipher` when there is one.
+void AppendIndirect(std::string& out, std::uint32_t number, std::uint16_t generation, const Node& node, bool hex,
+                    const std::optional<ObjectCipher>& cipher = std::nullopt) {
+  const ObjectCipher* with = cipher ? &*cipher : nullptr;
   out += std::to_string(number);
   out += ' ';
   out += std::to_string(generation);
   out += " obj\n";
   if (node.type == NodeType::Stream) {
-    Serialise(node, out, hex, true);
+    Serialise(node, out, hex, true, with);
     out.pop_back();  // ">>"
     out.pop_back();
+    const std::string encrypted = with ? with->Stream(node) : std::string();
+    const std::string& data = with ? encrypted : node.bytes;
     out += "/Length ";
-    out += std::to_string(node.bytes.size());
+    out += std::to_string(data.size());
     out += ">>\nstream\n";
-    out += node.bytes;
+    out += data;
     out += "\nendstream";
   } else {
-    Serialise(node, out, hex, false);
+    Serialise(node, out, hex, false, with);
   }
   out += "\nendobj\n";
 }
@@ -338,18 +345,20 @@ void WriteStandalone(const Node& node, std::string& out) {
 }
 
 PreparedSave PrepareSave(Document& doc, std::uint32_t flags, const char* header) {
-  Node& trailer = doc.Trailer();  // refused while locked for want of a password
-  if (trailer.entries.count("Encrypt"))
-    throw Failure{"the document is encrypted (its trailer has /Encrypt) and its security handler is not "
-                  "available, so it cannot be saved"};
+  doc.Trailer();  // refused while locked for want of a password
   const bool incremental = flags & kIncremental, hex = flags & kHexStrings, omit = flags & kOmitXref,
              linearize = flags & kLinearized;
   if (incremental && linearize) throw Failure{"a linearized save is always a full save; it cannot be incremental"};
+  if (incremental && SecurityChanged(doc)) throw Failure{"the document's security changed; save it in full first"};
   if (incremental && (omit || doc.full_save_required || !doc.base))
     throw Failure{omit ? "an incremental save needs a cross-reference section" :
                   doc.base ? "the document needs a full save first (its file was repaired, saved linearized or "
                              "saved without cross-reference section)" :
                              "the document has no file to append to; save it in full first"};
+  // ---- security: what this save encrypts, and the trailer it writes ----
+  SaveSecurity security = PlanSaveSecurity(doc, incremental, static_cast<std::uint32_t>(doc.TableSize()));
+  const Node& trailer = security.trailer ? *security.trailer : doc.Trailer();
+  // ---- end of security ----
   const std::string head = header && *header ? std::string(header) : doc.header;
 
   // What goes: unreachable objects (asked for), and in a full save the
@@ -364,6 +373,8 @@ PreparedSave PrepareSave(Document& doc, std::uint32_t flags, const char* header)
       if ((flags & kRemoveUnused) || n == doc.lin_dict || n == doc.hint_stream) dropped.push_back(n);
     }
   }
+  if (security.dropped && !std::binary_search(dropped.begin(), dropped.end(), security.dropped))
+    dropped.insert(std::upper_bound(dropped.begin(), dropped.end(), security.dropped), security.dropped);
   auto is_dropped = [&](std::uint32_t n) { return std::binary_search(dropped.begin(), dropped.end(), n); };
 
   auto out = std::make_shared<std::string>();
@@ -377,7 +388,8 @@ PreparedSave PrepareSave(Document& doc, std::uint32_t flags, const char* header)
     // Every object is written, so every object is read first.
     for (std::uint32_t n = 1; n < doc.TableSize(); ++n)
       if (Live(doc.EntryOf(n))) doc.EnsureLoaded(n);
-    const std::uint32_t size = static_cast<std::uint32_t>(doc.TableSize());
+    // A new encryption dictionary takes the number after the table's.
+    const std::uint32_t size = static_cast<std::uint32_t>(doc.TableSize()) + (security.new_dict ? 1 : 0);
     xref_stream = !omit && !(flags & kCompatibility) && MinorVersion(head) >= 5;
     *out += head;
     *out += "\n%\xE2\xE3\xCF\xD3\n";
@@ -385,19 +397,26 @@ PreparedSave PrepareSave(Document& doc, std::uint32_t flags, const char* header)
     std::vector<std::uint32_t> free_numbers;
     std::vector<std::uint32_t> into_streams;
     for (std::uint32_t n = 1; n < size; ++n) {
+      if (security.new_dict && n == security.dict_number) {
+        placed.push_back({n, out->size()});
+        rows.push_back({n, 1, out->size(), 0});
+        AppendIndirect(*out, n, 0, *security.new_dict, hex);
+        continue;
+      }
       const TableEntry* entry = doc.EntryOf(n);
       if (!Live(entry) || is_dropped(n)) {
         free_numbers.push_back(n);
         continue;
       }
       const Node& node = entry->object ? *entry->object : doc.NullObject();
-      if (xref_stream && entry->generation == 0 && node.type != NodeType::Stream) {
+      // The encryption dictionary never goes into an object stream.
+      if (xref_stream && entry->generation == 0 && node.type != NodeType::Stream && n != security.dict_number) {
         into_streams.push_back(n);
         continue;
       }
       placed.push_back({n, out->size()});
       rows.push_back({n, 1, out->size(), entry->generation});
-      AppendIndirect(*out, n, entry->generation, node, hex);
+      AppendIndirect(*out, n, entry->generation, node, hex, security.For(n, entry->generation));
     }
     // Object streams and the cross-reference stream take numbers after the table's.
     std::uint32_t next = size;
@@ -413,7 +432,9 @@ PreparedSave PrepareSave(Document& doc, std::uint32_t flags, const char* header)
         rows.push_back({n, 2, next, static_cast<std::uint32_t>(i - first)});
         packed.push_back(n);
       }
-      const std::string data = Deflate(index + body);
+      // Objects in an object stream are encrypted with the stream, not one by one.
+      std::string data = Deflate(index + body);
+      if (std::optional<ObjectCipher> cipher = security.For(next, 0)) data = cipher->Data(data);
       rows.push_back({next, 1, out->size(), 0});
       *out += std::to_string(next) + " 0 obj\n<</Type/ObjStm/N " + std::to_string(last - first) + "/First " +
               std::to_string(index.size()) + "/Filter/FlateDecode/Length " + std::to_string(data.size()) +
@@ -450,7 +471,8 @@ PreparedSave PrepareSave(Document& doc, std::uint32_t flags, const char* header)
       AppendStartXref(*out, startxref);
       structure_end = size;
     }
-    if (linearize) out = std::make_shared<std::string>(Linearize(*out));
+    if (linearize)
+      out = std::make_shared<std::string>(Linearize(*out, security.written.present ? &security.unlocking : nullptr));
   } else {
     *out = *doc.base;
     std::vector<std::uint32_t> changed;
@@ -473,7 +495,8 @@ PreparedSave PrepareSave(Document& doc, std::uint32_t flags, const char* header)
         }
         placed.push_back({n, out->size()});
         rows.push_back({n, 1, out->size(), entry->generation});
-        AppendIndirect(*out, n, entry->generation, entry->object ? *entry->object : doc.NullObject(), hex);
+        AppendIndirect(*out, n, entry->generation, entry->object ? *entry->object : doc.NullObject(), hex,
+                       security.For(n, entry->generation));
       }
       const std::string prev = "/Prev " + std::to_string(doc.base_startxref);
       const auto size = static_cast<std::uint32_t>(doc.TableSize());
@@ -502,8 +525,13 @@ PreparedSave PrepareSave(Document& doc, std::uint32_t flags, const char* header)
 
   PreparedSave save;
   save.bytes = out;
+  QVX_Size dict_offset = 0;
+  for (const auto& [n, offset] : placed)
+    if (security.new_dict && n == security.dict_number) dict_offset = offset;
   save.commit = [&doc, out, placed = std::move(placed), packed = std::move(packed), dropped = std::move(dropped),
-                 incremental, omit, linearize, startxref, structure_end, xref_stream, head] {
+                 incremental, omit, linearize, startxref, structure_end, xref_stream, head, dict_offset,
+                 follow = std::move(security.commit)] {
+    if (follow) follow(dict_offset);
     for (std::uint32_t n : dropped) {
       if (n == doc.lin_dict) doc.lin_dict = 0;
       if (n == doc.hint_stream) doc.hint_stream = 0;

@@ -690,6 +690,113 @@ int core_selection_fill(const vlm_val* selection, int32_t page, const double* qu
   return 1;
 }
 
+// ---- the signing road of a document's signature handler ----
+
+struct QVX_SDFDoc_s;
+using QVX_SDFDoc = QVX_SDFDoc_s*;
+
+// The core's run of bytes, as its flat interface declares it.
+struct CoreSignatureData {
+  const unsigned char* data;
+  size_t length;
+};
+
+struct CoreSigning {
+  bool available = false;
+  QVX_exception_ (*sign)(QVX_SDFDoc, size_t, const CoreSignatureData*, int, const char**, const unsigned char**,
+                         size_t*) = nullptr;
+  const char* (*message)(QVX_exception_) = nullptr;
+};
+CoreSigning signing;
+
+// The list id the module registered for "_p_korvane__PDF__PDFDoc"; 0 when none.
+int pdfdoc_list_id = 0;
+
+void find_core_signing() {
+  void* lib = dlopen("libVelmoraC.so", RTLD_NOW | RTLD_NOLOAD);
+  if (!lib) return;
+  bool available = true;
+  bind(lib, signing.sign, "QVX_TestSign", available);
+  bind(lib, signing.message, "QVX_GetMessage", available);
+  signing.available = available;
+  dlclose(lib);
+}
+
+std::string sign_error;
+
+int refuse_sign(vlm_text* error, std::string_view why) {
+  sign_error.assign(why);
+  if (error) *error = text(sign_error);
+  return 0;
+}
+
+// The core handle of a PDF document resource: its record's object is a
+// korvane::PDF::PDFDoc, whose first field is that handle. A released
+// resource and one of another type are refused before anything is read.
+const char* document_handle(const vlm_val* value, QVX_SDFDoc* handle) {
+  const zval* z = in(value);
+  if (z->type != IS_RESOURCE) return "the document is not a resource";
+  int list_id = -1;
+  void* found = _zend_list_find(static_cast<int>(z->value.lval), &list_id);
+  if (!found || list_id != pdfdoc_list_id) return "the document is no live _p_korvane__PDF__PDFDoc resource";
+  auto* record = static_cast<ModuleRecord*>(found);
+  if (!record->ptr) return "the document's object is gone";
+  *handle = *static_cast<QVX_SDFDoc*>(record->ptr);
+  return nullptr;
+}
+
+struct SignCall {
+  QVX_SDFDoc doc;
+  size_t id;
+  std::vector<CoreSignatureData> runs;
+  const char* name = nullptr;
+  const unsigned char* signature = nullptr;
+  size_t length = 0;
+  QVX_exception_ failure = nullptr;
+};
+
+int core_sign(const vlm_val* doc, uint64_t id, const vlm_text* runs, int count, vlm_outcome* o, vlm_text* error) {
+  *o = vlm_outcome{};
+  if (!signing.available) return refuse_sign(error, "the core library loaded by the module offers no signing road");
+  if (!pdfdoc_list_id) return refuse_sign(error, "no resource type _p_korvane__PDF__PDFDoc of the module was found");
+  SignCall call;
+  if (const char* refused = document_handle(doc, &call.doc)) return refuse_sign(error, refused);
+  call.id = static_cast<size_t>(id);
+  call.runs.reserve(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i)
+    call.runs.push_back(CoreSignatureData{reinterpret_cast<const unsigned char*>(runs[i].data), runs[i].size});
+  // The handler's script methods run inside, as in a module call.
+  last_fatal.clear();
+  ++calls_running;
+  const bool completed = engine::guarded(
+      [](void* p) {
+        auto* c = static_cast<SignCall*>(p);
+        c->failure = signing.sign(c->doc, c->id, c->runs.data(), static_cast<int>(c->runs.size()), &c->name,
+                                  &c->signature, &c->length);
+      },
+      &call);
+  --calls_running;
+  if (!completed) {
+    fatal(o, last_fatal);
+    return 0;
+  }
+  const bool threw = take_pending_exception(o);
+  if (call.failure) {
+    const char* message = signing.message(call.failure);
+    return refuse_sign(error, message ? message : "the core made no signature");
+  }
+  if (threw) return 1;
+  zval* result = engine::new_array();
+  zval* name = engine::new_string(call.name ? std::string_view(call.name) : std::string_view());
+  zval* signature = engine::new_string(
+      std::string_view(reinterpret_cast<const char*>(call.signature), call.signature ? call.length : 0));
+  engine::array_set(result, "name", name);
+  engine::array_set(result, "signature", signature);
+  o->status = VLM_RETURNED;
+  o->value = out(result);
+  return 1;
+}
+
 // ---- the interface ----
 
 int start(const vlm_host_ops* ops, void* entry, char* error, size_t error_size) {
@@ -723,6 +830,8 @@ int start(const vlm_host_ops* ops, void* entry, char* error, size_t error_size) 
   find_core_extras();
   selection_list_id = engine::resource_type_id("_p_korvane__PDF__Selection", module_number);
   find_core_library();
+  pdfdoc_list_id = engine::resource_type_id("_p_korvane__PDF__PDFDoc", module_number);
+  find_core_signing();
   return 0;
 }
 
@@ -1345,6 +1454,7 @@ const vlm_bridge interface = {
     core_library_font,
     core_library_reset,
     core_selection_fill,
+    core_sign,
 };
 
 }  // namespace

@@ -473,6 +473,19 @@ typedef struct vlm_bridge {
    * *error (valid until the next bridge call). */
   int (*core_selection_fill)(const vlm_val* selection, int32_t page, const double* quads, int quad_count,
                              const char* unicode, int unicode_length, const char* html, vlm_text* error);
+
+  /* ---- the signing road ---- */
+  /* Runs the signing road of the signature handler a PDF document knows by
+   * `id` as the core runs it while it signs (QVX_TestSign): get-name, reset,
+   * append-data for each of the `count` runs of bytes, create-signature.
+   * The document is a live "_p_korvane__PDF__PDFDoc" resource of the module;
+   * the handler's script methods run inside, as in a module call. Answers 1
+   * with *outcome returning an array {"name", "signature"}, or 0 with the
+   * core's reason in *error (valid until the next bridge call). Either way
+   * *outcome reports an exception a script method left pending (thrown) or
+   * a fatal error (0). */
+  int (*core_sign)(const vlm_val* doc, uint64_t id, const vlm_text* runs, int count, vlm_outcome* outcome,
+                   vlm_text* error);
 } vlm_bridge;
 
 /* The bridge library's one exported symbol. */

@@ -653,6 +653,62 @@ ZEND_ARG_INFO(0, unicode)
 ZEND_ARG_INFO(0, html)
 ZEND_END_ARG_INFO()
 
+// ---- the signing road ----
+
+// Runs the signing road of the signature handler a PDF document knows by
+// its identifier, as the core runs it while it signs: get-name, reset,
+// append-data for each run of bytes, create-signature. Gives the name and
+// the signature ["name" => ..., "signature" => ...]; the core's error is
+// thrown as an Error, after (and so with, as its previous) the exception a
+// script method threw.
+ZEND_FUNCTION(velmora_test_sign) {
+  zval* document;
+  zend_long id;
+  HashTable* runs;
+  ZEND_PARSE_PARAMETERS_START(3, 3)
+  Z_PARAM_RESOURCE(document)
+  Z_PARAM_LONG(id)
+  Z_PARAM_ARRAY_HT(runs)
+  ZEND_PARSE_PARAMETERS_END();
+  if (zend_hash_num_elements(runs) > static_cast<uint32_t>(INT32_MAX)) {
+    zend_argument_value_error(3, "must hold at most %d runs", INT32_MAX);
+    return;
+  }
+  std::vector<vlm_text> texts;
+  texts.reserve(zend_hash_num_elements(runs));
+  zval* run;
+  ZEND_HASH_FOREACH_VAL(runs, run) {
+    ZVAL_DEREF(run);
+    if (Z_TYPE_P(run) != IS_STRING) {
+      zend_argument_type_error(3, "must contain only strings, %s given", zend_zval_type_name(run));
+      return;
+    }
+    texts.push_back(text(Z_STR_P(run)));
+  }
+  ZEND_HASH_FOREACH_END();
+  if (!core_ready()) return;
+  enter_engine();
+  vlm_val* target = to_engine(document);
+  if (!target) {
+    leave_engine();
+    return;
+  }
+  vlm_outcome outcome{};
+  vlm_text error{};
+  const int made = bridge->core_sign(target, static_cast<uint64_t>(id), texts.data(), static_cast<int>(texts.size()),
+                                     &outcome, &error);
+  const std::string reason(error.data ? error.data : "", error.size);
+  release(target);
+  leave_and_finish(outcome, return_value);
+  if (!made) zend_throw_error(nullptr, "%s", reason.c_str());
+}
+
+ZEND_BEGIN_ARG_INFO_EX(arginfo_sign, 0, 0, 3)
+ZEND_ARG_INFO(0, document)
+ZEND_ARG_INFO(0, id)
+ZEND_ARG_INFO(0, runs)
+ZEND_END_ARG_INFO()
+
 }  // namespace
 
 const zend_function_entry test_functions[] = {
@@ -683,6 +739,7 @@ const zend_function_entry test_functions[] = {
     ZEND_FE(velmora_test_library_state, arginfo_none)
     ZEND_FE(velmora_test_library_reset, arginfo_none)
     ZEND_FE(velmora_test_selection_fill, arginfo_selection_fill)
+    ZEND_FE(velmora_test_sign, arginfo_sign)
     ZEND_FE_END
 };
 

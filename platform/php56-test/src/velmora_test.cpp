@@ -3,8 +3,8 @@
 // offers the core library's test interface under the names and with the
 // results of the PHP host's test functions (platform/php-host/src/testing.cpp):
 // fault injection, the call log, handle counts, the engine's resource count,
-// the test clock, the iterator producers, the library-wide settings and
-// selection filling.
+// the test clock, the iterator producers, the library-wide settings,
+// selection filling and the signing road of a document's signature handler.
 //
 // It knows the module only as a second module of the process would: the
 // resource types come from the type table shared under the engine constant
@@ -265,6 +265,13 @@ class Args {
     zval* z = at(i);
     if (z->type != IS_ARRAY) return type_error(i, "array");
     out = z->value.ht;
+    return true;
+  }
+
+  bool resource(int i, zval*& out) {
+    zval* z = at(i);
+    if (z->type != IS_RESOURCE) return type_error(i, "resource");
+    out = z;
     return true;
   }
 
@@ -758,6 +765,67 @@ VLM_TEST_FUNCTION(velmora_test_selection_fill) {
   }
 }
 
+// ---- the signing road ----
+
+// Runs the signing road of the signature handler a PDF document knows by
+// its identifier, as the core runs it while it signs: get-name, reset,
+// append-data for each run of bytes, create-signature. Gives the name and
+// the signature ["name" => ..., "signature" => ...]; the core's error is
+// thrown as an Error, after (and so with, as its previous) the exception a
+// script method threw. The document is a live "_p_korvane__PDF__PDFDoc"
+// resource, whose object's first field is its core handle.
+VLM_TEST_FUNCTION(velmora_test_sign) {
+  VLM_UNUSED_PARAMETERS;
+  Args args("velmora_test_sign", ht, {"document", "id", "runs"}, 3);
+  zval* document = nullptr;
+  long id = 0;
+  HashTable* runs = nullptr;
+  if (!args.ok() || !args.resource(0, document) || !args.integer(1, id) || !args.array(2, runs)) return;
+  std::vector<QVX_signaturedata> data;
+  HashPosition position = nullptr;
+  void* element = nullptr;
+  for (zend_hash_internal_pointer_reset_ex(runs, &position);
+       zend_hash_get_current_data_ex(runs, &element, &position) == SUCCESS; zend_hash_move_forward_ex(runs, &position)) {
+    const zval* run = *static_cast<zval**>(element);
+    if (run->type != IS_STRING) {
+      args.refuse_type(2, format("must contain only strings, %s given", type_name(run).c_str()));
+      return;
+    }
+    data.push_back(QVX_signaturedata{reinterpret_cast<const QVX_UChar*>(run->value.str.val),
+                                     static_cast<QVX_Size>(run->value.str.len > 0 ? run->value.str.len : 0)});
+  }
+  const int pdfdoc_id = list_id("_p_korvane__PDF__PDFDoc");
+  if (!pdfdoc_id) {
+    raise(error_class, "no resource type _p_korvane__PDF__PDFDoc of the module was found");
+    return;
+  }
+  int type = -1;
+  void* found = _zend_list_find(static_cast<int>(document->value.lval), &type);
+  if (!found || type != pdfdoc_id) {
+    raise(error_class, "the document is no live _p_korvane__PDF__PDFDoc resource");
+    return;
+  }
+  const auto* record = static_cast<const ModuleRecord*>(found);
+  if (!record->ptr) {
+    raise(error_class, "the document's object is gone");
+    return;
+  }
+  const QVX_SDFDoc doc = *static_cast<const QVX_SDFDoc*>(record->ptr);
+  const char* name = nullptr;
+  const QVX_UChar* signature = nullptr;
+  QVX_Size length = 0;
+  if (QVX_exception_ failure = QVX_TestSign(doc, static_cast<QVX_SignatureHandlerId>(id), data.data(),
+                                            static_cast<int>(data.size()), &name, &signature, &length)) {
+    const char* message = QVX_GetMessage(failure);
+    raise(error_class, message ? message : "the core made no signature");
+    return;
+  }
+  if (executor_globals.exception) return;  // a script method's, left to the script
+  _array_init(return_value, 0);
+  add_text(return_value, "name", name);
+  add_text(return_value, "signature", reinterpret_cast<const char*>(signature), signature ? length : 0);
+}
+
 // ---- the extension ----
 
 #define VLM_ENTRY(name) {#name, name, nullptr, 0, 0}
@@ -780,6 +848,7 @@ const zend_function_entry functions[] = {
     VLM_ENTRY(velmora_test_library_state),
     VLM_ENTRY(velmora_test_library_reset),
     VLM_ENTRY(velmora_test_selection_fill),
+    VLM_ENTRY(velmora_test_sign),
     {nullptr, nullptr, nullptr, 0, 0},
 };
 

@@ -430,8 +430,18 @@ TEST_F(DocumentTest, EncryptedFilesReadDecryptedOrOpenLockedAndAreNeverSavedPlai
   const QVX_UChar* bytes = nullptr;
   ASSERT_EQ(Message(QVX_ObjGetBuffer(title, &bytes)), "<ok>");
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes), 22), "A (title) with \\ and \n");
-  SaveBytes(open, 0, "", &error);
-  EXPECT_NE(error.find("encrypted"), std::string::npos) << error;
+  // Saved again, it stays encrypted with the file's own security.
+  const std::string saved = SaveBytes(open, 0, "", &error);
+  ASSERT_FALSE(saved.empty()) << error;
+  EXPECT_EQ(saved.find("A (title)"), std::string::npos) << "a string written plain";
+  WriteBytes(dir + "/saved.pdf", saved);
+  // qpdf's own writing of the odd name of Built() ("stray #") is warned
+  // about when read again; nothing else may be wrong.
+  std::string check;
+  const int status = QpdfCheck(dir + "/saved.pdf", &check);
+  EXPECT_TRUE(status == 0 || status == 3) << check;
+  EXPECT_EQ(check.find("error"), std::string::npos) << check;
+  EXPECT_NE(check.find("R = 6"), std::string::npos) << check;
 
   Doc closed(OpenBytes(ReadBytes(dir + "/closed.pdf"), &error));
   ASSERT_TRUE(closed.handle) << error;

@@ -118,7 +118,9 @@ bool Walk(qvx::Node& node, const char* entries, bool is_root, std::size_t depth,
     EXPECT_EQ(array.items.size() % 2, 0u);
     for (std::size_t i = 0; i + 1 < array.items.size(); i += 2) {
       Key k = ReadKey<Key>(qvx::Visible(*array.items[i]));
-      if (!shape.keys.empty()) EXPECT_LT(shape.keys.back(), k) << "keys out of order";
+      if (!shape.keys.empty()) {
+        EXPECT_LT(shape.keys.back(), k) << "keys out of order";
+      }
       shape.keys.push_back(k);
       take(k, k);
     }
@@ -127,7 +129,9 @@ bool Walk(qvx::Node& node, const char* entries, bool is_root, std::size_t depth,
     qvx::Node& array = qvx::Visible(*kids->second.value);
     EXPECT_LE(array.items.size(), 32u);
     for (auto& item : array.items) {
-      if (node.store->DocumentToken() != 0) EXPECT_EQ(item->type, qvx::NodeType::Reference) << "kids are indirect";
+      if (node.store->DocumentToken() != 0) {
+        EXPECT_EQ(item->type, qvx::NodeType::Reference) << "kids are indirect";
+      }
       Key a{}, b{};
       if (Walk(qvx::Visible(*item), entries, false, depth + 1, shape, a, b)) take(a, b);
     }
@@ -247,8 +251,9 @@ TEST_F(TreesTest, ANameTreeGrownPastManySplitsKeepsItsShapeFindsEveryKeyAndSurvi
   for (auto [key, value] : helper) {
     ++seen;
     // qpdf gives keys as UTF-8 text; those of ASCII bytes are the bytes.
-    if (std::all_of(key.begin(), key.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    if (std::all_of(key.begin(), key.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
       EXPECT_TRUE(std::binary_search(shape.keys.begin(), shape.keys.end(), key)) << key;
+    }
   }
   EXPECT_EQ(seen, static_cast<std::size_t>(count));
 

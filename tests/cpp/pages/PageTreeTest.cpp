@@ -213,3 +213,22 @@ TEST(PageTree, ChangesKeepKidsCountAndParentConsistent) {
   ASSERT_EQ(theirs.media_boxes.size(), 4u);
   EXPECT_EQ(theirs.media_boxes[2][2], 111);
 }
+
+// Every change of the tree's objects between two saves is seen, not only the
+// first: /Kids edited through the object calls twice gives the page count of
+// each edit.
+TEST(PageTree, EachEditOfKidsThroughTheObjectsIsSeen) {
+  Doc doc(Open(Save(WithWidths({100, 200}))));
+  EXPECT_EQ(Count(doc), 2);
+  QVX_Obj pages = nullptr, kids = nullptr, second = nullptr;
+  ASSERT_OK(QVX_PDFDocGetPages(doc, &pages));
+  ASSERT_OK(QVX_ObjFindObj(pages, "Kids", &kids));
+  ASSERT_OK(QVX_ObjGetAt(kids, 1, &second));
+  ASSERT_OK(QVX_ObjEraseAt(kids, 1));
+  EXPECT_EQ(Widths(doc), (std::vector<int>{100}));
+  QVX_Obj pushed = nullptr;
+  ASSERT_OK(QVX_ObjPushBack(kids, second, &pushed));
+  EXPECT_EQ(Widths(doc), (std::vector<int>{100, 200}));
+  ASSERT_OK(QVX_ObjEraseAt(kids, 0));
+  EXPECT_EQ(Widths(doc), (std::vector<int>{200}));
+}
