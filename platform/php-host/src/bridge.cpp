@@ -767,7 +767,7 @@ int core_sign(const vlm_val* doc, uint64_t id, const vlm_text* runs, int count, 
     call.runs.push_back(CoreSignatureData{reinterpret_cast<const unsigned char*>(runs[i].data), runs[i].size});
   // The handler's script methods run inside, as in a module call.
   last_fatal.clear();
-  ++calls_running;
+  ++engine::call_sets().depth;
   const bool completed = engine::guarded(
       [](void* p) {
         auto* c = static_cast<SignCall*>(p);
@@ -775,7 +775,7 @@ int core_sign(const vlm_val* doc, uint64_t id, const vlm_text* runs, int count, 
                                   &c->signature, &c->length);
       },
       &call);
-  --calls_running;
+  --engine::call_sets().depth;
   if (!completed) {
     fatal(o, last_fatal);
     return 0;
