@@ -261,13 +261,18 @@ int calls_running() { return engine::call_sets().depth; }
 
 // An exception left pending by a destructor is taken here; one left pending
 // in the middle of an engine call stays the call's.
+//
+// An engine exception standing for the script's own exception (still pending
+// on the PHP side) is dropped: the script's exception goes on as it is, and
+// one the module threw over it takes it as its previous there.
 bool take_pending_exception(vlm_outcome* o) {
   zval* ex = executor_globals.exception;
   if (!ex) return false;
   executor_globals.exception = nullptr;
-  describe_exception(ex, o);
+  const bool standin = engine::stands_for_script_exception(ex);
+  if (!standin) describe_exception(ex, o);
   engine::release(ex);
-  return true;
+  return !standin;
 }
 
 // ---- the core library's test interface, found in the module's namespace ----
@@ -910,13 +915,10 @@ static_assert(int{VLM_NULL} == engine::kArgNull && int{VLM_LONG} == engine::kArg
 // The outcome of a call that did not return.
 void describe_call(engine::CallStatus status, vlm_outcome* o) {
   switch (status) {
-    case engine::CallStatus::Threw: {
-      zval* ex = executor_globals.exception;
-      executor_globals.exception = nullptr;
-      describe_exception(ex, o);
-      engine::release(ex);
+    case engine::CallStatus::Threw:
+      // The call returns nothing when only the script's own exception is pending.
+      if (!take_pending_exception(o)) *o = vlm_outcome{};
       return;
-    }
     case engine::CallStatus::Fatal:
       fatal(o, engine::fatal_message());
       return;

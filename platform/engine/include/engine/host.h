@@ -325,6 +325,10 @@ std::vector<std::pair<ArrayKey, zval*>> array_entries(const zval* array);
 // ---- Classes and objects ----
 zend_class_entry* std_class();
 zend_class_entry* exception_class();
+// Whether an engine exception stands for one the world keeps pending on its
+// own side (made when a call into the world left one there): a host lets the
+// world's own exception go on in its place.
+bool stands_for_script_exception(const zval* ex);
 // A class entry of the script world: name kept as given, methods inherited
 // from the parent (with the parent as their scope). The caller owns it.
 zend_class_entry* create_class(std::string_view name, zend_class_entry* parent);
