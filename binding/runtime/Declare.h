@@ -574,8 +574,9 @@ struct ArgsOf<std::tuple<A...>> {
 
 // The unguarded half of the road: every argument loads, first to last (the
 // object of a method first of all), then the object arguments resolve. It is
-// part of each flat function's own code (about a tenth more code for the
-// module, a tenth less work per call than a shared copy per signature).
+// part of each flat function's own code: more code for the module (about a
+// third more in all with the other inlined halves), less work per call than a
+// shared copy per signature.
 template <class Args>
 [[gnu::always_inline]] inline bool load_arguments(const char* declared, zval*** slots, typename Args::Type& args,
                                                   int first = 0) {
