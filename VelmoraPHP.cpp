@@ -187,6 +187,7 @@ static int zm_startup_VelmoraPHP(int type, int module_number) {
                                                        swig_types[slot]->name, module_number);
     SWIG_TypeClientData(swig_types[slot], &le_swig_[slot]);
   }
+  find_exact_types();
   compiler_globals.active_class_entry = nullptr;
   for (const Constant& constant : tables().constants)
     zend_register_long_constant(constant.name, static_cast<unsigned int>(std::strlen(constant.name) + 1),

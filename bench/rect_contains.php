@@ -5,36 +5,39 @@
 //
 //   php -n -d extension=build/platform/php-host/velmora_host.so bench/rect_contains.php [calls]
 $calls = max(1000, (int)($argv[1] ?? 200000));
-$rounds = 7;
+$rounds = 15;
 $rect = new_rect(0.0, 0.0, 100.0, 100.0);
 $x = 50.0;
 $y = 50.0;
 
 // Each loop body is one call; an empty loop measures what the loop itself
-// costs, and the best of several rounds stands for each.
-function best(callable $loop, int $rounds): float {
-    $best = INF;
-    for ($r = 0; $r < $rounds; $r++) {
-        $t = $loop();
-        if ($t < $best) $best = $t;
-    }
-    return $best;
+// costs, and the best of several rounds stands for each. The three loops take
+// turns within each round, so that each meets the machine as the others do
+// (a shared machine changes speed from one moment to the next).
+$loops = array(
+    'empty' => function () use ($calls) {
+        $t = hrtime(true);
+        for ($i = 0; $i < $calls; $i++) {}
+        return hrtime(true) - $t;
+    },
+    'module' => function () use ($calls, $rect, $x, $y) {
+        $t = hrtime(true);
+        for ($i = 0; $i < $calls; $i++) { rect_contains($rect, $x, $y); }
+        return hrtime(true) - $t;
+    },
+    'builtin' => function () use ($calls, $x, $y) {
+        $t = hrtime(true);
+        for ($i = 0; $i < $calls; $i++) { max(1.0, $x, $y); }
+        return hrtime(true) - $t;
+    },
+);
+$best = array_fill_keys(array_keys($loops), INF);
+for ($r = 0; $r < $rounds; $r++) {
+    foreach ($loops as $name => $loop) $best[$name] = min($best[$name], $loop());
 }
-$empty = best(function () use ($calls) {
-    $t = hrtime(true);
-    for ($i = 0; $i < $calls; $i++) {}
-    return hrtime(true) - $t;
-}, $rounds);
-$module = best(function () use ($calls, $rect, $x, $y) {
-    $t = hrtime(true);
-    for ($i = 0; $i < $calls; $i++) { rect_contains($rect, $x, $y); }
-    return hrtime(true) - $t;
-}, $rounds);
-$builtin = best(function () use ($calls, $x, $y) {
-    $t = hrtime(true);
-    for ($i = 0; $i < $calls; $i++) { max(1.0, $x, $y); }
-    return hrtime(true) - $t;
-}, $rounds);
+$empty = $best['empty'];
+$module = $best['module'];
+$builtin = $best['builtin'];
 
 if (!rect_contains($rect, $x, $y)) {
     fwrite(STDERR, "rect_contains gave the wrong answer\n");

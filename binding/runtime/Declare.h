@@ -68,7 +68,7 @@ class ClassSink {
 void throw_php_exception(const char* message, long code);
 
 template <class Body>
-bool guarded(Body&& body) noexcept {
+[[gnu::always_inline]] inline bool guarded(Body&& body) noexcept {
   try {
     return body();
   } catch (const korvane::Common::Exception& e) {
@@ -308,7 +308,7 @@ struct ObjectArg {
   bool load(const char* declared, int position, zval** slot) {
     return held.load(declared, position, slot, Expected, Need, Reported);
   }
-  bool resolve(const char* declared, int position) { return held.resolve(declared, position, &address); }
+  bool resolve(const char* declared, int position) { return held.resolve(declared, position, Reported, &address); }
   void make() {}
 };
 
@@ -573,13 +573,18 @@ struct ArgsOf<std::tuple<A...>> {
 };
 
 // The unguarded half of the road: every argument loads, first to last (the
-// object of a method first of all), then the object arguments resolve.
+// object of a method first of all), then the object arguments resolve. It is
+// part of each flat function's own code: more code for the module (about a
+// third more in all with the other inlined halves), less work per call than a
+// shared copy per signature.
 template <class Args>
-bool load_arguments(const char* declared, zval*** slots, typename Args::Type& args, int first = 0) {
+[[gnu::always_inline]] inline bool load_arguments(const char* declared, zval*** slots, typename Args::Type& args,
+                                                  int first = 0) {
   return Args::load(args, declared, slots, first) && Args::resolve(args, declared, first);
 }
 template <class Args, class C>
-bool load_arguments(const char* declared, zval*** slots, Self<C>& self, typename Args::Type& args) {
+[[gnu::always_inline]] inline bool load_arguments(const char* declared, zval*** slots, Self<C>& self,
+                                                  typename Args::Type& args) {
   return self.load(declared, slots[0]) && Args::load(args, declared, slots, 1) && self.resolve(declared) &&
          Args::resolve(args, declared, 1);
 }

@@ -77,24 +77,33 @@ swig_module_info swig_module = {swig_types, kTypeCount, nullptr, nullptr, nullpt
 Release release_kind(Ty slot) { return g_release[slot]; }
 const char* freed_name(Ty slot) { return g_freed_names[slot]; }
 
+namespace {
+// Moves a hit to the head of the list, so that the type matched last is found first.
+swig_cast_info* to_front(swig_type_info* ty, swig_cast_info* iter) {
+  if (iter == ty->cast) return iter;
+  iter->prev->next = iter->next;
+  if (iter->next) iter->next->prev = iter->prev;
+  iter->next = ty->cast;
+  iter->prev = nullptr;
+  if (ty->cast) ty->cast->prev = iter;
+  ty->cast = iter;
+  return iter;
+}
+}  // namespace
+
 swig_cast_info* SWIG_TypeCheck(const char* name, swig_type_info* ty) {
   if (!ty) return nullptr;
-  swig_cast_info* iter = ty->cast;
-  while (iter) {
-    if (std::strcmp(iter->type->name, name) == 0) {
-      if (iter == ty->cast) return iter;
-      // Move the hit to the head so that the type matched last is found first.
-      iter->prev->next = iter->next;
-      if (iter->next) iter->next->prev = iter->prev;
-      iter->next = ty->cast;
-      iter->prev = nullptr;
-      if (ty->cast) ty->cast->prev = iter;
-      ty->cast = iter;
-      return iter;
-    }
-    iter = iter->next;
-  }
+  for (swig_cast_info* iter = ty->cast; iter; iter = iter->next)
+    if (std::strcmp(iter->type->name, name) == 0) return to_front(ty, iter);
   return nullptr;
+}
+
+swig_cast_info* SWIG_TypeCheckStruct(swig_type_info* from, swig_type_info* ty) {
+  if (!ty || !from) return nullptr;
+  for (swig_cast_info* iter = ty->cast; iter; iter = iter->next)
+    if (iter->type == from) return to_front(ty, iter);
+  // Another module's descriptor of the same name stands for the same type.
+  return SWIG_TypeCheck(from->name, ty);
 }
 
 void* SWIG_TypeCast(swig_cast_info* entry, void* address, int* newmemory) {

@@ -73,7 +73,11 @@ extern swig_module_info swig_module;
 Release release_kind(Ty slot);
 const char* freed_name(Ty slot);  // class name in the "resource already free'd" message
 
+// The entry of `ty`'s accepted types for a type given by its name, or by its
+// descriptor (compared by address first, then by name); null when `ty` does
+// not accept it. A hit moves to the head of the list.
 swig_cast_info* SWIG_TypeCheck(const char* name, swig_type_info* ty);
+swig_cast_info* SWIG_TypeCheckStruct(swig_type_info* from, swig_type_info* ty);
 void* SWIG_TypeCast(swig_cast_info* entry, void* address, int* newmemory);
 void SWIG_TypeClientData(swig_type_info* ti, void* clientdata);
 swig_type_info* SWIG_MangledTypeQueryModule(swig_module_info* start, swig_module_info* end, const char* name);

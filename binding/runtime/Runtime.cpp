@@ -12,13 +12,8 @@ _zend_VelmoraPHP_globals VelmoraPHP_globals = {"Unknown error occurred", 1};
 
 namespace vlm {
 
-const char* const default_error_msg = "Unknown error occurred";
-const int default_error_code = 1;
 
 namespace {
-
-// Whether a binding error is stored, about to be raised.
-bool g_error_stored = false;
 
 // Text of the one binding error being raised; a fatal error ends the script,
 // so one buffer serves.
@@ -153,7 +148,21 @@ const rsrc_dtor_func_t g_destructors[kTypeCount] = {
 
 }  // namespace
 
+bool g_binding_error_stored = false;
+
 int le_swig_[kTypeCount];
+int exact_list_id_[kTypeCount];
+
+void find_exact_types() {
+  for (int slot = 0; slot < kTypeCount; ++slot) {
+    swig_type_info* ty = swig_types[slot];
+    // The entry a comparison of names would find for the type's own name.
+    const swig_cast_info* own = nullptr;
+    for (const swig_cast_info* c = ty ? ty->cast : nullptr; c && !own; c = c->next)
+      if (std::strcmp(c->type->name, ty->name) == 0) own = c;
+    exact_list_id_[slot] = own && !own->converter ? le_swig_[slot] : 0;
+  }
+}
 
 zval* new_value() {
   auto* cell = static_cast<zval_gc_info*>(_emalloc(sizeof(zval_gc_info)));
@@ -173,12 +182,6 @@ zval* counted_copy(const zval* source) {
   return copy;
 }
 
-void SWIG_ResetError() {
-  VelmoraPHP_globals.error_message = default_error_msg;
-  VelmoraPHP_globals.error_code = default_error_code;
-  g_error_stored = false;
-}
-
 void SWIG_FAIL() {
   zend_error(VelmoraPHP_globals.error_code, "%s", VelmoraPHP_globals.error_message);
   std::abort();
@@ -191,10 +194,8 @@ void VelmoraPHP_init_globals(_zend_VelmoraPHP_globals* globals) {
 
 void VelmoraPHP_destroy_globals(_zend_VelmoraPHP_globals*) {}
 
-bool binding_error_stored() { return g_error_stored; }
-
 bool fail(const char* message) {
-  g_error_stored = true;
+  g_binding_error_stored = true;
   VelmoraPHP_globals.error_code = E_ERROR;
   VelmoraPHP_globals.error_message = message;
   return false;
@@ -216,17 +217,31 @@ void* SWIG_ZTS_ConvertResourceData(void* p, const char* type_name, swig_type_inf
   return SWIG_TypeCast(entry, p, &newmemory);
 }
 
+namespace {
+// The entry of `ty`'s accepted types for the resource `id` of list type
+// `list_id`: a type of this module's own by its descriptor, any other by the
+// name the engine gives it; null when not accepted (or without a name).
+swig_cast_info* resource_cast(int id, int list_id, swig_type_info* ty) {
+  const int own = list_id - le_swig_[0];
+  if (own >= 0 && own < kTypeCount && le_swig_[own] == list_id) return SWIG_TypeCheckStruct(swig_types[own], ty);
+  const char* type_name = zend_rsrc_list_get_rsrc_type(id);
+  return type_name ? SWIG_TypeCheck(type_name, ty) : nullptr;
+}
+}  // namespace
+
 void* SWIG_ZTS_ConvertResourcePtr(zval* z, swig_type_info* ty, int flags) {
+  const int id = static_cast<int>(z->value.lval);
   int list_id = -1;
-  void* found = _zend_list_find(static_cast<int>(z->value.lval), &list_id);
+  void* found = _zend_list_find(id, &list_id);
   if (list_id == -1 || !found) return nullptr;
-  const char* type_name = zend_rsrc_list_get_rsrc_type(static_cast<int>(z->value.lval));
-  // The type name is checked before the record is read: a resource of another
+  // The type is checked before the record is read: a resource of another
   // extension holds no record of ours.
-  if (ty && (!type_name || !SWIG_TypeCheck(type_name, ty))) return nullptr;
+  swig_cast_info* cast = ty ? resource_cast(id, list_id, ty) : nullptr;
+  if (ty && !cast) return nullptr;
   auto* record = static_cast<swig_object_wrapper*>(found);
   if (flags & 1) record->newobject = 0;
-  return SWIG_ZTS_ConvertResourceData(record->ptr, type_name, ty);
+  int newmemory = 0;
+  return ty ? SWIG_TypeCast(cast, record->ptr, &newmemory) : record->ptr;
 }
 
 int SWIG_ZTS_ConvertPtr(zval* z, void** ptr, swig_type_info* ty, int flags) {
@@ -430,35 +445,27 @@ void separate(zval** slot) {
   *slot = counted_copy(value);
 }
 
-long arg_long(zval** slot) {
-  if ((*slot)->type != IS_LONG) {
-    separate(slot);
-    convert_to_long(*slot);
-  }
+long converted_long(zval** slot) {
+  separate(slot);
+  convert_to_long(*slot);
   return (*slot)->value.lval;
 }
 
-double arg_double(zval** slot) {
-  if ((*slot)->type != IS_DOUBLE) {
-    separate(slot);
-    convert_to_double(*slot);
-  }
+double converted_double(zval** slot) {
+  separate(slot);
+  convert_to_double(*slot);
   return (*slot)->value.dval;
 }
 
-bool arg_bool(zval** slot) {
-  if ((*slot)->type != IS_BOOL) {
-    separate(slot);
-    convert_to_boolean(*slot);
-  }
+bool converted_bool(zval** slot) {
+  separate(slot);
+  convert_to_boolean(*slot);
   return (*slot)->value.lval != 0;
 }
 
-zval* arg_string(zval** slot) {
-  if ((*slot)->type != IS_STRING) {
-    separate(slot);
-    _convert_to_string(*slot);
-  }
+zval* converted_string(zval** slot) {
+  separate(slot);
+  _convert_to_string(*slot);
   return *slot;
 }
 
@@ -470,8 +477,8 @@ zval* arg_array(zval** slot) {
   return *slot;
 }
 
-bool HeldObject::load(const char* declared, int position, zval** slot, Ty expected, Need need, Ty reported) {
-  reported_ = reported;
+bool HeldObject::load_general(const char* declared, int position, zval** slot, Ty expected, Need need,
+                              Ty reported) {
   zval* z = *slot;
   if (z->type == IS_NULL) {
     if (need == Self) return fail_null_this();
@@ -484,68 +491,43 @@ bool HeldObject::load(const char* declared, int position, zval** slot, Ty expect
   int list_id = -1;
   void* found = _zend_list_find(id, &list_id);
   if (list_id == -1 || !found) return fail_type(position, declared, reported);
-  // The type name is checked before the record is read: a resource of another
-  // extension holds no record of ours. The name of one of this module's own
-  // list types is known without asking the engine.
-  const int own = list_id - le_swig_[0];
-  const char* type_name = own >= 0 && own < kTypeCount && le_swig_[own] == list_id ? swig_types[own]->name
-                                                                                    : zend_rsrc_list_get_rsrc_type(id);
-  swig_cast_info* cast = type_name ? SWIG_TypeCheck(type_name, swig_types[expected]) : nullptr;
+  // The type is checked before the record is read: a resource of another
+  // extension holds no record of ours.
+  swig_cast_info* cast = resource_cast(id, list_id, swig_types[expected]);
   if (!cast) return fail_type(position, declared, reported);
   auto* record = static_cast<swig_object_wrapper*>(found);
   int newmemory = 0;
   if (!record->ptr || !SWIG_TypeCast(cast, record->ptr, &newmemory)) return fail_type(position, declared, reported);
-  held_ = *resource;
-  held_.refcount__gc = 1;
-  held_.is_ref__gc = 0;
-  _zval_copy_ctor_func(&held_);  // one more reference on the resource, for the call
-  record_ = record;
-  cast_ = cast;
+  hold(resource, record, cast);
   return true;
 }
 
-bool HeldObject::resolve(const char* declared, int position, void** address) const {
-  if (!record_) {
-    *address = nullptr;
-    return true;
-  }
-  // The record lives as long as the resource, which the held reference keeps.
-  int newmemory = 0;
-  void* p = record_->ptr ? SWIG_TypeCast(cast_, record_->ptr, &newmemory) : nullptr;
-  if (!p) return fail_type(position, declared, reported_);
-  *address = p;
-  return true;
+void HeldObject::hold_resource(const zval* resource) {
+  own_.value = resource->value;
+  own_.refcount__gc = 1;
+  own_.type = IS_RESOURCE;
+  own_.is_ref__gc = 0;
+  _zval_copy_ctor_func(&own_);  // one more reference on the resource
+  held_ = &own_;
 }
 
-void HeldObject::release() {
+void HeldObject::let_go() {
   record_ = nullptr;
-  // The engine's integer conversion of a resource value gives back the
-  // value's reference to the resource, as destroying the value would, and
-  // leaves the value itself (on the stack here) alone. When it was the last
-  // reference, the resource is released now.
-  convert_to_long(&held_);
+  if (held_ == &own_) {
+    // The engine's integer conversion of a resource value gives back the
+    // value's reference to the resource, as destroying the value would, and
+    // leaves the value itself (the holder's own) alone.
+    if (!binding_error_stored()) convert_to_long(&own_);
+    return;
+  }
+  zval* value = held_;
+  hold_resource(value);
+  _zval_ptr_dtor(&value);
 }
 
 bool converts_to(zval* z, Ty expected) {
   void* p = nullptr;
   return SWIG_ZTS_ConvertPtr(z, &p, swig_types[expected], 0) >= 0;
-}
-
-void ret_null(zval* rv) { rv->type = IS_NULL; }
-
-void ret_long(zval* rv, long value) {
-  rv->value.lval = value;
-  rv->type = IS_LONG;
-}
-
-void ret_double(zval* rv, double value) {
-  rv->value.dval = value;
-  rv->type = IS_DOUBLE;
-}
-
-void ret_bool(zval* rv, bool value) {
-  rv->value.lval = value ? 1 : 0;
-  rv->type = IS_BOOL;
 }
 
 void ret_bytes(zval* rv, const char* bytes, size_t length) {

@@ -94,18 +94,25 @@ struct CallContext {
 // Releases each slot's value once, those borrowed aside: a slot is emptied
 // before its value goes, so that a release interrupted by a fatal error can
 // be resumed.
-inline void release_slots(zval** slots, std::uint32_t count, std::uint32_t borrowed = 0) {
-  for (std::uint32_t i = 0; i < count; ++i) {
-    zval* z = slots[i];
-    if (!z || (i < 32 && (borrowed >> i) & 1u)) continue;
-    slots[i] = nullptr;
-    if (--z->refcount__gc == 0) {
-      zval_dtor(z);
-      free_zval(z);
-    } else if (z->refcount__gc == 1) {
-      z->is_ref__gc = 0;
-    }
+inline void release_slot(zval** slots, std::uint32_t i) {
+  zval* z = slots[i];
+  if (!z) return;
+  slots[i] = nullptr;
+  if (--z->refcount__gc == 0) {
+    zval_dtor(z);
+    free_zval(z);
+  } else if (z->refcount__gc == 1) {
+    z->is_ref__gc = 0;
   }
+}
+inline void release_slots(zval** slots, std::uint32_t count, std::uint32_t borrowed = 0) {
+  if (count <= 32) [[likely]] {
+    std::uint32_t own = (count == 32 ? ~0u : (1u << count) - 1) & ~borrowed;
+    for (; own; own &= own - 1) release_slot(slots, static_cast<std::uint32_t>(__builtin_ctz(own)));
+    return;
+  }
+  for (std::uint32_t i = 0; i < count; ++i)
+    if (i >= 32 || !((borrowed >> i) & 1u)) release_slot(slots, i);
 }
 
 // Releases every slot (those borrowed aside), resuming after a fatal error
@@ -129,19 +136,18 @@ void release_arguments(std::span<zval* const> args) {
   if (slots != local) _efree(slots);
 }
 
-// The values call_with keeps, per depth of calls within calls.
-constexpr std::uint32_t kKeptArgs = 16;
-constexpr int kKeptDepths = 64;
-struct CallValues {
-  zval* args[kKeptArgs];
-  zval* result;
-};
-CallValues g_call_values[kKeptDepths];
-int g_call_depth = 0;
+// The values call_with and call_in_place keep, per depth of calls within calls.
+CallSets g_call_sets{};
 
-inline zval* kept_value(zval*& slot) {
-  if (!slot) slot = alloc_zval();
-  return slot;
+// Makes the values a set lacks. A set whose result value exists has all its
+// values (a value the function keeps is replaced at once, below); its
+// argument values are made all at once and go all at once, at the request's
+// end, so the first one tells for all.
+void prepare_set(CallSet& set) {
+  if (!set.args[0]) [[unlikely]] {
+    for (zval*& z : set.args) z = alloc_zval();
+  }
+  if (!set.result) set.result = alloc_zval();
 }
 
 // After a call: keeps the value for the next call, or leaves it to the
@@ -155,24 +161,37 @@ inline void settle_value(zval*& slot) {
     }
     return;
   }
+  // The function kept it: a new value takes its place in the set.
   _zval_ptr_dtor(&z);
-  slot = nullptr;
+  slot = alloc_zval();
+}
+
+// After a call, or instead of one: each borrowed value settles, and a value
+// of the function's own in place of one is released.
+inline void settle_borrowed(zval** slots, CallSet& set, std::uint32_t borrowed) {
+  for (std::uint32_t b = borrowed; b; b &= b - 1) {
+    const unsigned i = static_cast<unsigned>(__builtin_ctz(b));
+    if (slots[i] != set.args[i]) [[unlikely]] {
+      if (slots[i]) _zval_ptr_dtor(&slots[i]);
+    }
+    settle_value(set.args[i]);
+  }
 }
 
 constexpr bool made_value(int kind) { return kind <= kArgBool || kind == kArgString; }
 
 void release_call_values() {
-  for (CallValues& v : g_call_values) {
+  for (CallSet& v : g_call_sets.sets) {
     for (zval*& z : v.args)
       if (z) _zval_ptr_dtor(&z), z = nullptr;
     if (v.result) _zval_ptr_dtor(&v.result), v.result = nullptr;
   }
-  g_call_depth = 0;
+  g_call_sets.depth = 0;
 }
 
-void call_into(CallValues& kept, const Function* fn, std::uint32_t argc, const HostArg* args, HostResult* out);
 
-// The call itself and the release of its slots.
+// The call itself and the release of its slots (out of run_call, whose
+// locals live in memory across its bailout point).
 __attribute__((noinline)) void call_and_release(CallContext& c) {
   Frame frame{c.fn->function_name, c.slots, static_cast<int>(c.count), g_top_frame};
   g_top_frame = &frame;
@@ -205,8 +224,9 @@ __attribute__((noinline)) void clear_result(zval* result) {
 }
 
 // What invoke() does.
-inline CallStatus invoke_core(const Function* fn, zval** slots, std::uint32_t count, zval* result,
-                              std::uint32_t borrowed = 0) {
+__attribute__((always_inline)) inline CallStatus invoke_core(const Function* fn, zval** slots,
+                                                            std::uint32_t count, zval* result,
+                                                            std::uint32_t borrowed = 0) {
   // Calls go on after a fatal error has ended the script: the request's
   // shutdown functions may still call the module.
   if (!g_in_request || !fn) [[unlikely]] {
@@ -234,9 +254,77 @@ inline CallStatus invoke_core(const Function* fn, zval** slots, std::uint32_t co
   return CallStatus::Returned;
 }
 
-// A call with the values of `kept` (every argument a made value is within
+// The call of call_in_place(), the release of the slots it does not lend
+// and the settling of those it lends (out of call_kept, whose locals live in
+// memory across its bailout point).
+__attribute__((noinline)) void call_release_settle(CallContext& c, CallSet& set) {
+  Frame frame{c.fn->function_name, c.slots, static_cast<int>(c.count), g_top_frame};
+  g_top_frame = &frame;
+  zval* result_ptr = c.result;
+  c.fn->handler(static_cast<int>(c.count), c.result, &result_ptr, nullptr, 1);
+  g_top_frame = frame.caller;
+  release_slots(c.slots, c.count, c.borrowed);
+  settle_borrowed(c.slots, set, c.borrowed);
+}
+
+// The ways out of call_kept other than a return.
+__attribute__((noinline)) CallStatus kept_not_called(zval** slots, std::uint32_t argc, CallSet& set,
+                                                     std::uint32_t borrowed) {
+  if (g_in_request) {
+    release_all_slots(slots, argc, borrowed);
+  } else {
+    // Outside a request the engine takes no argument; the call's references
+    // go here.
+    for (std::uint32_t i = 0; i < argc; ++i)
+      if (slots[i] && !(i < 32 && (borrowed >> i) & 1u)) _zval_ptr_dtor(&slots[i]);
+  }
+  settle_borrowed(slots, set, borrowed);
+  settle_value(set.result);
+  return CallStatus::NotInRequest;
+}
+__attribute__((noinline)) CallStatus kept_failed(CallSet& set, CallStatus status) {
+  clear_result(set.result);
+  settle_value(set.result);
+  return status;
+}
+__attribute__((noinline)) CallStatus kept_after_fatal(CallContext& c, CallSet& set) {
+  // The release resumes where the fatal error left it, each slot released
+  // once; what the call lent is settled as after any call.
+  release_all_slots(c.slots, c.count, c.borrowed);
+  settle_borrowed(c.slots, set, c.borrowed);
+  return kept_failed(set, CallStatus::Fatal);
+}
+
+// call_in_place() itself: the checks and the bailout point of invoke_core()
+// and run_call() in one frame.
+CallStatus call_kept(const Function* fn, zval** slots, std::uint32_t argc, CallSet& set, std::uint32_t borrowed) {
+  // Calls go on after a fatal error has ended the script: the request's
+  // shutdown functions may still call the module.
+  if (!g_in_request || !fn) [[unlikely]]
+    return kept_not_called(slots, argc, set, borrowed);
+  const unsigned fatals = errors().count;
+  CallContext ctx{reinterpret_cast<const InternalFunction*>(fn), slots, argc, set.result, borrowed};
+  std::jmp_buf* const saved = executor_globals.bailout;
+  Frame* const top = g_top_frame;
+  BailoutPoint here;
+  executor_globals.bailout = as_bailout(&here);
+  if (VLM_SETJMP(here) != 0) [[unlikely]] {
+    g_top_frame = top;
+    executor_globals.bailout = saved;
+    return kept_after_fatal(ctx, set);
+  }
+  call_release_settle(ctx, set);
+  executor_globals.bailout = saved;
+  if (errors().count != fatals) [[unlikely]]
+    return kept_failed(set, CallStatus::Fatal);
+  if (executor_globals.exception) [[unlikely]]
+    return kept_failed(set, CallStatus::Threw);
+  return CallStatus::Returned;
+}
+
+// A call with the values of `set` (every argument a made value is within
 // kKeptArgs).
-void call_into(CallValues& kept, const Function* fn, std::uint32_t argc, const HostArg* args, HostResult* out) {
+void call_into(CallSet& set, const Function* fn, std::uint32_t argc, const HostArg* args, HostResult* out) {
   out->value = nullptr;
   zval* local[kKeptArgs];
   std::unique_ptr<zval*[]> more;
@@ -245,15 +333,17 @@ void call_into(CallValues& kept, const Function* fn, std::uint32_t argc, const H
     more.reset(new zval*[argc]);
     slots = more.get();
   }
-  // The values made here stay kept's: the call borrows them, as it borrows
-  // the values of a script's temporaries (the function may change one in
-  // place).
+  // The values made here stay the set's: the call borrows them, as it
+  // borrows the values of a script's temporaries (the function may change
+  // one in place).
+  if (!set.result) [[unlikely]]
+    prepare_set(set);
   std::uint32_t borrowed = 0;
   for (std::uint32_t i = 0; i < argc; ++i) {
     const HostArg& a = args[i];
     zval* z;
     if (a.kind <= kArgBool) {
-      z = kept_value(kept.args[i]);
+      z = set.args[i];
       z->value.lval = a.lval;  // a double's bits as they are
       z->type = static_cast<zend_uchar>(a.kind);
       borrowed |= 1u << i;
@@ -261,7 +351,7 @@ void call_into(CallValues& kept, const Function* fn, std::uint32_t argc, const H
       z = a.value;
       ++z->refcount__gc;
     } else if (a.kind == kArgString) {
-      z = kept_value(kept.args[i]);
+      z = set.args[i];
       z->value.str.val = _estrndup(a.data ? a.data : "", static_cast<unsigned>(a.size));
       z->value.str.len = static_cast<int>(a.size);
       z->type = IS_STRING;
@@ -271,23 +361,8 @@ void call_into(CallValues& kept, const Function* fn, std::uint32_t argc, const H
     }
     slots[i] = z;
   }
-  zval* result = kept_value(kept.result);
-  const CallStatus status = invoke_core(fn, slots, argc, result, borrowed);
-  if (status == CallStatus::NotInRequest && !g_in_request) [[unlikely]] {
-    // Outside a request the engine takes no argument; the call's references
-    // go here.
-    for (std::uint32_t i = 0; i < argc; ++i)
-      if (slots[i] && !((borrowed >> i) & 1u)) _zval_ptr_dtor(&slots[i]);
-  }
-  for (std::uint32_t i = 0; borrowed >> i; ++i) {
-    if (!((borrowed >> i) & 1u)) continue;
-    // A slot the function filled with a value of its own in place of the
-    // borrowed one: that value is the call's.
-    if (slots[i] != kept.args[i]) [[unlikely]] {
-      if (slots[i]) _zval_ptr_dtor(&slots[i]);
-    }
-    settle_value(kept.args[i]);
-  }
+  zval* result = set.result;
+  const CallStatus status = call_kept(fn, slots, argc, set, borrowed);
   out->status = status;
   if (status == CallStatus::Returned) [[likely]] {
     if (read_alone(result->type) <= IS_BOOL && sole_reference(result)) [[likely]] {
@@ -299,10 +374,8 @@ void call_into(CallValues& kept, const Function* fn, std::uint32_t argc, const H
     }
     // The result value goes to the caller.
     out->value = result;
-    kept.result = nullptr;
-    return;
+    set.result = nullptr;
   }
-  settle_value(kept.result);
 }
 
 }  // namespace
@@ -550,18 +623,36 @@ CallOutcome call_function(const Function* fn, std::span<zval* const> args, zval*
 
 std::size_t call_values_kept() {
   std::size_t n = 0;
-  for (const CallValues& v : g_call_values) {
+  for (const CallSet& v : g_call_sets.sets) {
     for (zval* z : v.args) n += z != nullptr;
     n += v.result != nullptr;
   }
   return n;
 }
 
+CallSets& call_sets() { return g_call_sets; }
+void prepare_call_set(CallSet& set) { prepare_set(set); }
+
+CallStatus call_in_place(const Function* fn, zval** slots, std::uint32_t argc, CallSet& set,
+                         std::uint32_t borrowed) {
+  return call_kept(fn, slots, argc, set, borrowed);
+}
+
+void abandon_in_place(zval** slots, std::uint32_t argc, CallSet& set, std::uint32_t borrowed) {
+  if (g_in_request) {
+    release_all_slots(slots, argc, borrowed);
+  } else {
+    for (std::uint32_t i = 0; i < argc; ++i)
+      if (slots[i] && !(i < 32 && (borrowed >> i) & 1u)) _zval_ptr_dtor(&slots[i]);
+  }
+  settle_borrowed(slots, set, borrowed);
+}
+
 void call_with(const Function* fn, std::uint32_t argc, const HostArg* args, HostResult* out) {
-  if (g_call_depth < kKeptDepths && argc <= kKeptArgs) [[likely]] {
-    CallValues& kept = g_call_values[g_call_depth++];
-    call_into(kept, fn, argc, args, out);
-    --g_call_depth;
+  const int depth = g_call_sets.depth++;
+  if (depth < kKeptDepths && argc <= kKeptArgs) [[likely]] {
+    call_into(g_call_sets.sets[depth], fn, argc, args, out);
+    --g_call_sets.depth;
     return;
   }
   // Deeper, or more arguments than a set holds: values made for this call.
@@ -578,9 +669,12 @@ void call_with(const Function* fn, std::uint32_t argc, const HostArg* args, Host
     a.kind = kArgOwned;
     a.value = z;
   }
-  CallValues spare{};
+  CallSet spare{};
   call_into(spare, fn, argc, own.data(), out);
+  for (zval*& z : spare.args)
+    if (z) _zval_ptr_dtor(&z);
   if (spare.result) _zval_ptr_dtor(&spare.result);
+  --g_call_sets.depth;
 }
 
 CallStatus invoke(const Function* fn, zval** slots, std::uint32_t count, zval* result) {

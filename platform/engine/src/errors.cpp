@@ -150,9 +150,12 @@ void zend_wrong_param_count(void) {
 
 int _zend_get_parameters_array_ex(int param_count, zval*** argument_array) {
   const Frame* f = g_top_frame;
-  if (!f || param_count < 0 || param_count > f->count || (param_count > 0 && !argument_array)) return FAILURE;
-  zval** args = f->args;
-  for (int i = 0; i < param_count; ++i) argument_array[i] = args + i;
+  // A negative count reads as a huge one.
+  if (!f || static_cast<unsigned>(param_count) > static_cast<unsigned>(f->count) ||
+      (param_count > 0 && !argument_array))
+    return FAILURE;
+  zval** arg = f->args;
+  for (zval*** out = argument_array, ***end = argument_array + param_count; out != end; ++out) *out = arg++;
   return SUCCESS;
 }
 

@@ -88,6 +88,10 @@ zend_object_handlers make_std_handlers() {
 HashTable g_class_table;
 zend_class_entry* g_std_class = nullptr;
 zend_class_entry* g_exception_class = nullptr;
+// The class of the engine exceptions that stand for a script exception the
+// world keeps pending on its own side (a PHP 8 exception under the PHP host).
+// It is an Exception to the module and found under no name.
+zend_class_entry* g_script_exception_class = nullptr;
 
 void method_dtor(void* data) {
   auto* f = static_cast<zend_function*>(data);
@@ -141,9 +145,34 @@ int call_internal_with(const InternalFunction* f, zval* this_ptr, zend_uint coun
   return SUCCESS;
 }
 
+// PHP 5.6 shows an exception a script method threw in the engine's pending
+// exception as soon as the call returns, and code calling into scripts (a
+// director) reads it there. A world that keeps the script's exception on its
+// own side gets an engine exception standing for it, chained over whatever
+// the engine had pending; the host recognises it and lets the script's own
+// exception go on.
+void show_script_exception() {
+  zval* ex = alloc_zval();
+  new_object(ex, g_script_exception_class);
+  if (zval* previous = executor_globals.exception) set_property(ex, "previous", previous);
+  executor_globals.exception = ex;
+}
+
+// Runs a call into the world, and shows an exception it left pending on the
+// world's side only (none being pending there before).
+template <class Call>
+int call_world(Call&& call) {
+  const bool was_pending = g_world->exception_pending();
+  zval* const engine_pending = executor_globals.exception;
+  const int rc = call();
+  if (!was_pending && executor_globals.exception == engine_pending && g_world->exception_pending())
+    show_script_exception();
+  return rc;
+}
+
 int call_world_method(zval* object, zend_function* method, zend_uint count, zval* params[], zval** result) {
   for (zend_uint i = 0; i < count; ++i) params[i]->refcount__gc++;
-  int rc = g_world->call_method(object, method, std::span<zval* const>(params, count), result);
+  int rc = call_world([&] { return g_world->call_method(object, method, std::span<zval* const>(params, count), result); });
   for (zend_uint i = 0; i < count; ++i) _zval_ptr_dtor(&params[i]);
   return rc;
 }
@@ -226,14 +255,16 @@ void classes_startup() {
   g_exception_class = allocate_class("Exception", nullptr, 1);
   register_engine_class(g_std_class);
   register_engine_class(g_exception_class);
+  g_script_exception_class = allocate_class("Exception", g_exception_class, 1);
 }
 
 void classes_shutdown() {
   hash_destroy(&g_class_table);
   executor_globals.class_table = nullptr;
   destroy_class(g_std_class);
+  destroy_class(g_script_exception_class);
   destroy_class(g_exception_class);
-  g_std_class = g_exception_class = nullptr;
+  g_std_class = g_exception_class = g_script_exception_class = nullptr;
 }
 
 void mark_objects_destructed() {
@@ -294,6 +325,9 @@ ScriptWorld* world() { return g_world; }
 
 zend_class_entry* std_class() { return g_std_class; }
 zend_class_entry* exception_class() { return g_exception_class; }
+bool stands_for_script_exception(const zval* ex) {
+  return ex && ex->type == IS_OBJECT && g_script_exception_class && object_class(ex) == g_script_exception_class;
+}
 zend_class_entry* create_class(std::string_view name, zend_class_entry* parent) {
   return allocate_class(name, parent, 2);
 }
@@ -491,7 +525,7 @@ int call_user_function(HashTable* function_table, zval** object_pp, zval* functi
       rc = call_internal_with(static_cast<InternalFunction*>(data), nullptr, param_count, params, &local);
     } else {
       for (zend_uint i = 0; i < param_count; ++i) params[i]->refcount__gc++;
-      rc = g_world->call_function(name, std::span<zval* const>(params, param_count), &local);
+      rc = call_world([&] { return g_world->call_function(name, std::span<zval* const>(params, param_count), &local); });
       for (zend_uint i = 0; i < param_count; ++i) _zval_ptr_dtor(&params[i]);
     }
   }

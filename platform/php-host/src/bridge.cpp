@@ -257,17 +257,22 @@ void fatal(vlm_outcome* o, std::string_view message) {
 }
 
 // Engine calls running (from the PHP side), nested ones included.
-int calls_running = 0;
+int calls_running() { return engine::call_sets().depth; }
 
 // An exception left pending by a destructor is taken here; one left pending
 // in the middle of an engine call stays the call's.
+//
+// An engine exception standing for the script's own exception (still pending
+// on the PHP side) is dropped: the script's exception goes on as it is, and
+// one the module threw over it takes it as its previous there.
 bool take_pending_exception(vlm_outcome* o) {
   zval* ex = executor_globals.exception;
   if (!ex) return false;
   executor_globals.exception = nullptr;
-  describe_exception(ex, o);
+  const bool standin = engine::stands_for_script_exception(ex);
+  if (!standin) describe_exception(ex, o);
   engine::release(ex);
-  return true;
+  return !standin;
 }
 
 // ---- the core library's test interface, found in the module's namespace ----
@@ -767,7 +772,7 @@ int core_sign(const vlm_val* doc, uint64_t id, const vlm_text* runs, int count, 
     call.runs.push_back(CoreSignatureData{reinterpret_cast<const unsigned char*>(runs[i].data), runs[i].size});
   // The handler's script methods run inside, as in a module call.
   last_fatal.clear();
-  ++calls_running;
+  ++engine::call_sets().depth;
   const bool completed = engine::guarded(
       [](void* p) {
         auto* c = static_cast<SignCall*>(p);
@@ -775,7 +780,7 @@ int core_sign(const vlm_val* doc, uint64_t id, const vlm_text* runs, int count, 
                                   &c->signature, &c->length);
       },
       &call);
-  --calls_running;
+  --engine::call_sets().depth;
   if (!completed) {
     fatal(o, last_fatal);
     return 0;
@@ -907,27 +912,13 @@ static_assert(int{VLM_NULL} == engine::kArgNull && int{VLM_LONG} == engine::kArg
               int{VLM_BOOL} == engine::kArgBool && int{VLM_STRING} == engine::kArgString &&
               int{VLM_RESOURCE} == engine::kArgShared && int{VLM_VALUE} == engine::kArgOwned);
 
-void call(const vlm_fn* fn, uint32_t argc, const vlm_arg* args, vlm_outcome* o) {
-  engine::HostResult r;
-  ++calls_running;
-  engine::call_with(reinterpret_cast<const engine::Function*>(fn), argc,
-                    reinterpret_cast<const engine::HostArg*>(args), &r);
-  --calls_running;
-  o->value = out(r.value);
-  switch (r.status) {
-    case engine::CallStatus::Returned:
-      o->status = VLM_RETURNED;
-      o->kind = r.kind;
-      o->lval = r.lval;
-      o->dval = r.dval;
+// The outcome of a call that did not return.
+void describe_call(engine::CallStatus status, vlm_outcome* o) {
+  switch (status) {
+    case engine::CallStatus::Threw:
+      // The call returns nothing when only the script's own exception is pending.
+      if (!take_pending_exception(o)) *o = vlm_outcome{};
       return;
-    case engine::CallStatus::Threw: {
-      zval* ex = executor_globals.exception;
-      executor_globals.exception = nullptr;
-      describe_exception(ex, o);
-      engine::release(ex);
-      return;
-    }
     case engine::CallStatus::Fatal:
       fatal(o, engine::fatal_message());
       return;
@@ -937,6 +928,68 @@ void call(const vlm_fn* fn, uint32_t argc, const vlm_arg* args, vlm_outcome* o) 
   }
 }
 
+void call(const vlm_fn* fn, uint32_t argc, const vlm_arg* args, vlm_outcome* o) {
+  engine::HostResult r;
+  engine::call_with(reinterpret_cast<const engine::Function*>(fn), argc,
+                    reinterpret_cast<const engine::HostArg*>(args), &r);
+  o->value = out(r.value);
+  if (r.status == engine::CallStatus::Returned) [[likely]] {
+    o->status = VLM_RETURNED;
+    o->kind = r.kind;
+    o->lval = r.lval;
+    o->dval = r.dval;
+    return;
+  }
+  describe_call(r.status, o);
+}
+
+// The engine's records as the PHP side sees them.
+static_assert(sizeof(vlm_record) == sizeof(zval) && offsetof(vlm_record, value) == offsetof(zval, value) &&
+              offsetof(vlm_record, value.str.len) == offsetof(zval, value.str.len) &&
+              offsetof(vlm_record, refcount) == offsetof(zval, refcount__gc) &&
+              offsetof(vlm_record, type) == offsetof(zval, type) && offsetof(vlm_record, is_ref) == offsetof(zval, is_ref__gc));
+static_assert(int{VLM_NULL} == IS_NULL && int{VLM_LONG} == IS_LONG && int{VLM_DOUBLE} == IS_DOUBLE &&
+              int{VLM_BOOL} == IS_BOOL && int{VLM_STRING} == IS_STRING && int{VLM_RESOURCE} == IS_RESOURCE);
+static_assert(VLM_KEPT_ARGS == engine::kKeptArgs && VLM_KEPT_DEPTHS == engine::kKeptDepths);
+static_assert(sizeof(vlm_call_set) == sizeof(engine::CallSet) && offsetof(vlm_call_set, result) == offsetof(engine::CallSet, result));
+static_assert(sizeof(vlm_call_sets) == sizeof(engine::CallSets) &&
+              offsetof(vlm_call_sets, depth) == offsetof(engine::CallSets, depth) &&
+              offsetof(vlm_call_sets, sets) == offsetof(engine::CallSets, sets));
+static_assert(int{VLM_RETURNED} == int(engine::CallStatus::Returned) && int{VLM_THREW} == int(engine::CallStatus::Threw) &&
+              int{VLM_FATAL} == int(engine::CallStatus::Fatal) &&
+              int{VLM_REFUSED} == int(engine::CallStatus::NotInRequest));
+
+int call_in_place(const vlm_fn* fn, vlm_record** slots, uint32_t argc, vlm_call_set* set, uint32_t borrowed) {
+  const engine::CallStatus status =
+      engine::call_in_place(reinterpret_cast<const engine::Function*>(fn), reinterpret_cast<zval**>(slots), argc,
+                            *reinterpret_cast<engine::CallSet*>(set), borrowed);
+  // Returned, Threw, Fatal or NotInRequest, numbered as the bridge's statuses.
+  return static_cast<int>(status);
+}
+
+void abandon_in_place(vlm_record** slots, uint32_t argc, vlm_call_set* set, uint32_t borrowed) {
+  engine::abandon_in_place(reinterpret_cast<zval**>(slots), argc, *reinterpret_cast<engine::CallSet*>(set), borrowed);
+}
+
+void prepare_set(vlm_call_set* set) { engine::prepare_call_set(*reinterpret_cast<engine::CallSet*>(set)); }
+char* new_bytes(const char* data, unsigned size) { return _estrndup(data ? data : "", size); }
+
+vlm_in_place in_place_calls{};
+
+const vlm_in_place* in_place() {
+  in_place_calls.sets = reinterpret_cast<vlm_call_sets*>(&engine::call_sets());
+  in_place_calls.call = call_in_place;
+  in_place_calls.abandon = abandon_in_place;
+  in_place_calls.prepare = prepare_set;
+  in_place_calls.new_bytes = new_bytes;
+  return &in_place_calls;
+}
+
+void call_outcome(int status, vlm_outcome* o) {
+  o->value = nullptr;
+  describe_call(static_cast<engine::CallStatus>(status), o);
+}
+
 void release(vlm_val* value, vlm_outcome* o) {
   *o = vlm_outcome{};
   last_fatal.clear();
@@ -944,7 +997,7 @@ void release(vlm_val* value, vlm_outcome* o) {
     fatal(o, last_fatal);
     return;
   }
-  if (calls_running == 0) take_pending_exception(o);
+  if (calls_running() == 0) take_pending_exception(o);
 }
 
 void add_ref(vlm_val* value) { engine::add_ref(in(value)); }
@@ -1028,7 +1081,7 @@ void token_clear(void* token, vlm_outcome* o) {
     fatal(o, last_fatal);
     return;
   }
-  if (calls_running == 0) take_pending_exception(o);
+  if (calls_running() == 0) take_pending_exception(o);
 }
 
 void forget_token(void* token) {
@@ -1230,7 +1283,7 @@ void call_user_method(vlm_val* object, vlm_text method, uint32_t argc, vlm_val* 
   *o = vlm_outcome{};
   last_fatal.clear();
   MethodCall call{object ? in(object) : nullptr, method, argc, argv, engine::new_value()};
-  ++calls_running;
+  ++engine::call_sets().depth;
   bool completed = engine::guarded(
       [](void* p) {
         auto* c = static_cast<MethodCall*>(p);
@@ -1241,7 +1294,7 @@ void call_user_method(vlm_val* object, vlm_text method, uint32_t argc, vlm_val* 
         engine::release(name);
       },
       &call);
-  --calls_running;
+  --engine::call_sets().depth;
   if (!completed) {
     engine::release(call.result);
     fatal(o, last_fatal);
@@ -1340,6 +1393,8 @@ const vlm_bridge interface = {
     request_begin,
     request_end,
     call,
+    in_place,
+    call_outcome,
     release,
     add_ref,
     new_null,

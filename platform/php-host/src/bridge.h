@@ -6,7 +6,10 @@
  * The two sides run different copies of the C and C++ runtimes, so nothing
  * allocated on one side is freed on the other, and no C++ type crosses: only
  * plain numbers, byte ranges that stay owned by the side that hands them out,
- * opaque engine values (vlm_val) and opaque tokens of the PHP side.
+ * engine values (vlm_val) and opaque tokens of the PHP side. Engine values are
+ * opaque to the PHP side everywhere but on the path of its calls with plain
+ * arguments (vlm_in_place below), where it reads and writes the engine's
+ * value records itself.
  *
  * Byte ranges handed out by the bridge stay valid until the next bridge call
  * unless said otherwise; those handed in by the PHP side are read during the
@@ -22,7 +25,7 @@
 extern "C" {
 #endif
 
-#define VLM_BRIDGE_ABI 7
+#define VLM_BRIDGE_ABI 8
 
 /* An engine value; the PHP side holds counted references to them. */
 typedef struct vlm_val vlm_val;
@@ -109,6 +112,67 @@ typedef struct vlm_resource_info {
   void* token;  /* a resource of the PHP side (new_foreign_resource): its token, else null */
   int sole;     /* the value has one reference and is no reference variable: a holder may keep it as it is */
 } vlm_resource_info;
+
+/* ---- calls in place ----
+ * The engine's value record (PHP 5.6's 24-byte zval), which a vlm_val points
+ * to. `type` is one of VLM_NULL ... VLM_RESOURCE, the engine's own numbers.
+ * The PHP side writes records only as vlm_in_place says. */
+typedef struct vlm_record {
+  union {
+    long lval;
+    double dval;
+    struct {
+      char* val; /* engine memory (vlm_in_place.new_bytes) */
+      int len;
+    } str;
+  } value;
+  uint32_t refcount;
+  uint8_t type;
+  uint8_t is_ref;
+} vlm_record;
+
+#define VLM_KEPT_ARGS 16
+#define VLM_KEPT_DEPTHS 64
+
+/* The engine's values of one depth of calls within calls, kept from call to
+ * call: each entry is a record holding null or a number, with the set's one
+ * reference. While `result` is null the set is not ready: prepare makes every
+ * record it lacks (the engine keeps the others in place). */
+typedef struct vlm_call_set {
+  vlm_record* args[VLM_KEPT_ARGS];
+  vlm_record* result;
+} vlm_call_set;
+typedef struct vlm_call_sets {
+  /* Engine calls the PHP side has running, nested ones included (those of
+   * `call` and `call_user_method` too). A call made while it is d
+   * (d < VLM_KEPT_DEPTHS) may use sets[d] and adds one while it runs. */
+  int depth;
+  vlm_call_set sets[VLM_KEPT_DEPTHS];
+} vlm_call_sets;
+
+/* A module call whose arguments the PHP side puts in the engine's records
+ * itself, without a bridge call per argument. With the set of the call's
+ * depth: an argument that is null, a number, a boolean or a string goes into
+ * the set's record of its position (a string's bytes from new_bytes), the
+ * call borrowing it (bit i of `borrowed`); a module resource is the engine
+ * value its PHP resource holds, with one reference more (refcount + 1) that
+ * passes to the engine; `slots[i]` is the record of argument i. The set's
+ * result record receives the result.
+ * `call` answers VLM_RETURNED, VLM_THREW, VLM_FATAL or VLM_REFUSED (for
+ * call_outcome). The borrowed records are settled when it returns (kept for
+ * the next call, or left to the function that kept one, its entry emptied),
+ * the passed references released. On VLM_RETURNED the result is the set's
+ * result record: a null, number or boolean with refcount 1 is read in place
+ * (its type then set back to VLM_NULL); any other is taken, one reference,
+ * by emptying the entry. `abandon` undoes the filling of the first `argc`
+ * slots for a call that will not be made. */
+typedef struct vlm_in_place {
+  vlm_call_sets* sets;
+  int (*call)(const vlm_fn* fn, vlm_record** slots, uint32_t argc, vlm_call_set* set, uint32_t borrowed);
+  void (*abandon)(vlm_record** slots, uint32_t argc, vlm_call_set* set, uint32_t borrowed);
+  void (*prepare)(vlm_call_set* set);
+  char* (*new_bytes)(const char* data, unsigned size); /* a copy in engine memory, zero added */
+} vlm_in_place;
 
 /* A method's visibility and kind. */
 enum {
@@ -261,6 +325,10 @@ typedef struct vlm_bridge {
    * from call to call (a call may run in the middle of another: a script
    * method the module calls may call the module). */
   void (*call)(const vlm_fn* fn, uint32_t argc, const vlm_arg* args, vlm_outcome* out);
+  /* The calls in place (valid from start until stop), and the outcome of one
+   * that did not return (its status). */
+  const vlm_in_place* (*in_place)(void);
+  void (*call_outcome)(int status, vlm_outcome* out);
   /* Drops one reference, running destructors when it was the last; the
    * outcome tells whether a destructor threw or ended the script. */
   void (*release)(vlm_val* value, vlm_outcome* out);

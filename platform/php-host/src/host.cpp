@@ -39,6 +39,9 @@ namespace {
 
 bool in_request_shutdown = false;
 bool test_mode = false;
+// The engine's calls in place (bridge.h), copied at start-up: each entry
+// one load away.
+vlm_in_place in_place{};
 
 // The PHP functions forwarding to the module, kept for the process.
 std::vector<zend_function_entry> forwarders;
@@ -127,6 +130,7 @@ bool load(std::string& error) {
     return false;
   }
   bridge = loaded;
+  in_place = *loaded->in_place();
   return true;
 }
 
@@ -187,10 +191,9 @@ __attribute__((noinline)) void drop_arguments(const vlm_arg* argv, uint32_t coun
 
 constexpr uint32_t kStackArgs = 16;
 
-ZEND_FUNCTION(velmora_forward) {
-  const uint32_t argc = ZEND_NUM_ARGS();
-  zval* args = ZEND_CALL_ARG(execute_data, 1);
-  const vlm_fn* fn = module_function(EX(func));
+// The general road of a call: every argument described (vlm_arg), arrays
+// and objects converted, temporaries given up for the call.
+__attribute__((noinline)) void forward_described(const vlm_fn* fn, zval* args, uint32_t argc, zval* return_value) {
   vlm_arg on_stack[kStackArgs];
   vlm_arg* argv = argc <= kStackArgs ? on_stack : static_cast<vlm_arg*>(safe_emalloc(argc, sizeof(vlm_arg), 0));
   uint32_t temporaries = 0;
@@ -252,6 +255,124 @@ ZEND_FUNCTION(velmora_forward) {
     return;
   }
   leave_and_finish(outcome, return_value);
+}
+
+// Reads one field of an engine record on its own: read together, the
+// record's count, kind and reference flag would wait for the engine's recent
+// narrow write of one of them.
+template <class T>
+inline T read_alone(const T& field) {
+  return __atomic_load_n(&field, __ATOMIC_RELAXED);
+}
+
+// A call whose arguments are null, numbers, booleans, strings and module
+// resources, put in the engine's records of the call's depth in place; false,
+// with nothing done, when an argument is of another kind (the general road
+// takes the call then).
+inline bool forward_in_place(const vlm_fn* fn, zval* args, uint32_t argc, vlm_call_sets* sets,
+                             zval* return_value) {
+  vlm_call_set& set = sets->sets[sets->depth];
+  if (!set.result) [[unlikely]]
+    in_place.prepare(&set);
+  vlm_record* slots[VLM_KEPT_ARGS];
+  uint32_t borrowed = 0;
+  for (uint32_t i = 0; i < argc; ++i) {
+    const zval* arg = &args[i];
+    const zend_uchar type = Z_TYPE_P(arg);
+    vlm_record* z = set.args[i];
+    if (type == IS_DOUBLE) {
+      z->value.dval = Z_DVAL_P(arg);
+      z->type = VLM_DOUBLE;
+    } else if (type == IS_RESOURCE) {
+      zend_resource* res = Z_RES_P(arg);
+      if (!owns_resource(res) || !res->ptr) [[unlikely]]
+        goto general;
+      // The engine value the PHP resource holds, with a reference for the call.
+      z = static_cast<vlm_record*>(res->ptr);
+      ++z->refcount;
+      slots[i] = z;
+      continue;
+    } else if (type == IS_LONG) {
+      z->value.lval = Z_LVAL_P(arg);
+      z->type = VLM_LONG;
+    } else if (type == IS_STRING) {
+      // The engine counts string lengths in a signed 32-bit field.
+      if (Z_STRLEN_P(arg) > static_cast<size_t>(INT32_MAX)) [[unlikely]]
+        goto general;
+      z->value.str.val = in_place.new_bytes(Z_STRVAL_P(arg), static_cast<unsigned>(Z_STRLEN_P(arg)));
+      z->value.str.len = static_cast<int>(Z_STRLEN_P(arg));
+      z->type = VLM_STRING;
+    } else if (type == IS_NULL) {
+      z->type = VLM_NULL;
+    } else if (type == IS_FALSE || type == IS_TRUE) {
+      z->value.lval = type == IS_TRUE;
+      z->type = VLM_BOOL;
+    } else {
+    general:
+      if (i) in_place.abandon(slots, i, &set, borrowed);
+      return false;
+    }
+    slots[i] = z;
+    borrowed |= 1u << i;
+  }
+  enter_engine();
+  ++sets->depth;
+  const int status = in_place.call(fn, slots, argc, &set, borrowed);
+  --sets->depth;
+  vlm_outcome outcome;
+  if (status == VLM_RETURNED) [[likely]] {
+    vlm_record* r = set.result;
+    const uint8_t kind = read_alone(r->type);
+    if (kind <= VLM_BOOL && read_alone(r->refcount) == 1 && !read_alone(r->is_ref)) [[likely]] {
+      // Read in place, before anything else can run a call of this depth.
+      const long lval = r->value.lval;
+      const double dval = r->value.dval;
+      r->type = VLM_NULL;
+      leave_engine();
+      if (!php_bailed) [[likely]] {
+        switch (kind) {
+          case VLM_BOOL:
+            ZVAL_BOOL(return_value, lval != 0);
+            return true;
+          case VLM_DOUBLE:
+            ZVAL_DOUBLE(return_value, dval);
+            return true;
+          case VLM_LONG:
+            ZVAL_LONG(return_value, lval);
+            return true;
+          default:
+            ZVAL_NULL(return_value);
+            return true;
+        }
+      }
+      outcome.status = VLM_RETURNED;
+      outcome.value = nullptr;
+      outcome.kind = kind;
+      outcome.lval = lval;
+      outcome.dval = dval;
+      finish(outcome, return_value);
+      return true;
+    }
+    // Any other result is taken from the set.
+    outcome.status = VLM_RETURNED;
+    outcome.value = reinterpret_cast<vlm_val*>(r);
+    set.result = nullptr;
+  } else {
+    bridge->call_outcome(status, &outcome);
+  }
+  leave_and_finish(outcome, return_value);
+  return true;
+}
+
+ZEND_FUNCTION(velmora_forward) {
+  const uint32_t argc = ZEND_NUM_ARGS();
+  zval* args = ZEND_CALL_ARG(execute_data, 1);
+  const vlm_fn* fn = module_function(EX(func));
+  vlm_call_sets* sets = in_place.sets;
+  if (argc <= VLM_KEPT_ARGS && sets->depth < VLM_KEPT_DEPTHS &&
+      forward_in_place(fn, args, argc, sets, return_value)) [[likely]]
+    return;
+  forward_described(fn, args, argc, return_value);
 }
 
 std::string lower_case(std::string_view name) {

@@ -167,6 +167,184 @@ TEST_F(HostCallsTest, ManyArgumentsAndDeepNestingTakeValuesMadeForTheCall) {
   EXPECT_EQ(host->end().leaked_blocks, 0u);
 }
 
+// Calls in place: the host fills the engine's values of the call's depth.
+const engine::Function* g_nested_fn = nullptr;
+long g_nested_seen = 0;
+
+// Replaces its argument's value with one of its own (as a separation does).
+void replace_arg(INTERNAL_FUNCTION_PARAMETERS) {
+  zval** a[1];
+  fetch1(a);
+  zval* own = engine::new_long(41);
+  *a[0] = own;
+  return_value->type = IS_LONG;
+  return_value->value.lval = own->value.lval;
+}
+
+// Makes a call in place at the next depth, as a host does for a call made
+// in the middle of this one, then reads its own argument.
+void outer_in_place(INTERNAL_FUNCTION_PARAMETERS) {
+  zval** a[1];
+  fetch1(a);
+  engine::CallSets& sets = engine::call_sets();
+  engine::CallSet& set = sets.sets[sets.depth];
+  if (!set.result) engine::prepare_call_set(set);
+  zval* slot = set.args[0];
+  slot->type = IS_STRING;
+  slot->value.str.val = _estrndup("inner text", 10);
+  slot->value.str.len = 10;
+  ++sets.depth;
+  engine::call_in_place(g_nested_fn, &slot, 1, set, 1u);
+  --sets.depth;
+  g_nested_seen = (*a[0])->value.lval;
+}
+
+class InPlaceTest : public HostCallsTest {
+ protected:
+  void SetUp() override {
+    HostCallsTest::SetUp();
+    engine::register_function("ip_replace", replace_arg);
+    engine::register_function("ip_outer", outer_in_place);
+    g_nested_fn = engine::find_function("hc_to_text");
+  }
+  // The set of the next call, prepared.
+  engine::CallSet& set() {
+    engine::CallSets& sets = engine::call_sets();
+    engine::CallSet& s = sets.sets[sets.depth];
+    if (!s.result) engine::prepare_call_set(s);
+    return s;
+  }
+  engine::CallStatus call_in_place(const char* name, zval** slots, std::uint32_t argc, std::uint32_t borrowed) {
+    engine::CallSets& sets = engine::call_sets();
+    engine::CallSet& s = sets.sets[sets.depth];
+    ++sets.depth;
+    engine::CallStatus status = engine::call_in_place(engine::find_function(name), slots, argc, s, borrowed);
+    --sets.depth;
+    return status;
+  }
+};
+
+TEST_F(InPlaceTest, APreparedSetHasEveryValueAndTheyServeCallAfterCallWithoutAllocating) {
+  engine::CallSet& s = set();
+  for (zval* z : s.args) ASSERT_NE(z, nullptr);
+  ASSERT_NE(s.result, nullptr);
+  const std::size_t blocks = engine::alloc_stats().live_blocks;
+  for (long i = 0; i < 100; ++i) {
+    zval* slot = s.args[0];
+    slot->type = IS_LONG;
+    slot->value.lval = i;  // converted in place to a float by the function
+    ASSERT_EQ(call_in_place("hc_echo_double", &slot, 1, 1u), engine::CallStatus::Returned);
+    EXPECT_EQ(s.result->type, IS_DOUBLE);
+    EXPECT_EQ(s.result->value.dval, static_cast<double>(i));
+    s.result->type = IS_NULL;
+  }
+  EXPECT_EQ(engine::alloc_stats().live_blocks, blocks) << "no value made or left per call";
+  EXPECT_EQ(host->end().leaked_blocks, 0u);
+}
+
+TEST_F(InPlaceTest, AStringIsClearedAfterTheCallAndAResultTakenFromTheSetIsTheCallers) {
+  engine::CallSet& s = set();
+  zval* slot = s.args[0];
+  slot->type = IS_STRING;
+  slot->value.str.val = _estrndup("abc", 3);
+  slot->value.str.len = 3;
+  ASSERT_EQ(call_in_place("hc_to_text", &slot, 1, 1u), engine::CallStatus::Returned);
+  EXPECT_EQ(s.args[0]->type, IS_NULL) << "the string's bytes went with the call";
+  Value text = Value::adopt(s.result);
+  s.result = nullptr;
+  EXPECT_EQ(text.bytes(), "abc");
+  engine::CallSet& again = set();
+  EXPECT_NE(again.result, nullptr) << "a set without its result is prepared again";
+  EXPECT_EQ(&again, &s);
+  text = Value();
+  EXPECT_EQ(host->end().leaked_blocks, 0u);
+}
+
+TEST_F(InPlaceTest, AValueTheFunctionKeepsIsLeftToItAndReplacedInTheSetAtOnce) {
+  engine::CallSet& s = set();
+  zval* slot = s.args[0];
+  slot->type = IS_LONG;
+  slot->value.lval = 7;
+  ASSERT_EQ(call_in_place("hc_keep", &slot, 1, 1u), engine::CallStatus::Returned);
+  ASSERT_EQ(g_kept, slot);
+  EXPECT_EQ(g_kept->refcount__gc, 1u) << "the set let go of it";
+  ASSERT_NE(s.args[0], nullptr) << "every value of a ready set exists";
+  EXPECT_NE(s.args[0], slot);
+  EXPECT_EQ(s.args[0]->type, IS_NULL);
+  EXPECT_EQ(g_kept->value.lval, 7);
+  _zval_ptr_dtor(&g_kept);
+  g_kept = nullptr;
+  EXPECT_EQ(host->end().leaked_blocks, 0u);
+}
+
+TEST_F(InPlaceTest, AValueTheFunctionPutInPlaceOfABorrowedOneIsReleased) {
+  engine::CallSet& s = set();
+  zval* slot = s.args[0];
+  slot->type = IS_LONG;
+  slot->value.lval = 1;
+  zval* before = slot;
+  ASSERT_EQ(call_in_place("ip_replace", &slot, 1, 1u), engine::CallStatus::Returned);
+  EXPECT_EQ(s.result->value.lval, 41);
+  EXPECT_EQ(s.args[0], before) << "the set keeps its own value";
+  EXPECT_EQ(host->end().leaked_blocks, 0u) << "the function's own value was released";
+}
+
+TEST_F(InPlaceTest, ASharedValueGivesBackTheReferenceItPassed) {
+  engine::CallSet& s = set();
+  Value shared = Value::str("shared");
+  zval* slot = shared.get();
+  ++slot->refcount__gc;  // the call's reference
+  ASSERT_EQ(call_in_place("hc_to_text", &slot, 1, 0u), engine::CallStatus::Returned);
+  EXPECT_EQ(shared.refcount(), 1u);
+  Value text = Value::adopt(s.result);
+  s.result = nullptr;
+  EXPECT_EQ(text.bytes(), "shared");
+}
+
+TEST_F(InPlaceTest, ACallInTheMiddleOfACallUsesTheNextDepthsSet) {
+  engine::CallSet& s = set();
+  zval* slot = s.args[0];
+  slot->type = IS_LONG;
+  slot->value.lval = 5;
+  ASSERT_EQ(call_in_place("ip_outer", &slot, 1, 1u), engine::CallStatus::Returned);
+  EXPECT_EQ(g_nested_seen, 5) << "the inner call left the outer argument alone";
+  EXPECT_EQ(engine::call_sets().depth, 0);
+  engine::CallSet& inner = engine::call_sets().sets[1];
+  ASSERT_NE(inner.result, nullptr);
+  Value text = Value::adopt(inner.result);
+  inner.result = nullptr;
+  EXPECT_EQ(text.bytes(), "inner text");
+}
+
+TEST_F(InPlaceTest, AbandoningACallGivesBackWhatItsSlotsHeld) {
+  engine::CallSet& s = set();
+  Value shared = Value::str("kept by the caller");
+  zval* slots[2] = {shared.get(), s.args[1]};
+  ++slots[0]->refcount__gc;
+  slots[1]->type = IS_STRING;
+  slots[1]->value.str.val = _estrndup("made for the call", 17);
+  slots[1]->value.str.len = 17;
+  engine::abandon_in_place(slots, 2, s, 2u);
+  EXPECT_EQ(shared.refcount(), 1u);
+  EXPECT_EQ(s.args[1]->type, IS_NULL);
+  shared = Value();
+  EXPECT_EQ(host->end().leaked_blocks, 0u);
+}
+
+TEST_F(InPlaceTest, AFatalErrorInTheCallEndsItWithTheSetSettled) {
+  engine::CallSet& s = set();
+  zval* slot = s.args[0];
+  slot->type = IS_STRING;
+  slot->value.str.val = _estrndup("x", 1);
+  slot->value.str.len = 1;
+  engine::register_function("ip_fatal", [](INTERNAL_FUNCTION_PARAMETERS) { zend_error(E_ERROR, "%s", "stop here"); });
+  EXPECT_EQ(call_in_place("ip_fatal", &slot, 1, 1u), engine::CallStatus::Fatal);
+  EXPECT_EQ(engine::fatal_message(), "stop here");
+  EXPECT_EQ(s.args[0]->type, IS_NULL);
+  EXPECT_EQ(s.result->type, IS_NULL);
+  EXPECT_EQ(host->end().leaked_blocks, 0u);
+}
+
 using MemoryTest = EngineTest;
 
 TEST_F(MemoryTest, SmallAndLargeBlocksAreCountedReusedAndReclaimedAtRequestEnd) {

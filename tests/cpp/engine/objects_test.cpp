@@ -209,6 +209,54 @@ TEST_F(ObjectsTest, AFailingMethodBodyBecomesAPendingException) {
   EXPECT_EQ(ex.property("message").bytes(), "bad");
 }
 
+// A world that keeps a script's exception on its own side, as PHP 8 does
+// under the PHP host: a method named "throw" leaves one pending there.
+class OwnExceptionWorld : public testhost::TestWorld {
+ public:
+  bool pending = false;
+  int call_method(zval* object, zend_function* method, std::span<zval* const> args, zval** result) override {
+    if (pending) return FAILURE;  // as a script engine refuses calls with an exception pending
+    if (std::string_view(method->common.function_name) == "throw") {
+      pending = true;
+      return SUCCESS;
+    }
+    return TestWorld::call_method(object, method, args, result);
+  }
+  bool exception_pending() override { return pending; }
+  void drop_exception() override { pending = false; }
+};
+
+TEST_F(ObjectsTest, AnExceptionTheWorldKeepsShowsAsAPendingEngineExceptionStandingForIt) {
+  OwnExceptionWorld w;
+  engine::set_world(&w);
+  w.define("Hook").method("throw", [](zval*, Args) { return Value(); }).method("fine", [](zval*, Args) {
+    return Value::of(1L);
+  });
+  Value o = Value::object({}, "Hook");
+  Value result;
+  // A plain call shows nothing.
+  EXPECT_EQ(call_method(o.get(), "fine", {}, &result), SUCCESS);
+  EXPECT_EQ(executor_globals.exception, nullptr);
+  // The throwing call leaves a stand-in, chained over what the engine had pending.
+  zval* engine_pending = zend_throw_exception(nullptr, "earlier", 3);
+  EXPECT_EQ(call_method(o.get(), "throw", {}, &result), SUCCESS);
+  zval* standin = executor_globals.exception;
+  ASSERT_NE(standin, nullptr);
+  EXPECT_NE(standin, engine_pending);
+  EXPECT_TRUE(engine::stands_for_script_exception(standin));
+  EXPECT_FALSE(engine::stands_for_script_exception(engine_pending));
+  EXPECT_EQ(engine::class_name(engine::object_class(standin)), "Exception");
+  EXPECT_EQ(Value::borrow(standin).property("previous").get(), engine_pending);
+  // Further calls, refused while the world's exception is pending, add no other.
+  EXPECT_EQ(call_method(o.get(), "fine", {}, &result), FAILURE);
+  EXPECT_EQ(executor_globals.exception, standin);
+  // Letting go of the stand-in lets go of what it was chained over.
+  executor_globals.exception = nullptr;
+  engine::release(standin);
+  w.pending = false;
+  engine::set_world(&host->world());
+}
+
 TEST_F(ObjectsTest, FunctionsAreCalledByNameFromTheTableOrTheWorld) {
   engine::register_function("host_answer", [](INTERNAL_FUNCTION_PARAMETERS) {
     return_value->type = IS_LONG;

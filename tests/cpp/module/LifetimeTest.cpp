@@ -109,6 +109,34 @@ TEST_F(Lifetime, AMethodsObjectStaysAliveForTheCall) {
     }
 }
 
+// `$alias = &$o->_cPtr; ... $alias = null;`: an assignment to a reference
+// variable changes its value in place, so the value itself, shared or not,
+// lets go of the resource.
+TEST_F(Lifetime, AMethodsObjectInAReferenceVariableStaysAliveWhenAnAssignmentChangesItInPlace) {
+  for (Trigger t : kAll) {
+    SCOPED_TRACE(name(t));
+    auto [o, id] = wrapped("new_vectorstring", {});
+    Value alias = o.property("_cPtr");
+    ASSERT_EQ(alias.kind(), Kind::Resource);
+    alias.get()->is_ref__gc = 1;
+    bool alive_while_running = false;
+    drop = [&, id = id] {
+      zval* variable = alias.get();
+      convert_to_long(variable);  // the value's reference to the resource goes
+      variable->type = IS_NULL;
+      alive_while_running = vlm::engine::resource_alive(id);
+    };
+    CallResult r = host().call("vectorstring_push", {o, trigger(t, true)});
+    EXPECT_TRUE(r.returned()) << r.fatal;
+    EXPECT_FALSE(drop) << "the script code never ran";
+    EXPECT_TRUE(alive_while_running) << "released while the call still used it";
+    EXPECT_FALSE(vlm::engine::resource_alive(id)) << "kept beyond the call";
+    alias = Value();
+    host().end();
+    host().begin();
+  }
+}
+
 TEST_F(Lifetime, AnObjectArgumentDroppedBeforeItConvertsIsGoneAtOnce) {
   for (Trigger t : kAll) {
     SCOPED_TRACE(name(t));

@@ -84,6 +84,45 @@ TEST_F(Registry, AHitMovesToTheHeadOfTheList) {
   EXPECT_EQ(SWIG_TypeCheck("_p_korvane__PDF__Annot", nullptr), nullptr);
 }
 
+TEST_F(Registry, ADescriptorIsFoundByItsAddressFirstAndByItsNameAfter) {
+  swig_type_info* markup = swig_types[T_p_korvane__PDF__Annots__Markup];
+  swig_type_info* polygon = swig_types[T_p_korvane__PDF__Annots__Polygon];
+  swig_cast_info* hit = SWIG_TypeCheckStruct(polygon, markup);
+  ASSERT_NE(hit, nullptr);
+  EXPECT_EQ(hit->type, polygon);
+  EXPECT_EQ(markup->cast, hit) << "a hit moves to the head of the list";
+  // Another module's descriptor of the same name stands for the same type.
+  static swig_type_info twin = {"_p_korvane__PDF__Annots__Caret", "korvane::PDF::Annots::Caret *", nullptr, nullptr,
+                                nullptr, 0};
+  hit = SWIG_TypeCheckStruct(&twin, markup);
+  ASSERT_NE(hit, nullptr);
+  EXPECT_EQ(hit->type, swig_types[T_p_korvane__PDF__Annots__Caret]);
+  EXPECT_EQ(SWIG_TypeCheckStruct(swig_types[T_p_korvane__PDF__Annot], markup), nullptr) << "a base for a derived type";
+  EXPECT_EQ(SWIG_TypeCheckStruct(nullptr, markup), nullptr);
+  EXPECT_EQ(SWIG_TypeCheckStruct(polygon, nullptr), nullptr);
+  swig_cast_info* head = markup->cast;
+  EXPECT_EQ(head->prev, nullptr);
+  for (swig_cast_info* c = head; c->next; c = c->next) EXPECT_EQ(c->next->prev, c);
+}
+
+// A resource of one of the module's own types is taken by its list id alone
+// only while the type's own entry among its accepted types converts nothing.
+TEST_F(Registry, EveryTypeIsKnownByItsListIdUnlessItsOwnEntryConverts) {
+  for (int slot = 0; slot < kTypeCount; ++slot) EXPECT_EQ(exact_list_id_[slot], le_swig_[slot]) << swig_types[slot]->name;
+  swig_type_info* rect = swig_types[T_p_korvane__PDF__Rect];
+  swig_cast_info* own = nullptr;
+  for (swig_cast_info* c = rect->cast; c; c = c->next)
+    if (std::strcmp(c->type->name, rect->name) == 0) own = c;
+  ASSERT_NE(own, nullptr);
+  own->converter = [](void* p, int*) { return p; };
+  find_exact_types();
+  EXPECT_EQ(exact_list_id_[T_p_korvane__PDF__Rect], 0);
+  EXPECT_EQ(exact_list_id_[T_p_korvane__PDF__Point], le_swig_[T_p_korvane__PDF__Point]);
+  own->converter = nullptr;
+  find_exact_types();
+  EXPECT_EQ(exact_list_id_[T_p_korvane__PDF__Rect], le_swig_[T_p_korvane__PDF__Rect]);
+}
+
 TEST_F(Registry, AnnotAcceptsAllTwentyFiveAnnotationClasses) {
   EXPECT_EQ(accepted(T_p_korvane__PDF__Annot).size(), 26u);
   EXPECT_EQ(accepted(T_p_korvane__PDF__Annots__TextMarkup).size(), 5u);

@@ -2,11 +2,9 @@
 signature handlers: a script method that throws fails the signing with the core's error, after the script's exception; no signature is made
 --DESCRIPTION--
 The module sees a script method's exception as PHP 5.6 shows it, in the
-engine's pending exception right after the call. The PHP host leaves an
-exception of a PHP 8 method pending in PHP 8 only, so the module cannot see
-it there yet.
---SKIPIF--
-<?php if (getenv('VLM_PHPT_ENGINE') === 'host') echo 'skip the host does not yet show a script method\'s exception to the module';
+engine's pending exception right after the call; under the PHP host an
+engine exception stands for the PHP one, which goes on as the previous of
+what the module throws.
 --INI--
 velmora_host.test=1
 --FILE--

@@ -241,6 +241,50 @@ struct HostResult {
 void call_with(const Function* fn, std::uint32_t argc, const HostArg* args, HostResult* out);
 // The values call_with keeps for later calls (live engine blocks of its own).
 std::size_t call_values_kept();
+
+// Calls in place, for a host that makes many and fills the engine's values
+// itself (the PHP host): the sets of values call_with keeps, one per depth of
+// calls within calls, are the host's to fill. A set's entries are values of
+// the engine (null until the set is prepared), each with the set's one
+// reference; between calls each holds null or a number (no string, nothing
+// counted).
+constexpr std::uint32_t kKeptArgs = 16;
+constexpr int kKeptDepths = 64;
+struct CallSet {
+  zval* args[kKeptArgs];
+  zval* result;
+};
+struct CallSets {
+  // Engine calls the host has running, nested ones included (call_with's
+  // among them); a call at depth d < kKeptDepths may use sets[d], adding one
+  // to `depth` while it runs.
+  int depth;
+  CallSet sets[kKeptDepths];
+};
+CallSets& call_sets();
+// Makes the values a set lacks. Every value of a set exists while its result
+// value does (the engine replaces one a function keeps), so a host that
+// finds the result value null prepares the set and then fills any entry.
+void prepare_call_set(CallSet& set);
+// Calls `fn` with `argc` arguments in `slots`. Slot i, where bit i of
+// `borrowed` is set, is set.args[i], which the host has filled with null, a
+// number, a boolean or a string whose bytes the engine allocated (_estrndup):
+// the call borrows it, as a script's temporaries are lent (the function may
+// convert it in place). Every other slot is a value of which one reference
+// passes to the engine. `set.result` is a null value the function fills.
+// Afterwards each borrowed value is kept for the next call when nothing else
+// refers to it (a string or array it became is cleared), or left to the
+// function, its entry emptied, when the function kept it; a value the
+// function put in a borrowed slot in place of the set's is released, as are
+// the other slots. On Returned the result is in set.result (take it by
+// emptying the entry); otherwise set.result is null again; on Threw the
+// exception is in executor_globals.exception, on Fatal the message is
+// fatal_message().
+CallStatus call_in_place(const Function* fn, zval** slots, std::uint32_t argc, CallSet& set,
+                         std::uint32_t borrowed);
+// What call_in_place does with the slots after a call, for a call that will
+// not run after all (a later argument could not be filled in place).
+void abandon_in_place(zval** slots, std::uint32_t argc, CallSet& set, std::uint32_t borrowed);
 // The message of the latest fatal error of the running request (empty when
 // there was none).
 std::string_view fatal_message();
@@ -281,6 +325,10 @@ std::vector<std::pair<ArrayKey, zval*>> array_entries(const zval* array);
 // ---- Classes and objects ----
 zend_class_entry* std_class();
 zend_class_entry* exception_class();
+// Whether an engine exception stands for one the world keeps pending on its
+// own side (made when a call into the world left one there): a host lets the
+// world's own exception go on in its place.
+bool stands_for_script_exception(const zval* ex);
 // A class entry of the script world: name kept as given, methods inherited
 // from the parent (with the parent as their scope). The caller owns it.
 zend_class_entry* create_class(std::string_view name, zend_class_entry* parent);
