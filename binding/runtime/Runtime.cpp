@@ -322,7 +322,13 @@ void keep_owner_alive(zval* borrower, zval* owner) {
   int list_id = -1;
   auto* record = static_cast<swig_object_wrapper*>(_zend_list_find(static_cast<int>(borrower->value.lval), &list_id));
   if (!record) return;
-  owners()[record] = counted_copy(owner_resource);  // one more reference on the owner's resource
+  // One more reference on the owner's resource; a borrower made again gives
+  // back the one it held (after the new one is stored: letting go may run
+  // script code).
+  zval*& slot = owners()[record];
+  zval* previous = slot;
+  slot = counted_copy(owner_resource);
+  if (previous) _zval_ptr_dtor(&previous);
 }
 
 void hold_resource(zval* holder, zval* held_value) {

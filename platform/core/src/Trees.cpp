@@ -213,7 +213,7 @@ bool WellFormed(const Traits& t, Node& root) {
     Node* array = ArrayEntry(node, t.entries);
     Node* kids = ArrayEntry(node, "Kids");
     if (array && kids) return false;
-    Frame frame{&node, kids, 0};
+    Frame frame{&node, kids, 0, false, {}, {}};
     if (array) {
       if (array->items.size() % 2) return false;
       TreeKey k;
