@@ -134,4 +134,25 @@ std::vector<std::pair<unsigned, std::string>> Objects(QVX_SDFDoc doc) {
   return objects;
 }
 
+OnePageDocument MakeOnePageDocument() {
+  OnePageDocument made;
+  if (QVX_SDFDocCreate(&made.doc)) return made;
+  QVX_Obj pages, kids, out;
+  QVX_SDFDocGetTrailer(made.doc, &made.trailer);
+  QVX_SDFDocCreateIndirectDict(made.doc, &made.catalog);
+  QVX_ObjPutName(made.catalog, "Type", "Catalog", &out);
+  QVX_ObjPut(made.trailer, "Root", made.catalog, &out);
+  QVX_SDFDocCreateIndirectDict(made.doc, &pages);
+  QVX_ObjPutName(pages, "Type", "Pages", &out);
+  QVX_ObjPutNumber(pages, "Count", 1, &out);
+  QVX_ObjPut(made.catalog, "Pages", pages, &out);
+  QVX_ObjPutArray(pages, "Kids", &kids);
+  QVX_SDFDocCreateIndirectDict(made.doc, &made.page);
+  QVX_ObjPutName(made.page, "Type", "Page", &out);
+  QVX_ObjPut(made.page, "Parent", pages, &out);
+  QVX_ObjPutRect(made.page, "MediaBox", 0, 0, 612, 792, &out);
+  QVX_ObjPushBack(kids, made.page, &out);
+  return made;
+}
+
 }  // namespace doctest

@@ -38,6 +38,15 @@ std::vector<std::pair<unsigned, std::string>> Objects(QVX_SDFDoc doc);
 // One object serialised.
 std::string Serialised(QVX_Obj obj);
 
+// A new document holding a catalog and a page tree of one US Letter page with
+// no contents, made in that order (catalog, page tree, page), so that the
+// objects a test adds next get the same numbers each time.
+struct OnePageDocument {
+  QVX_SDFDoc doc = nullptr;
+  QVX_Obj trailer = nullptr, catalog = nullptr, page = nullptr;
+};
+OnePageDocument MakeOnePageDocument();
+
 }  // namespace doctest
 
 #endif

@@ -50,23 +50,11 @@ bool ObjFlag(QVX_exception_ (*question)(QVX_Obj, QVX_Bool*), QVX_Obj obj) {
 // A small document built through the interface: a catalog, a page tree with
 // one page and its content stream, an info dictionary with text.
 QVX_SDFDoc Built() {
-  QVX_SDFDoc doc = nullptr;
-  EXPECT_EQ(Message(QVX_SDFDocCreate(&doc)), "<ok>");
-  QVX_Obj trailer, catalog, pages, page, kids, content, info, out;
-  QVX_SDFDocGetTrailer(doc, &trailer);
-  QVX_SDFDocCreateIndirectDict(doc, &catalog);
-  QVX_ObjPutName(catalog, "Type", "Catalog", &out);
-  QVX_ObjPut(trailer, "Root", catalog, &out);
-  QVX_SDFDocCreateIndirectDict(doc, &pages);
-  QVX_ObjPutName(pages, "Type", "Pages", &out);
-  QVX_ObjPutNumber(pages, "Count", 1, &out);
-  QVX_ObjPut(catalog, "Pages", pages, &out);
-  QVX_ObjPutArray(pages, "Kids", &kids);
-  QVX_SDFDocCreateIndirectDict(doc, &page);
-  QVX_ObjPutName(page, "Type", "Page", &out);
-  QVX_ObjPut(page, "Parent", pages, &out);
-  QVX_ObjPutRect(page, "MediaBox", 0, 0, 612, 792, &out);
-  QVX_ObjPushBack(kids, page, &out);
+  OnePageDocument made = MakeOnePageDocument();
+  EXPECT_NE(made.doc, nullptr);
+  QVX_SDFDoc doc = made.doc;
+  QVX_Obj trailer = made.trailer, page = made.page;
+  QVX_Obj content, info, out;
   const char data[] = "0 0 m 100 100 l S\n\0\xff binary";
   QVX_SDFDocCreateIndirectStream(doc, data, sizeof data - 1, nullptr, &content);
   QVX_ObjPut(page, "Contents", content, &out);

@@ -49,23 +49,11 @@ struct Handler {
 // dictionary and in an indirect array, a metadata stream and a stream that
 // its own Identity crypt filter keeps plain.
 QVX_SDFDoc Sample() {
-  QVX_SDFDoc doc = nullptr;
-  QVX_SDFDocCreate(&doc);
-  QVX_Obj trailer, catalog, pages, page, kids, content, info, out, strings, metadata, identity, parms;
-  QVX_SDFDocGetTrailer(doc, &trailer);
-  QVX_SDFDocCreateIndirectDict(doc, &catalog);
-  QVX_ObjPutName(catalog, "Type", "Catalog", &out);
-  QVX_ObjPut(trailer, "Root", catalog, &out);
-  QVX_SDFDocCreateIndirectDict(doc, &pages);
-  QVX_ObjPutName(pages, "Type", "Pages", &out);
-  QVX_ObjPutNumber(pages, "Count", 1, &out);
-  QVX_ObjPut(catalog, "Pages", pages, &out);
-  QVX_ObjPutArray(pages, "Kids", &kids);
-  QVX_SDFDocCreateIndirectDict(doc, &page);
-  QVX_ObjPutName(page, "Type", "Page", &out);
-  QVX_ObjPut(page, "Parent", pages, &out);
-  QVX_ObjPutRect(page, "MediaBox", 0, 0, 612, 792, &out);
-  QVX_ObjPushBack(kids, page, &out);
+  OnePageDocument made = MakeOnePageDocument();
+  EXPECT_NE(made.doc, nullptr);
+  QVX_SDFDoc doc = made.doc;
+  QVX_Obj trailer = made.trailer, catalog = made.catalog, page = made.page;
+  QVX_Obj content, info, out, strings, metadata, identity, parms;
   const char data[] = "BT /F1 12 Tf (secret text) Tj ET\n";
   QVX_SDFDocCreateIndirectStream(doc, data, sizeof data - 1, nullptr, &content);
   QVX_ObjPut(page, "Contents", content, &out);

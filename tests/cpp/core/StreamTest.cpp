@@ -137,23 +137,10 @@ bool Live(QVX_Filter filter) {
 
 // A document with one page whose content is the stream `content`.
 QVX_SDFDoc Minimal(QVX_Obj* content) {
-  QVX_SDFDoc doc = nullptr;
-  EXPECT_EQ(Message(QVX_SDFDocCreate(&doc)), "<ok>");
-  QVX_Obj trailer, catalog, pages, page, kids, out;
-  QVX_SDFDocGetTrailer(doc, &trailer);
-  QVX_SDFDocCreateIndirectDict(doc, &catalog);
-  QVX_ObjPutName(catalog, "Type", "Catalog", &out);
-  QVX_ObjPut(trailer, "Root", catalog, &out);
-  QVX_SDFDocCreateIndirectDict(doc, &pages);
-  QVX_ObjPutName(pages, "Type", "Pages", &out);
-  QVX_ObjPutNumber(pages, "Count", 1, &out);
-  QVX_ObjPut(catalog, "Pages", pages, &out);
-  QVX_ObjPutArray(pages, "Kids", &kids);
-  QVX_SDFDocCreateIndirectDict(doc, &page);
-  QVX_ObjPutName(page, "Type", "Page", &out);
-  QVX_ObjPut(page, "Parent", pages, &out);
-  QVX_ObjPutRect(page, "MediaBox", 0, 0, 612, 792, &out);
-  QVX_ObjPushBack(kids, page, &out);
+  OnePageDocument made = MakeOnePageDocument();
+  EXPECT_NE(made.doc, nullptr);
+  QVX_SDFDoc doc = made.doc;
+  QVX_Obj page = made.page, out;
   EXPECT_EQ(Message(QVX_SDFDocCreateIndirectStream(doc, "", 0, nullptr, content)), "<ok>");
   QVX_ObjPut(page, "Contents", *content, &out);
   return doc;
