@@ -64,23 +64,7 @@ std::u16string TextOf(const Node& string) {
   return units;
 }
 
-std::string TextBytes(std::u16string_view units) {
-  bool plain = true;
-  for (char16_t unit : units)
-    if (!((unit >= 0x20 && unit <= 0x7E) || unit == '\t' || unit == '\n' || unit == '\r')) plain = false;
-  std::string bytes;
-  if (plain) {
-    for (char16_t unit : units) bytes.push_back(static_cast<char>(unit));
-    return bytes;
-  }
-  bytes.reserve(2 + 2 * units.size());
-  bytes += "\xFE\xFF";
-  for (char16_t unit : units) {
-    bytes.push_back(static_cast<char>(unit >> 8));
-    bytes.push_back(static_cast<char>(unit & 0xFF));
-  }
-  return bytes;
-}
+std::string TextBytes(std::u16string_view units) { return text::AsciiOrUtf16TextString(units); }
 
 std::u16string FromUtf8(std::string_view bytes) {
   std::u16string units;

@@ -8,25 +8,7 @@
 
 namespace qvx::objcalls {
 
-std::string TextBytes(QVX_UString text) {
-  const std::u16string& units = StringUnits(text);
-  bool plain = true;
-  for (char16_t unit : units)
-    if (!((unit >= 0x20 && unit <= 0x7E) || unit == '\t' || unit == '\n' || unit == '\r')) plain = false;
-  std::string bytes;
-  if (plain) {
-    bytes.reserve(units.size());
-    for (char16_t unit : units) bytes.push_back(static_cast<char>(unit));
-    return bytes;
-  }
-  bytes.reserve(2 + 2 * units.size());
-  bytes += "\xFE\xFF";
-  for (char16_t unit : units) {
-    bytes.push_back(static_cast<char>(unit >> 8));
-    bytes.push_back(static_cast<char>(unit & 0xFF));
-  }
-  return bytes;
-}
+std::string TextBytes(QVX_UString text) { return text::AsciiOrUtf16TextString(StringUnits(text)); }
 
 namespace {
 

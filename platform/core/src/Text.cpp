@@ -211,6 +211,28 @@ std::size_t EncodeUtf8(std::u16string_view units, char* out, std::size_t capacit
   return written;
 }
 
+namespace {
+
+std::string Utf16BETextString(std::u16string_view units) {
+  std::string bytes;
+  bytes.reserve(2 + 2 * units.size());
+  bytes += "\xFE\xFF";
+  for (char16_t unit : units) {
+    bytes.push_back(static_cast<char>(unit >> 8));
+    bytes.push_back(static_cast<char>(unit & 0xFF));
+  }
+  return bytes;
+}
+
+}  // namespace
+
+std::string AsciiOrUtf16TextString(std::u16string_view units) {
+  for (char16_t unit : units)
+    if (!((unit >= 0x20 && unit <= 0x7E) || unit == '\t' || unit == '\n' || unit == '\r'))
+      return Utf16BETextString(units);
+  return std::string(units.begin(), units.end());
+}
+
 std::string EncodeTextString(std::u16string_view units) {
   // The code of each unit PDFDocEncoding holds (0: none), the inverse of its
   // table; U+0000 has no code, so it goes as UTF-16 too.
@@ -235,14 +257,7 @@ std::string EncodeTextString(std::u16string_view units) {
     bytes.push_back(static_cast<char>(code));
   }
   if (single && bytes.compare(0, 2, "\xFE\xFF") != 0 && bytes.compare(0, 3, "\xEF\xBB\xBF") != 0) return bytes;
-  bytes.clear();
-  bytes.reserve(2 + 2 * units.size());
-  bytes += "\xFE\xFF";
-  for (char16_t unit : units) {
-    bytes.push_back(static_cast<char>(unit >> 8));
-    bytes.push_back(static_cast<char>(unit & 0xFF));
-  }
-  return bytes;
+  return Utf16BETextString(units);
 }
 
 std::string ToUtf8(std::u16string_view units) {

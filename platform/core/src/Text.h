@@ -37,6 +37,10 @@ std::string ToUtf8(std::u16string_view units);
 // control codes excluded) and the bytes would not read back as a
 // byte-order mark (FE FF, EF BB BF); UTF-16BE after FE FF otherwise.
 std::string EncodeTextString(std::u16string_view units);
+// The bytes of a PDF text string holding the units as they are when every one
+// is printable ASCII (tab and line ends included), UTF-16BE after FE FF
+// otherwise: the form of the object calls' text and the outline's titles.
+std::string AsciiOrUtf16TextString(std::u16string_view units);
 
 }  // namespace qvx::text
 
