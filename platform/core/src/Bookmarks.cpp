@@ -552,6 +552,17 @@ double Component(Node& item, std::size_t i) {
   return 0;
 }
 
+// A new item titled `title` linked in beside the bookmark's item, which must
+// stand in an outline.
+QVX_Bookmark NewSibling(QVX_Bookmark bookmark, QVX_UString title, Where where) {
+  if (title == nullptr) throw Failure{"null title"};
+  Node& anchor = ItemOf(bookmark);
+  if (!Link(anchor, "Parent")) throw Failure{"the bookmark is in no outline: it has no parent to add a sibling in"};
+  Node& item = NewItem(DocumentOfItem(anchor), title);
+  LinkIn(anchor, item, where);
+  return View(&item);
+}
+
 }  // namespace
 }  // namespace qvx
 
@@ -648,12 +659,7 @@ QVX_exception_ QVX_BookmarkAddNext(QVX_Bookmark bookmark, QVX_Bookmark next) {
 QVX_exception_ QVX_BookmarkAddNewNext(QVX_Bookmark bookmark, QVX_UString title, QVX_Bookmark* result) {
   return qvx::Call(__func__, {}, [&] {
     QVX_Bookmark& out = Out(result);
-    if (title == nullptr) throw Failure{"null title"};
-    Node& anchor = qvx::ItemOf(bookmark);
-    if (!qvx::Link(anchor, "Parent")) throw Failure{"the bookmark is in no outline: it has no parent to add a sibling in"};
-    Node& item = qvx::NewItem(qvx::DocumentOfItem(anchor), title);
-    qvx::LinkIn(anchor, item, qvx::Where::kAfter);
-    out = qvx::View(&item);
+    out = qvx::NewSibling(bookmark, title, qvx::Where::kAfter);
   });
 }
 
@@ -664,12 +670,7 @@ QVX_exception_ QVX_BookmarkAddPrev(QVX_Bookmark bookmark, QVX_Bookmark prev) {
 QVX_exception_ QVX_BookmarkAddNewPrev(QVX_Bookmark bookmark, QVX_UString title, QVX_Bookmark* result) {
   return qvx::Call(__func__, {}, [&] {
     QVX_Bookmark& out = Out(result);
-    if (title == nullptr) throw Failure{"null title"};
-    Node& anchor = qvx::ItemOf(bookmark);
-    if (!qvx::Link(anchor, "Parent")) throw Failure{"the bookmark is in no outline: it has no parent to add a sibling in"};
-    Node& item = qvx::NewItem(qvx::DocumentOfItem(anchor), title);
-    qvx::LinkIn(anchor, item, qvx::Where::kBefore);
-    out = qvx::View(&item);
+    out = qvx::NewSibling(bookmark, title, qvx::Where::kBefore);
   });
 }
 
