@@ -32,4 +32,12 @@ inline void Check(QVX_exception_ error) {
   if (error) throw Common::Exception(error);
 }
 
+// The answer of a core question about a handle (a flag the call writes).
+template <class Handle>
+inline bool Answer(QVX_exception_ (*question)(Handle, QVX_Bool*), Handle handle) {
+  QVX_Bool result = 0;
+  Check(question(handle, &result));
+  return result != 0;
+}
+
 }  // namespace korvane

@@ -112,11 +112,7 @@ class Bookmark {
   QVX_Bookmark mp_obj;
 
  private:
-  bool Ask(QVX_exception_ (*question)(QVX_Bookmark, QVX_Bool*)) const {
-    QVX_Bool result = 0;
-    Check(question(mp_obj, &result));
-    return result != 0;
-  }
+  bool Ask(QVX_exception_ (*question)(QVX_Bookmark, QVX_Bool*)) const { return Answer(question, mp_obj); }
   int Number(QVX_exception_ (*question)(QVX_Bookmark, int*)) const {
     int result = 0;
     Check(question(mp_obj, &result));

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "Headers/Common/Exception.h"
@@ -369,16 +370,10 @@ class PDFDoc {
   QVX_PDFDoc mp_doc;
 
  private:
-  bool Ask(QVX_exception_ (*question)(QVX_PDFDoc, QVX_Bool*)) const {
-    QVX_Bool result = 0;
-    Check(question(mp_doc, &result));
-    return result != 0;
-  }
+  bool Ask(QVX_exception_ (*question)(QVX_PDFDoc, QVX_Bool*)) const { return Answer(question, mp_doc); }
   template <class Call>
   static SDF::Obj Made(Call&& call) {
-    QVX_Obj result = nullptr;
-    Check(call(&result));
-    return SDF::Obj(result);
+    return SDF::MadeObj(std::forward<Call>(call));
   }
 };
 

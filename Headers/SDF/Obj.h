@@ -302,11 +302,7 @@ class Obj {
   QVX_Obj mp_obj;
 
  private:
-  bool Ask(QVX_exception_ (*question)(QVX_Obj, QVX_Bool*)) const {
-    QVX_Bool result = 0;
-    Check(question(mp_obj, &result));
-    return result != 0;
-  }
+  bool Ask(QVX_exception_ (*question)(QVX_Obj, QVX_Bool*)) const { return Answer(question, mp_obj); }
   // The object that a core call writes to its out-parameter.
   template <class Call>
   static Obj Made(Call&& call) {
@@ -319,6 +315,14 @@ class Obj {
   // out as a one-handle document view.
   mutable QVX_SDFDoc m_doc_slot = nullptr;
 };
+
+// The object that a core call writes to its out-parameter.
+template <class Call>
+Obj MadeObj(Call&& call) {
+  QVX_Obj result = nullptr;
+  Check(call(&result));
+  return Obj(result);
+}
 
 inline Obj DictIterator::Key() {
   QVX_Obj result = nullptr;

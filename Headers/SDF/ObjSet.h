@@ -3,6 +3,8 @@
 // the set releases them all. A set is never copied.
 #pragma once
 
+#include <utility>
+
 #include "Headers/Common/UString.h"
 #include "Headers/SDF/Obj.h"
 
@@ -49,9 +51,7 @@ class ObjSet {
  private:
   template <class Call>
   static Obj Made(Call&& call) {
-    QVX_Obj result = nullptr;
-    Check(call(&result));
-    return Obj(result);
+    return MadeObj(std::forward<Call>(call));
   }
 };
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "Headers/Common/Exception.h"
@@ -220,16 +221,10 @@ class SDFDoc {
   QVX_SDFDoc mp_doc;
 
  private:
-  bool Ask(QVX_exception_ (*question)(QVX_SDFDoc, QVX_Bool*)) const {
-    QVX_Bool result = 0;
-    Check(question(mp_doc, &result));
-    return result != 0;
-  }
+  bool Ask(QVX_exception_ (*question)(QVX_SDFDoc, QVX_Bool*)) const { return Answer(question, mp_doc); }
   template <class Call>
   static Obj Made(Call&& call) {
-    QVX_Obj result = nullptr;
-    Check(call(&result));
-    return Obj(result);
+    return MadeObj(std::forward<Call>(call));
   }
 };
 

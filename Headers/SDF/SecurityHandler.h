@@ -283,11 +283,7 @@ class SecurityHandler {
     Check(question(mp_handler, &result));
     return result;
   }
-  bool Ask(QVX_exception_ (*question)(QVX_SecurityHandler, QVX_Bool*)) const {
-    QVX_Bool result = 0;
-    Check(question(mp_handler, &result));
-    return result != 0;
-  }
+  bool Ask(QVX_exception_ (*question)(QVX_SecurityHandler, QVX_Bool*)) const { return Answer(question, mp_handler); }
 };
 
 // ---- The trampolines ----
