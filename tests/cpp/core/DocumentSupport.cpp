@@ -85,13 +85,13 @@ int QpdfCheck(const std::string& path, std::string* output) {
 
 bool HaveQpdfTool() { return std::system("qpdf --version >/dev/null 2>&1") == 0; }
 
-std::string MessageOf(QVX_exception_ error) { return error ? QVX_GetMessage(error) : "<ok>"; }
+std::string Message(QVX_exception_ error) { return error ? QVX_GetMessage(error) : "<ok>"; }
 
 QVX_SDFDoc OpenBytes(const std::string& bytes, std::string* error) {
   QVX_SDFDoc doc = nullptr;
   QVX_exception_ e =
       QVX_SDFDocCreateFromMemoryBuffer(reinterpret_cast<const QVX_UChar*>(bytes.data()), bytes.size(), &doc);
-  if (error) *error = MessageOf(e);
+  if (error) *error = Message(e);
   return e ? nullptr : doc;
 }
 
@@ -99,7 +99,7 @@ std::string SaveBytes(QVX_SDFDoc doc, QVX_UInt32 flags, const char* header, std:
   const QVX_UChar* buffer = nullptr;
   QVX_Size size = 0;
   QVX_exception_ e = QVX_SDFDocSaveMemory(doc, &buffer, &size, flags, nullptr, header);
-  if (error) *error = MessageOf(e);
+  if (error) *error = Message(e);
   if (e) return "";
   return std::string(reinterpret_cast<const char*>(buffer), size);
 }

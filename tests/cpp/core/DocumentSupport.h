@@ -11,6 +11,20 @@
 
 namespace doctest {
 
+// A core call's message, "<ok>" for success.
+std::string Message(QVX_exception_ error);
+
+// A document the test owns, destroyed at the end of its scope.
+struct Doc {
+  QVX_SDFDoc handle = nullptr;
+  explicit Doc(QVX_SDFDoc h = nullptr) : handle(h) {}
+  Doc(const Doc&) = delete;
+  ~Doc() {
+    if (handle) QVX_SDFDocDestroy(handle);
+  }
+  operator QVX_SDFDoc() const { return handle; }
+};
+
 // The corpus folder (shared with the project), or "" when it is absent.
 std::string CorpusDir();
 // Its PDF files, by name.

@@ -17,18 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Message(QVX_exception_ e) { return e ? QVX_GetMessage(e) : "<ok>"; }
-
-struct Doc {
-  QVX_SDFDoc handle = nullptr;
-  explicit Doc(QVX_SDFDoc h = nullptr) : handle(h) {}
-  Doc(const Doc&) = delete;
-  ~Doc() {
-    if (handle) QVX_SDFDocDestroy(handle);
-  }
-  operator QVX_SDFDoc() const { return handle; }
-};
-
 QVX_Obj Obj(QVX_SDFDoc doc, unsigned n) {
   QVX_Obj obj = nullptr;
   EXPECT_EQ(Message(QVX_SDFDocGetObj(doc, n, &obj)), "<ok>");

@@ -26,8 +26,6 @@ using korvane::SDF::SecurityHandler;
 
 namespace {
 
-std::string Message(QVX_exception_ e) { return e ? QVX_GetMessage(e) : "<ok>"; }
-
 // What the hooks saw, and how they answer.
 struct Script {
   std::vector<std::string> calls;

@@ -23,19 +23,8 @@ using namespace doctest;
 
 namespace {
 
-std::string Message(QVX_exception_ e) { return e ? QVX_GetMessage(e) : "<ok>"; }
 #define EXPECT_OK(call) EXPECT_EQ(Message(call), "<ok>")
 #define ASSERT_OK(call) ASSERT_EQ(Message(call), "<ok>")
-
-struct Doc {
-  QVX_SDFDoc handle = nullptr;
-  explicit Doc(QVX_SDFDoc h = nullptr) : handle(h) {}
-  Doc(const Doc&) = delete;
-  ~Doc() {
-    if (handle) QVX_SDFDocDestroy(handle);
-  }
-  operator QVX_SDFDoc() const { return handle; }
-};
 
 struct Handler {
   QVX_SecurityHandler handle = nullptr;

@@ -16,8 +16,6 @@ using namespace doctest;
 
 namespace {
 
-std::string Message(QVX_exception_ e) { return e ? QVX_GetMessage(e) : "<ok>"; }
-
 struct Calls {
   std::vector<std::string> seen;
   bool fail_create = false;

@@ -22,8 +22,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Message(QVX_exception_ e) { return e ? QVX_GetMessage(e) : "<ok>"; }
-
 class StreamTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -32,16 +30,6 @@ class StreamTest : public ::testing::Test {
   }
   void TearDown() override { EXPECT_EQ(QVX_TestLiveHandles("Filter"), filters_at_start_) << "filters left behind"; }
   long long filters_at_start_ = 0;
-};
-
-struct Doc {
-  QVX_SDFDoc handle = nullptr;
-  explicit Doc(QVX_SDFDoc h = nullptr) : handle(h) {}
-  Doc(const Doc&) = delete;
-  ~Doc() {
-    if (handle) QVX_SDFDocDestroy(handle);
-  }
-  operator QVX_SDFDoc() const { return handle; }
 };
 
 // A filter the test owns, released at the end of its scope unless taken.
