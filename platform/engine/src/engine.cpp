@@ -267,17 +267,21 @@ __attribute__((noinline)) void call_release_settle(CallContext& c, CallSet& set)
   settle_borrowed(c.slots, set, c.borrowed);
 }
 
+// The slots of a call that never ran: released as a call's are in a request;
+// outside one the engine takes no argument, and the call's references go here.
+void release_uncalled_slots(zval** slots, std::uint32_t argc, std::uint32_t borrowed) {
+  if (g_in_request) {
+    release_all_slots(slots, argc, borrowed);
+    return;
+  }
+  for (std::uint32_t i = 0; i < argc; ++i)
+    if (slots[i] && !(i < 32 && (borrowed >> i) & 1u)) _zval_ptr_dtor(&slots[i]);
+}
+
 // The ways out of call_kept other than a return.
 __attribute__((noinline)) CallStatus kept_not_called(zval** slots, std::uint32_t argc, CallSet& set,
                                                      std::uint32_t borrowed) {
-  if (g_in_request) {
-    release_all_slots(slots, argc, borrowed);
-  } else {
-    // Outside a request the engine takes no argument; the call's references
-    // go here.
-    for (std::uint32_t i = 0; i < argc; ++i)
-      if (slots[i] && !(i < 32 && (borrowed >> i) & 1u)) _zval_ptr_dtor(&slots[i]);
-  }
+  release_uncalled_slots(slots, argc, borrowed);
   settle_borrowed(slots, set, borrowed);
   settle_value(set.result);
   return CallStatus::NotInRequest;
@@ -639,12 +643,7 @@ CallStatus call_in_place(const Function* fn, zval** slots, std::uint32_t argc, C
 }
 
 void abandon_in_place(zval** slots, std::uint32_t argc, CallSet& set, std::uint32_t borrowed) {
-  if (g_in_request) {
-    release_all_slots(slots, argc, borrowed);
-  } else {
-    for (std::uint32_t i = 0; i < argc; ++i)
-      if (slots[i] && !(i < 32 && (borrowed >> i) & 1u)) _zval_ptr_dtor(&slots[i]);
-  }
+  release_uncalled_slots(slots, argc, borrowed);
   settle_borrowed(slots, set, borrowed);
 }
 
