@@ -1,9 +1,8 @@
 // Results returned through the by-value holder: the method's result goes
 // into a holder that takes a heap copy of it (the class's copy
 // constructor), the script receives a further heap copy made from the
-// holder's, and the holder's copy goes with the holder. The classes the
-// Parts return this way opt in below; a binding file returning one includes
-// this header.
+// holder's, and the holder's copy goes with the holder. The classes returned
+// this way opt in below; a binding file returning one includes this header.
 #pragma once
 
 #include "binding/runtime/Declare.h"
