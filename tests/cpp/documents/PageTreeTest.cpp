@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "../core/DocumentSupport.h"
+#include "DocumentSupport.h"
 #include "PageSupport.h"
 
 using namespace pagetest;
