@@ -1,8 +1,8 @@
 // Features of a document as a whole: the trigger actions of its events, the
 // open action (shared with the viewer preferences' initial page),
-// attachments, tagging and the structure tree root, optional content, and
-// the work that waits for text extraction and rendering (the calls of
-// QVX_docfeatures.h, which states the rules).
+// attachments, and the work that waits for text extraction and rendering
+// (the calls of QVX_docfeatures.h, which states the rules; tagging, the
+// structure tree root and optional content are in the forms area).
 #include <string>
 #include <string_view>
 
@@ -17,25 +17,10 @@
 namespace qvx {
 namespace {
 
-constexpr const char* kTree = "structure tree";
-constexpr const char* kConfig = "optional-content configuration";
-
 // The keys of the document events in the catalog's /AA, from event 17 on.
 constexpr int kFirstDocumentEvent = 17;
 constexpr const char* kTriggerKeys[] = {"WC", "WS", "DS", "WP", "DP"};
 constexpr int kDocumentEvents = sizeof kTriggerKeys / sizeof kTriggerKeys[0];
-
-Document& Readable(QVX_PDFDoc doc) {
-  Document& d = DocumentOf(reinterpret_cast<QVX_SDFDoc>(doc));
-  d.RequireReadable();
-  return d;
-}
-
-// A dictionary under a key of the catalog; null when there is none.
-Node* CatalogDict(Document& doc, std::string_view key) {
-  Node* catalog = CatalogOf(doc);
-  return catalog ? DictEntry(*catalog, key) : nullptr;
-}
 
 // What an open action or an initial page stores is a go-to action or a
 // destination: a destination object, or the null object.
@@ -65,7 +50,7 @@ extern "C" {
 QVX_exception_ QVX_PDFDocGetTriggerAction(QVX_PDFDoc doc, int event, QVX_Obj* result) {
   return qvx::Call(__func__, {}, [&] {
     QVX_Obj& out = Out(result);
-    qvx::Document& d = qvx::Readable(doc);
+    qvx::Document& d = qvx::ReadableDocument(doc);
     if (event < qvx::kFirstDocumentEvent || event >= qvx::kFirstDocumentEvent + qvx::kDocumentEvents)
       throw Failure{"event " + std::to_string(event) +
                     " is no document event (17 to 21; the events below 17 are those of annotations, pages and form "
@@ -80,7 +65,7 @@ QVX_exception_ QVX_PDFDocGetTriggerAction(QVX_PDFDoc doc, int event, QVX_Obj* re
 QVX_exception_ QVX_PDFDocGetOpenAction(QVX_PDFDoc doc, QVX_Action* result) {
   return qvx::Call(__func__, {}, [&] {
     QVX_Action& out = Out(result);
-    qvx::Document& d = qvx::Readable(doc);
+    qvx::Document& d = qvx::ReadableDocument(doc);
     out = nullptr;
     Node* catalog = qvx::CatalogOf(d);
     Node* open = catalog ? qvx::EntryOf(*catalog, "OpenAction") : nullptr;
@@ -90,7 +75,7 @@ QVX_exception_ QVX_PDFDocGetOpenAction(QVX_PDFDoc doc, QVX_Action* result) {
 
 QVX_exception_ QVX_PDFDocSetOpenAction(QVX_PDFDoc doc, QVX_Action action) {
   return qvx::Call(__func__, {}, [&] {
-    qvx::Document& d = qvx::Readable(doc);
+    qvx::Document& d = qvx::ReadableDocument(doc);
     Node& node = qvx::ActionNode(action);
     qvx::PutAction(qvx::RequiredCatalog(d), "OpenAction", node, true);
   });
@@ -123,7 +108,7 @@ QVX_exception_ QVX_PDFDocViewPrefsSetInitialPage(QVX_PDFDocViewPrefs prefs, QVX_
 
 QVX_exception_ QVX_PDFDocAddFileAttachment(QVX_PDFDoc doc, QVX_UString key, QVX_FileSpec spec) {
   return qvx::Call(__func__, {}, [&] {
-    qvx::Document& d = qvx::Readable(doc);
+    qvx::Document& d = qvx::ReadableDocument(doc);
     if (key == nullptr) throw Failure{"null key"};
     const std::string name = qvx::text::EncodeTextString(qvx::StringUnits(key));
     Node& node = qvx::FileSpecNode(spec);
@@ -134,87 +119,11 @@ QVX_exception_ QVX_PDFDocAddFileAttachment(QVX_PDFDoc doc, QVX_UString key, QVX_
   });
 }
 
-// ---- Tagging and the structure tree ----
-
-QVX_exception_ QVX_PDFDocIsTagged(QVX_PDFDoc doc, QVX_Bool* result) {
-  return qvx::Call(__func__, {}, [&] {
-    QVX_Bool& out = Out(result);
-    Node* mark_info = qvx::CatalogDict(qvx::Readable(doc), "MarkInfo");
-    Node* marked = mark_info ? qvx::EntryOf(*mark_info, "Marked") : nullptr;
-    out = marked && marked->type == NodeType::Bool && marked->boolean ? 1 : 0;
-  });
-}
-
-QVX_exception_ QVX_PDFDocGetStructTree(QVX_PDFDoc doc, QVX_STree* result) {
-  return qvx::Call(__func__, {}, [&] {
-    QVX_STree& out = Out(result);
-    Node* root = qvx::CatalogDict(qvx::Readable(doc), "StructTreeRoot");
-    out = root ? qvx::nav::ViewHandle<QVX_STree>(qvx::Kind::STree, *root) : nullptr;
-  });
-}
-
-QVX_exception_ QVX_STreeCopy(QVX_STree tree, QVX_STree* result) {
-  return qvx::Call(__func__, {}, [&] { Out(result) = qvx::nav::Copied(tree, qvx::Kind::STree, qvx::kTree); });
-}
-
-QVX_exception_ QVX_STreeIsValid(QVX_STree tree, QVX_Bool* result) {
-  return qvx::Call(__func__, {}, [&] {
-    QVX_Bool& out = Out(result);
-    out = tree != nullptr && qvx::nav::Viewed(tree, qvx::Kind::STree, qvx::kTree).type == NodeType::Dict ? 1 : 0;
-  });
-}
-
-QVX_exception_ QVX_STreeGetSDFObj(QVX_STree tree, QVX_Obj* result) {
-  return qvx::Call(__func__, {}, [&] {
-    Out(result) = qvx::Publish(qvx::nav::Viewed(tree, qvx::Kind::STree, qvx::kTree));
-  });
-}
-
-// ---- Optional content ----
-
-QVX_exception_ QVX_PDFDocHasOC(QVX_PDFDoc doc, QVX_Bool* result) {
-  return qvx::Call(__func__, {}, [&] {
-    QVX_Bool& out = Out(result);
-    out = qvx::CatalogDict(qvx::Readable(doc), "OCProperties") ? 1 : 0;
-  });
-}
-
-QVX_exception_ QVX_PDFDocGetOCGs(QVX_PDFDoc doc, QVX_Obj* result) {
-  return qvx::Call(__func__, {}, [&] {
-    QVX_Obj& out = Out(result);
-    out = nullptr;
-    if (Node* properties = qvx::CatalogDict(qvx::Readable(doc), "OCProperties"))
-      if (Node* groups = qvx::EntryOf(*properties, "OCGs"); groups && groups->type == NodeType::Array)
-        out = qvx::Publish(*groups);
-  });
-}
-
-QVX_exception_ QVX_PDFDocGetOCGConfig(QVX_PDFDoc doc, QVX_OCGConfig* result) {
-  return qvx::Call(__func__, {}, [&] {
-    QVX_OCGConfig& out = Out(result);
-    out = nullptr;
-    if (Node* properties = qvx::CatalogDict(qvx::Readable(doc), "OCProperties"))
-      if (Node* config = qvx::DictEntry(*properties, "D"))
-        out = qvx::nav::ViewHandle<QVX_OCGConfig>(qvx::Kind::OCGConfig, *config);
-  });
-}
-
-QVX_exception_ QVX_OCGConfigCopy(QVX_OCGConfig config, QVX_OCGConfig* result) {
-  return qvx::Call(__func__, {},
-                   [&] { Out(result) = qvx::nav::Copied(config, qvx::Kind::OCGConfig, qvx::kConfig); });
-}
-
-QVX_exception_ QVX_OCGConfigGetSDFObj(QVX_OCGConfig config, QVX_Obj* result) {
-  return qvx::Call(__func__, {}, [&] {
-    Out(result) = qvx::Publish(qvx::nav::Viewed(config, qvx::Kind::OCGConfig, qvx::kConfig));
-  });
-}
-
 // ---- Work that needs text extraction or rendering ----
 
 QVX_exception_ QVX_PDFDocAddHighlights(QVX_PDFDoc doc, QVX_UString highlights) {
   return qvx::Call(__func__, {}, [&] {
-    qvx::Readable(doc);
+    qvx::ReadableDocument(doc);
     if (highlights == nullptr) throw Failure{"null highlights"};
     qvx::StringUnits(highlights);
     throw Failure{"adding highlights needs text extraction, which this core does not have yet"};
@@ -223,7 +132,7 @@ QVX_exception_ QVX_PDFDocAddHighlights(QVX_PDFDoc doc, QVX_UString highlights) {
 
 QVX_exception_ QVX_PDFDocGenerateThumbnails(QVX_PDFDoc doc, QVX_UInt32 size) {
   return qvx::Call(__func__, {}, [&] {
-    qvx::Readable(doc);
+    qvx::ReadableDocument(doc);
     throw Failure{"generating thumbnails (of " + std::to_string(size) +
                   " pixels) needs a page renderer, which this core does not have yet"};
   });

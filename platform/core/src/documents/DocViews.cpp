@@ -62,6 +62,17 @@ Node* DictEntry(Node& dict, std::string_view key) {
 
 Node* CatalogOf(Document& doc) { return DictEntry(doc.Trailer(), "Root"); }
 
+Node* CatalogDict(Document& doc, std::string_view key) {
+  Node* catalog = CatalogOf(doc);
+  return catalog ? DictEntry(*catalog, key) : nullptr;
+}
+
+Document& ReadableDocument(QVX_PDFDoc doc) {
+  Document& d = DocumentOf(reinterpret_cast<QVX_SDFDoc>(doc));
+  d.RequireReadable();
+  return d;
+}
+
 Node& RequiredCatalog(Document& doc) {
   Node* catalog = CatalogOf(doc);
   if (!catalog) throw Failure{"the document has no catalog (a dictionary under /Root in its trailer)"};

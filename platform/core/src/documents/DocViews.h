@@ -56,6 +56,10 @@ Node* DictEntry(Node& dict, std::string_view key);
 Node* CatalogOf(Document& doc);
 // The same, or Failure "the document has no catalog ...".
 Node& RequiredCatalog(Document& doc);
+// A dictionary under a key of the catalog; null when there is none.
+Node* CatalogDict(Document& doc, std::string_view key);
+// The document behind a PDF document handle, which must not be locked.
+Document& ReadableDocument(QVX_PDFDoc doc);
 
 // A text string's text as QVX_docinfo.h reads it.
 std::u16string TextOf(const Node* value);
