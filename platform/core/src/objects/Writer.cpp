@@ -21,23 +21,33 @@ constexpr std::uint32_t kIncremental = 1, kRemoveUnused = 2, kHexStrings = 4, kO
                         kCompatibility = 32;
 constexpr std::size_t kObjectsPerStream = 100;
 
+// Every whole number up to 2^53 in magnitude is exact in a double.
+constexpr double kLargestExactWhole = 9007199254740992.0;
+
+// A whole number as an integer, since readers take a real where PDF wants an
+// integer (/Count, /Length, flags) as 0; -0 as 0. Any other number as the
+// shortest decimal that reads back equal, without exponent. An integer read
+// from a file stays one beyond 2^53.
 void AppendNumber(std::string& out, double value, bool integer) {
   if (!std::isfinite(value)) {
     out += '0';
     return;
   }
-  if (integer && std::fabs(value) < 9.2e18) {
-    out += std::to_string(static_cast<long long>(value));
+  char text[512];
+  const double magnitude = std::fabs(value);
+  if (value == std::trunc(value) && (magnitude <= kLargestExactWhole || (integer && magnitude < 9.2e18))) {
+    const auto [end, error] = std::to_chars(text, text + sizeof text, static_cast<long long>(value));
+    out.append(text, end);
     return;
   }
-  char text[512];
   auto [end, error] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
   if (error != std::errc()) {
     const int n = std::snprintf(text, sizeof text, "%.6f", value);
     end = text + std::max(0, std::min(n, static_cast<int>(sizeof text) - 1));
   }
   out.append(text, end);
-  // A real stays a real when read again.
+  // A whole number past 2^53 stays a real when read again (as an integer it
+  // would overflow a reader's).
   if (std::find(text, end, '.') == end) out += ".0";
 }
 
