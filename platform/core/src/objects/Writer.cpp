@@ -51,8 +51,17 @@ void AppendNumber(std::string& out, double value, bool integer) {
   if (std::find(text, end, '.') == end) out += ".0";
 }
 
+// Thrown by AppendName for a name holding a zero byte, which no PDF name may
+// hold (a reader takes #00 for no byte at all); the caller names the object.
+struct ZeroByteName {
+  std::string written;  // the name as it would be written, the zero byte as #00
+};
+
+// A name in written form: every byte outside the regular characters (below
+// '!' or above '~', '#' and the delimiters) as #xx.
 void AppendName(std::string& out, std::string_view name) {
   static const char* hex = "0123456789ABCDEF";
+  const std::size_t start = out.size();
   out += '/';
   for (unsigned char c : name) {
     if (c < 0x21 || c > 0x7E || std::strchr("()<>[]{}/%#", c)) {
@@ -63,6 +72,22 @@ void AppendName(std::string& out, std::string_view name) {
       out += static_cast<char>(c);
     }
   }
+  if (name.find('\0') != std::string_view::npos) {
+    ZeroByteName refused{out.substr(start)};
+    out.resize(start);
+    throw refused;
+  }
+}
+
+// The failure of a save or a write that met a name holding a zero byte in
+// `where` ("object 4 0", "the trailer").
+[[noreturn]] void Unwritable(const ZeroByteName& name, const std::string& where) {
+  throw Failure{where + " holds the name " + name.written +
+                ", which cannot be written: a PDF name cannot hold a zero byte"};
+}
+
+std::string ObjectLabel(std::uint32_t number, std::uint16_t generation) {
+  return "object " + std::to_string(number) + " " + std::to_string(generation);
 }
 
 void AppendString(std::string& out, const std::string& bytes, bool hex_form) {
@@ -180,13 +205,18 @@ void Serialise(const Node& top, std::string& out, bool hex, bool skip_length, co
   }
 }
 
-// The entries of a dictionary, without the keys of `skip`.
-void AppendEntries(std::string& out, const Node& dict, bool hex, std::initializer_list<std::string_view> skip) {
-  for (const auto& [key, entry] : dict.entries) {
-    if (std::find(skip.begin(), skip.end(), std::string_view(key)) != skip.end()) continue;
-    AppendName(out, key);
-    out += ' ';
-    Serialise(*entry.value, out, hex, false);
+// The trailer's entries, without the keys of `skip`.
+void AppendTrailerEntries(std::string& out, const Node& trailer, bool hex,
+                          std::initializer_list<std::string_view> skip) {
+  try {
+    for (const auto& [key, entry] : trailer.entries) {
+      if (std::find(skip.begin(), skip.end(), std::string_view(key)) != skip.end()) continue;
+      AppendName(out, key);
+      out += ' ';
+      Serialise(*entry.value, out, hex, false);
+    }
+  } catch (const ZeroByteName& name) {
+    Unwritable(name, "the trailer");
   }
 }
 
@@ -199,19 +229,23 @@ void AppendIndirect(std::string& out, std::uint32_t number, std::uint16_t genera
   out += ' ';
   out += std::to_string(generation);
   out += " obj\n";
-  if (node.type == NodeType::Stream) {
-    Serialise(node, out, hex, true, with);
-    out.pop_back();  // ">>"
-    out.pop_back();
-    const std::string encrypted = with ? with->Stream(node) : std::string();
-    const std::string& data = with ? encrypted : node.bytes;
-    out += "/Length ";
-    out += std::to_string(data.size());
-    out += ">>\nstream\n";
-    out += data;
-    out += "\nendstream";
-  } else {
-    Serialise(node, out, hex, false, with);
+  try {
+    if (node.type == NodeType::Stream) {
+      Serialise(node, out, hex, true, with);
+      out.pop_back();  // ">>"
+      out.pop_back();
+      const std::string encrypted = with ? with->Stream(node) : std::string();
+      const std::string& data = with ? encrypted : node.bytes;
+      out += "/Length ";
+      out += std::to_string(data.size());
+      out += ">>\nstream\n";
+      out += data;
+      out += "\nendstream";
+    } else {
+      Serialise(node, out, hex, false, with);
+    }
+  } catch (const ZeroByteName& name) {
+    Unwritable(name, ObjectLabel(number, generation));
   }
   out += "\nendobj\n";
 }
@@ -293,7 +327,8 @@ void AppendXrefStream(std::string& out, std::uint32_t number, std::vector<Row> r
   }
   out += "]";
   out += prev;
-  AppendEntries(out, trailer, hex, {"Size", "Prev", "XRefStm", "Type", "W", "Index", "Length", "Filter", "DecodeParms"});
+  AppendTrailerEntries(out, trailer, hex,
+                       {"Size", "Prev", "XRefStm", "Type", "W", "Index", "Length", "Filter", "DecodeParms"});
   out += "/Filter/FlateDecode/Length " + std::to_string(packed.size()) + ">>\nstream\n";
   out += packed;
   out += "\nendstream\nendobj\n";
@@ -302,7 +337,7 @@ void AppendXrefStream(std::string& out, std::uint32_t number, std::vector<Row> r
 void AppendTrailer(std::string& out, const Node& trailer, std::uint32_t size, const std::string& prev, bool hex) {
   out += "trailer\n<</Size " + std::to_string(size);
   out += prev;
-  AppendEntries(out, trailer, hex, {"Size", "Prev", "XRefStm"});
+  AppendTrailerEntries(out, trailer, hex, {"Size", "Prev", "XRefStm"});
   out += ">>\n";
 }
 
@@ -338,16 +373,35 @@ std::vector<bool> Reachable(Document& doc) {
 
 bool Live(const TableEntry* entry) { return entry && !entry->free; }
 
+// The indirect object a node is part of ("object 4 0"), or "the object" for
+// a direct one of its own.
+std::string Label(const Node& node) {
+  const Node* top = &node;
+  while (top->parent) top = top->parent;
+  const TableEntry* entry = top->number ? top->store->EntryOf(top->number) : nullptr;
+  return entry && entry->object.get() == top ? ObjectLabel(top->number, entry->generation) : "the object";
+}
+
 }  // namespace
 
-void WriteObject(const Node& node, std::string& out, bool hex_strings) { Serialise(node, out, hex_strings, false); }
+void WriteObject(const Node& node, std::string& out, bool hex_strings) {
+  try {
+    Serialise(node, out, hex_strings, false);
+  } catch (const ZeroByteName& name) {
+    Unwritable(name, Label(node));
+  }
+}
 
 void WriteStandalone(const Node& node, std::string& out) {
-  if (node.type != NodeType::Stream) {
-    Serialise(node, out, false, false);
-    return;
+  try {
+    if (node.type != NodeType::Stream) {
+      Serialise(node, out, false, false);
+      return;
+    }
+    Serialise(node, out, false, true);
+  } catch (const ZeroByteName& name) {
+    Unwritable(name, Label(node));
   }
-  Serialise(node, out, false, true);
   out.resize(out.size() - 2);  // ">>"
   out += "/Length " + std::to_string(node.bytes.size()) + ">>\nstream\n";
   out += node.bytes;
@@ -437,7 +491,11 @@ PreparedSave PrepareSave(Document& doc, std::uint32_t flags, const char* header)
         const std::uint32_t n = into_streams[i];
         index += std::to_string(n) + " " + std::to_string(body.size()) + " ";
         const TableEntry* entry = doc.EntryOf(n);
-        Serialise(entry->object ? *entry->object : doc.NullObject(), body, hex, false);
+        try {
+          Serialise(entry->object ? *entry->object : doc.NullObject(), body, hex, false);
+        } catch (const ZeroByteName& name) {
+          Unwritable(name, ObjectLabel(n, 0));
+        }
         body += '\n';
         rows.push_back({n, 2, next, static_cast<std::uint32_t>(i - first)});
         packed.push_back(n);
