@@ -230,7 +230,9 @@ TEST_F(SyntaxTest, NamesWrittenWithEveryByteOutsideTheRegularCharactersAsHex) {
     const std::string linear = SaveBytes(doc, 16, header, &error);
     ASSERT_FALSE(linear.empty()) << error;
     EXPECT_EQ(same(linear), "same");
-    if (std::string(header) == "%PDF-1.4") EXPECT_NE(linear.find("/A#20B#23#28x#29"), std::string::npos);
+    if (std::string(header) == "%PDF-1.4") {
+      EXPECT_NE(linear.find("/A#20B#23#28x#29"), std::string::npos);
+    }
   }
 }
 
@@ -307,7 +309,7 @@ TEST_F(SyntaxTest, ANameHoldingAZeroByteRefusesTheSaveAndWritesNothing) {
 TEST_F(SyntaxTest, ObjWriteRefusesANameHoldingAZeroByteAndWritesNothing) {
   OnePageDocument made = MakeOnePageDocument();
   Doc doc(made.doc);
-  QVX_Obj dict = nullptr, array = nullptr, name = nullptr, out = nullptr;
+  QVX_Obj dict = nullptr, array = nullptr, name = nullptr;
   QVX_SDFDocCreateIndirectDict(doc, &dict);
   QVX_ObjPutArray(dict, "A", &array);
   QVX_ObjPushBackName(array, "x", &name);
@@ -321,14 +323,17 @@ TEST_F(SyntaxTest, ObjWriteRefusesANameHoldingAZeroByteAndWritesNothing) {
   QVX_FilterCreateMemorySink(&sink);
   QVX_FilterWriter writer = nullptr;
   QVX_FilterWriterCreate(sink, &writer);
+  const std::string in_object =
+      "QVX_ObjWrite: object 4 0 holds the name /x#00, which cannot be written: a PDF name cannot hold a zero byte";
   struct Case {
     QVX_Obj obj;
-    const char* expected;
+    std::string expected;
   } cases[] = {
-      {dict, "QVX_ObjWrite: object 4 0 holds the name /x#00, which cannot be written: a PDF name cannot hold a zero byte"},
-      {array, "QVX_ObjWrite: object 4 0 holds the name /x#00, which cannot be written: a PDF name cannot hold a zero byte"},
-      {name, "QVX_ObjWrite: object 4 0 holds the name /x#00, which cannot be written: a PDF name cannot hold a zero byte"},
-      {alone, "QVX_ObjWrite: the object holds the name /#00, which cannot be written: a PDF name cannot hold a zero byte"},
+      {dict, in_object},
+      {array, in_object},
+      {name, in_object},
+      {alone, "QVX_ObjWrite: the object holds the name /#00, which cannot be written: a PDF name cannot hold a zero "
+              "byte"},
   };
   for (const Case& c : cases) EXPECT_EQ(Message(QVX_ObjWrite(c.obj, writer)), c.expected);
   QVX_UInt64 count = 1;

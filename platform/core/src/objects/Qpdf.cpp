@@ -43,18 +43,9 @@ bool HoldsHash(const std::string& name) { return name.find('#') != std::string::
 // its written form itself, which holds nothing but regular characters and the
 // '#' of each #xx, all of which that writer copies.
 QPDFObjectHandle PreWritten(const std::string& name) {
-  static const char* hex = "0123456789ABCDEF";
-  std::string out = "/";
-  for (unsigned char c : NameBytes(name)) {
-    if (c < 0x21 || c > 0x7E || std::strchr("()<>[]{}/%#", c)) {
-      out += '#';
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return QPDFObjectHandle::newName(out);
+  std::string written;
+  AppendWrittenName(written, NameBytes(name));
+  return QPDFObjectHandle::newName(written);
 }
 
 // Every name and key holding '#' in the objects and the trailer of `qpdf`

@@ -57,26 +57,14 @@ struct ZeroByteName {
   std::string written;  // the name as it would be written, the zero byte as #00
 };
 
-// A name in written form: every byte outside the regular characters (below
-// '!' or above '~', '#' and the delimiters) as #xx.
+// A name in written form; one holding a zero byte throws ZeroByteName.
 void AppendName(std::string& out, std::string_view name) {
-  static const char* hex = "0123456789ABCDEF";
-  const std::size_t start = out.size();
-  out += '/';
-  for (unsigned char c : name) {
-    if (c < 0x21 || c > 0x7E || std::strchr("()<>[]{}/%#", c)) {
-      out += '#';
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
   if (name.find('\0') != std::string_view::npos) {
-    ZeroByteName refused{out.substr(start)};
-    out.resize(start);
-    throw refused;
+    std::string written;
+    AppendWrittenName(written, name);
+    throw ZeroByteName{std::move(written)};
   }
+  AppendWrittenName(out, name);
 }
 
 // The failure of a save or a write that met a name holding a zero byte in
@@ -383,6 +371,20 @@ std::string Label(const Node& node) {
 }
 
 }  // namespace
+
+void AppendWrittenName(std::string& out, std::string_view name) {
+  static const char* hex = "0123456789ABCDEF";
+  out += '/';
+  for (unsigned char c : name) {
+    if (c < 0x21 || c > 0x7E || std::strchr("()<>[]{}/%#", c)) {
+      out += '#';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+}
 
 void WriteObject(const Node& node, std::string& out, bool hex_strings) {
   try {
