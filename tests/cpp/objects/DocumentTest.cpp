@@ -182,9 +182,8 @@ TEST_F(DocumentTest, EverySaveFlagWritesAFileThatReadsBack) {
       WriteBytes(out, saved);
       std::string report;
       const int status = QpdfCheck(out, &report);
-      // Without cross-reference section qpdf reconstructs one and warns; the
-      // linearized file is qpdf's own writing (it warns of names holding '#').
-      if (c.flags & (8 | 16))
+      // Without cross-reference section qpdf reconstructs one and warns.
+      if (c.flags & 8)
         EXPECT_NE(status, 2) << report;
       else
         EXPECT_EQ(status, 0) << report;
@@ -411,12 +410,15 @@ TEST_F(DocumentTest, EncryptedFilesReadDecryptedOrOpenLockedAndAreNeverSavedPlai
   ASSERT_FALSE(saved.empty()) << error;
   EXPECT_EQ(saved.find("A (title)"), std::string::npos) << "a string written plain";
   WriteBytes(dir + "/saved.pdf", saved);
-  // qpdf's own writing of the odd name of Built() ("stray #") is warned
-  // about when read again; nothing else may be wrong.
+  // qpdf wrote the odd name of Built() with a bare '#' (a stray '#' to a
+  // reader), which was read as the '#' itself and is written as #23 again.
   std::string check;
-  const int status = QpdfCheck(dir + "/saved.pdf", &check);
-  EXPECT_TRUE(status == 0 || status == 3) << check;
-  EXPECT_EQ(check.find("error"), std::string::npos) << check;
+  EXPECT_EQ(QpdfCheck(dir + "/saved.pdf", &check), 0) << check;
+  QVX_Obj odd = nullptr;
+  const char* name = nullptr;
+  QVX_ObjFindObj(Obj(open, 5), "Odd", &odd);
+  ASSERT_EQ(Message(QVX_ObjGetName(odd, &name)), "<ok>");
+  EXPECT_STREQ(name, "a b#(c)");
   EXPECT_NE(check.find("R = 6"), std::string::npos) << check;
 
   Doc closed(OpenBytes(ReadBytes(dir + "/closed.pdf"), &error));

@@ -223,9 +223,9 @@ owner false, 0 filters live
 opening from an encoder with nothing attached: QVX_SDFDocCreateFromFilter: FlateEncode has no attached filter (code -3)
 opening from a view: QVX_SDFDocCreateFromFilter: the MappedFile filter belongs to another filter or to the library, not to the caller (code -3)
 filters left: 0
-<</A [3.0]/K /x#20y/N -1.5/Ref 4 0 R/S (a\(b\)\\)>>|[3.0]|<</Length 3>>
+<</A [3]/K /x#20y/N -1.5/Ref 4 0 R/S (a\(b\)\\)>>|[3]|<</Length 3>>
 stream
 q\0Q
 endstream|null|
-written: 98 bytes
+written: 94 bytes
 writing into a released filter: QVX_ObjWrite: the attached filter is gone (code -3)

@@ -17,7 +17,9 @@
  * An encrypted file whose user password is empty is read decrypted; one that
  * needs a password opens locked: the document exists, but reaching its
  * objects is an error until it is unlocked. Opening from memory copies the
- * bytes.
+ * bytes. A name holds the bytes it stands for: each #xx with two hex digits
+ * is one byte, a '#' that two hex digits do not follow is the '#' itself (a
+ * #00, which no name may hold, reads as null).
  *
  * Saving (flags, as SDFDoc_e_...):
  *   1 incremental: appends what changed since the file was read or last
@@ -39,6 +41,15 @@
  * security handler is not available here). SaveMemory's buffer belongs to
  * the document and stays valid until its next save or its end. The progress
  * argument must be null.
+ *
+ * Syntax of every save (incremental, full, linearized) and of ObjWrite: the
+ * bytes of a name outside the regular characters (below '!' or above '~',
+ * '#' and the delimiters ( ) < > [ ] { } / %) are written as #xx; a name
+ * holding a zero byte cannot be written, and the call fails naming the
+ * object, writing nothing (a file saved over stays as it was). A whole
+ * number within 2^53 of 0 is written as an integer (-0 as 0), any other as
+ * the shortest decimal that reads back equal, without exponent (".0" after a
+ * whole one); a number read from a file as an integer stays one.
  *
  * Locks: Lock/LockRead are re-entrant for the calling thread (counted; each
  * take is paired with an unlock). The timed forms wait at most `wait`

@@ -1,8 +1,11 @@
 // The files read through qpdf: the cross-reference table and trailer at
 // opening, each object when it is first reached, and linearization.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <optional>
+#include <vector>
 
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
@@ -17,8 +20,71 @@
 namespace qvx {
 namespace {
 
-// A qpdf name or key without its leading slash.
-std::string NameBytes(const std::string& name) { return name.empty() || name[0] != '/' ? name : name.substr(1); }
+// A qpdf name or key without its leading slash, as the bytes the file's name
+// stands for. qpdf decodes each #xx and holds a '#' that two hex digits do
+// not follow (which it warns of) as a zero byte: that is the '#' itself.
+// (A #00 never gets here: qpdf reads that token as null.)
+std::string NameBytes(const std::string& name) {
+  std::string bytes = name.empty() || name[0] != '/' ? name : name.substr(1);
+  std::replace(bytes.begin(), bytes.end(), '\0', '#');
+  return bytes;
+}
+
+// Whether qpdf's writer writes a '#' inside a name as it is, which any reader
+// then takes for the start of a #xx (qpdf 11.3 does).
+bool WritesHashBare() {
+  static const bool bare = QPDFObjectHandle::newName("/#").unparse() == "/#";
+  return bare;
+}
+
+bool HoldsHash(const std::string& name) { return name.find('#') != std::string::npos; }
+
+// A name that qpdf's writer writes as it should although it writes '#' bare:
+// its written form itself, which holds nothing but regular characters and the
+// '#' of each #xx, all of which that writer copies.
+QPDFObjectHandle PreWritten(const std::string& name) {
+  std::string written;
+  AppendWrittenName(written, NameBytes(name));
+  return QPDFObjectHandle::newName(written);
+}
+
+// Every name and key holding '#' in the objects and the trailer of `qpdf`
+// replaced by its pre-written form, for a writer that writes '#' bare. The
+// direct objects are walked without recursion.
+void PreWriteHashNames(QPDF& qpdf) {
+  std::vector<QPDFObjectHandle> pending = qpdf.getAllObjects();
+  pending.push_back(qpdf.getTrailer());
+  auto replaced = [&](QPDFObjectHandle value) -> std::optional<QPDFObjectHandle> {
+    if (value.isName() && HoldsHash(value.getName())) return PreWritten(value.getName());
+    if (!value.isIndirect() && (value.isArray() || value.isDictionary())) pending.push_back(value);
+    return std::nullopt;
+  };
+  while (!pending.empty()) {
+    QPDFObjectHandle node = pending.back();
+    pending.pop_back();
+    if (node.isStream()) node = node.getDict();
+    if (node.isArray()) {
+      const int count = node.getArrayNItems();
+      for (int i = 0; i < count; ++i)
+        if (std::optional<QPDFObjectHandle> name = replaced(node.getArrayItem(i))) node.setArrayItem(i, *name);
+    } else if (node.isDictionary()) {
+      // Keys holding '#' all leave before their new forms come in, so that
+      // no new form replaces a key still to be seen.
+      std::vector<std::pair<std::string, QPDFObjectHandle>> moved;
+      for (const std::string& key : node.getKeys()) {
+        QPDFObjectHandle value = node.getKey(key);
+        std::optional<QPDFObjectHandle> name = replaced(value);
+        if (HoldsHash(key)) {
+          moved.emplace_back(PreWritten(key).getName(), name ? *name : value);
+          node.removeKey(key);
+        } else if (name) {
+          node.replaceKey(key, *name);
+        }
+      }
+      for (const auto& [key, value] : moved) node.replaceKey(key, value);
+    }
+  }
+}
 
 // qpdf's messages start with the file's description; ours name the call.
 std::string Reason(const std::exception& e) {
@@ -315,6 +381,7 @@ std::string Linearize(const std::string& bytes, const Unlocking* unlocking) {
     if (key) qpdf.setPasswordIsHexKey(true);
     const std::string password = !unlocking ? std::string() : key ? Hex(unlocking->secret) : unlocking->secret;
     qpdf.processMemoryFile("document", bytes.data(), bytes.size(), password.c_str());
+    if (WritesHashBare()) PreWriteHashNames(qpdf);
     QPDFWriter writer(qpdf);
     writer.setOutputMemory();
     writer.setLinearization(true);

@@ -21,38 +21,61 @@ constexpr std::uint32_t kIncremental = 1, kRemoveUnused = 2, kHexStrings = 4, kO
                         kCompatibility = 32;
 constexpr std::size_t kObjectsPerStream = 100;
 
+// Every whole number up to 2^53 in magnitude is exact in a double.
+constexpr double kLargestExactWhole = 9007199254740992.0;
+
+// A whole number as an integer, since readers take a real where PDF wants an
+// integer (/Count, /Length, flags) as 0; -0 as 0. Any other number as the
+// shortest decimal that reads back equal, without exponent. An integer read
+// from a file stays one beyond 2^53.
 void AppendNumber(std::string& out, double value, bool integer) {
   if (!std::isfinite(value)) {
     out += '0';
     return;
   }
-  if (integer && std::fabs(value) < 9.2e18) {
-    out += std::to_string(static_cast<long long>(value));
+  char text[512];
+  const double magnitude = std::fabs(value);
+  if (value == std::trunc(value) && (magnitude <= kLargestExactWhole || (integer && magnitude < 9.2e18))) {
+    const auto [end, error] = std::to_chars(text, text + sizeof text, static_cast<long long>(value));
+    out.append(text, end);
     return;
   }
-  char text[512];
   auto [end, error] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
   if (error != std::errc()) {
     const int n = std::snprintf(text, sizeof text, "%.6f", value);
     end = text + std::max(0, std::min(n, static_cast<int>(sizeof text) - 1));
   }
   out.append(text, end);
-  // A real stays a real when read again.
+  // A whole number past 2^53 stays a real when read again (as an integer it
+  // would overflow a reader's).
   if (std::find(text, end, '.') == end) out += ".0";
 }
 
+// Thrown by AppendName for a name holding a zero byte, which no PDF name may
+// hold (a reader takes #00 for no byte at all); the caller names the object.
+struct ZeroByteName {
+  std::string written;  // the name as it would be written, the zero byte as #00
+};
+
+// A name in written form; one holding a zero byte throws ZeroByteName.
 void AppendName(std::string& out, std::string_view name) {
-  static const char* hex = "0123456789ABCDEF";
-  out += '/';
-  for (unsigned char c : name) {
-    if (c < 0x21 || c > 0x7E || std::strchr("()<>[]{}/%#", c)) {
-      out += '#';
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    } else {
-      out += static_cast<char>(c);
-    }
+  if (name.find('\0') != std::string_view::npos) {
+    std::string written;
+    AppendWrittenName(written, name);
+    throw ZeroByteName{std::move(written)};
   }
+  AppendWrittenName(out, name);
+}
+
+// The failure of a save or a write that met a name holding a zero byte in
+// `where` ("object 4 0", "the trailer").
+[[noreturn]] void Unwritable(const ZeroByteName& name, const std::string& where) {
+  throw Failure{where + " holds the name " + name.written +
+                ", which cannot be written: a PDF name cannot hold a zero byte"};
+}
+
+std::string ObjectLabel(std::uint32_t number, std::uint16_t generation) {
+  return "object " + std::to_string(number) + " " + std::to_string(generation);
 }
 
 void AppendString(std::string& out, const std::string& bytes, bool hex_form) {
@@ -170,13 +193,18 @@ void Serialise(const Node& top, std::string& out, bool hex, bool skip_length, co
   }
 }
 
-// The entries of a dictionary, without the keys of `skip`.
-void AppendEntries(std::string& out, const Node& dict, bool hex, std::initializer_list<std::string_view> skip) {
-  for (const auto& [key, entry] : dict.entries) {
-    if (std::find(skip.begin(), skip.end(), std::string_view(key)) != skip.end()) continue;
-    AppendName(out, key);
-    out += ' ';
-    Serialise(*entry.value, out, hex, false);
+// The trailer's entries, without the keys of `skip`.
+void AppendTrailerEntries(std::string& out, const Node& trailer, bool hex,
+                          std::initializer_list<std::string_view> skip) {
+  try {
+    for (const auto& [key, entry] : trailer.entries) {
+      if (std::find(skip.begin(), skip.end(), std::string_view(key)) != skip.end()) continue;
+      AppendName(out, key);
+      out += ' ';
+      Serialise(*entry.value, out, hex, false);
+    }
+  } catch (const ZeroByteName& name) {
+    Unwritable(name, "the trailer");
   }
 }
 
@@ -189,19 +217,23 @@ void AppendIndirect(std::string& out, std::uint32_t number, std::uint16_t genera
   out += ' ';
   out += std::to_string(generation);
   out += " obj\n";
-  if (node.type == NodeType::Stream) {
-    Serialise(node, out, hex, true, with);
-    out.pop_back();  // ">>"
-    out.pop_back();
-    const std::string encrypted = with ? with->Stream(node) : std::string();
-    const std::string& data = with ? encrypted : node.bytes;
-    out += "/Length ";
-    out += std::to_string(data.size());
-    out += ">>\nstream\n";
-    out += data;
-    out += "\nendstream";
-  } else {
-    Serialise(node, out, hex, false, with);
+  try {
+    if (node.type == NodeType::Stream) {
+      Serialise(node, out, hex, true, with);
+      out.pop_back();  // ">>"
+      out.pop_back();
+      const std::string encrypted = with ? with->Stream(node) : std::string();
+      const std::string& data = with ? encrypted : node.bytes;
+      out += "/Length ";
+      out += std::to_string(data.size());
+      out += ">>\nstream\n";
+      out += data;
+      out += "\nendstream";
+    } else {
+      Serialise(node, out, hex, false, with);
+    }
+  } catch (const ZeroByteName& name) {
+    Unwritable(name, ObjectLabel(number, generation));
   }
   out += "\nendobj\n";
 }
@@ -283,7 +315,8 @@ void AppendXrefStream(std::string& out, std::uint32_t number, std::vector<Row> r
   }
   out += "]";
   out += prev;
-  AppendEntries(out, trailer, hex, {"Size", "Prev", "XRefStm", "Type", "W", "Index", "Length", "Filter", "DecodeParms"});
+  AppendTrailerEntries(out, trailer, hex,
+                       {"Size", "Prev", "XRefStm", "Type", "W", "Index", "Length", "Filter", "DecodeParms"});
   out += "/Filter/FlateDecode/Length " + std::to_string(packed.size()) + ">>\nstream\n";
   out += packed;
   out += "\nendstream\nendobj\n";
@@ -292,7 +325,7 @@ void AppendXrefStream(std::string& out, std::uint32_t number, std::vector<Row> r
 void AppendTrailer(std::string& out, const Node& trailer, std::uint32_t size, const std::string& prev, bool hex) {
   out += "trailer\n<</Size " + std::to_string(size);
   out += prev;
-  AppendEntries(out, trailer, hex, {"Size", "Prev", "XRefStm"});
+  AppendTrailerEntries(out, trailer, hex, {"Size", "Prev", "XRefStm"});
   out += ">>\n";
 }
 
@@ -328,16 +361,49 @@ std::vector<bool> Reachable(Document& doc) {
 
 bool Live(const TableEntry* entry) { return entry && !entry->free; }
 
+// The indirect object a node is part of ("object 4 0"), or "the object" for
+// a direct one of its own.
+std::string Label(const Node& node) {
+  const Node* top = &node;
+  while (top->parent) top = top->parent;
+  const TableEntry* entry = top->number ? top->store->EntryOf(top->number) : nullptr;
+  return entry && entry->object.get() == top ? ObjectLabel(top->number, entry->generation) : "the object";
+}
+
 }  // namespace
 
-void WriteObject(const Node& node, std::string& out, bool hex_strings) { Serialise(node, out, hex_strings, false); }
+void AppendWrittenName(std::string& out, std::string_view name) {
+  static const char* hex = "0123456789ABCDEF";
+  out += '/';
+  for (unsigned char c : name) {
+    if (c < 0x21 || c > 0x7E || std::strchr("()<>[]{}/%#", c)) {
+      out += '#';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+}
+
+void WriteObject(const Node& node, std::string& out, bool hex_strings) {
+  try {
+    Serialise(node, out, hex_strings, false);
+  } catch (const ZeroByteName& name) {
+    Unwritable(name, Label(node));
+  }
+}
 
 void WriteStandalone(const Node& node, std::string& out) {
-  if (node.type != NodeType::Stream) {
-    Serialise(node, out, false, false);
-    return;
+  try {
+    if (node.type != NodeType::Stream) {
+      Serialise(node, out, false, false);
+      return;
+    }
+    Serialise(node, out, false, true);
+  } catch (const ZeroByteName& name) {
+    Unwritable(name, Label(node));
   }
-  Serialise(node, out, false, true);
   out.resize(out.size() - 2);  // ">>"
   out += "/Length " + std::to_string(node.bytes.size()) + ">>\nstream\n";
   out += node.bytes;
@@ -427,7 +493,11 @@ PreparedSave PrepareSave(Document& doc, std::uint32_t flags, const char* header)
         const std::uint32_t n = into_streams[i];
         index += std::to_string(n) + " " + std::to_string(body.size()) + " ";
         const TableEntry* entry = doc.EntryOf(n);
-        Serialise(entry->object ? *entry->object : doc.NullObject(), body, hex, false);
+        try {
+          Serialise(entry->object ? *entry->object : doc.NullObject(), body, hex, false);
+        } catch (const ZeroByteName& name) {
+          Unwritable(name, ObjectLabel(n, 0));
+        }
         body += '\n';
         rows.push_back({n, 2, next, static_cast<std::uint32_t>(i - first)});
         packed.push_back(n);
