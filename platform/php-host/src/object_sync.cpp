@@ -2,6 +2,55 @@
 
 namespace vlm::php {
 
+ObjectSync::Record* ObjectSync::Records::make(void* object) {
+  if (Record* found = find(object)) return found;
+  if ((count_ + 1) * 4 > slots_.size() * 3) grow();
+  size_t i = home(object);
+  while (slots_[i].object) i = (i + 1) & mask_;
+  slots_[i] = Slot{object, new Record};
+  ++count_;
+  return slots_[i].record;
+}
+
+void ObjectSync::Records::erase(void* object) {
+  if (slots_.empty()) return;
+  size_t i = home(object);
+  while (slots_[i].object != object) {
+    if (!slots_[i].object) return;
+    i = (i + 1) & mask_;
+  }
+  delete slots_[i].record;
+  // Entries after the hole that would no longer be found move into it.
+  for (size_t j = (i + 1) & mask_; slots_[j].object; j = (j + 1) & mask_) {
+    size_t h = home(slots_[j].object);
+    if (((j - h) & mask_) >= ((j - i) & mask_)) {
+      slots_[i] = slots_[j];
+      i = j;
+    }
+  }
+  slots_[i] = Slot{};
+  --count_;
+}
+
+void ObjectSync::Records::clear() {
+  for (Slot& slot : slots_) delete slot.record;
+  slots_.clear();
+  mask_ = 0;
+  count_ = 0;
+}
+
+void ObjectSync::Records::grow() {
+  std::vector<Slot> old = std::move(slots_);
+  slots_.assign(old.empty() ? 64 : old.size() * 2, Slot{});
+  mask_ = slots_.size() - 1;
+  for (const Slot& slot : old) {
+    if (!slot.object) continue;
+    size_t i = home(slot.object);
+    while (slots_[i].object) i = (i + 1) & mask_;
+    slots_[i] = slot;
+  }
+}
+
 void ObjectSync::touch(void* object, Record& r) {
   crossed_ = true;
   if (r.touched) return;
@@ -9,43 +58,46 @@ void ObjectSync::touch(void* object, Record& r) {
   touched_.push_back(object);
 }
 
+void ObjectSync::hold(void* object, Record& r) {
+  if (r.held) return;
+  r.held = true;
+  if (!r.listed) {
+    r.listed = true;
+    held_.push_back(object);
+  }
+  objects_.hold(object);
+}
+
 vlm_val* ObjectSync::cross(void* object) {
-  Record* r = &records_[object];
+  Record* r = records_.make(object);
   if (!r->twin) {
     int made = 0;
     vlm_val* twin = bridge_->object_for_token(object, objects_.class_name(object), &made);
     // Finding the class may have run script code, which may have passed the
-    // same object meanwhile: the record is looked up again.
-    r = find(object);
+    // same object meanwhile.
     if (!twin) {
-      if (r && !r->twin) records_.erase(object);
+      if (!r->twin) records_.erase(object);
       return nullptr;
     }
-    if (!r) r = &records_[object];
     if (!r->twin) {
       r->twin = twin;
       objects_.watch(object);
     }
   }
   touch(object, *r);
-  if (!r->held) {
-    r->held = true;
-    held_.insert(object);
-    objects_.hold(object);
-  }
+  hold(object, *r);
   return bridge_->copy(r->twin);
 }
 
 void ObjectSync::read(void* object) {
   Record* r = find(object);
   if (!r || r->round == round_ || r->busy || !objects_.running()) return;
-  refresh(object);
+  refresh(object, r);
 }
 
-bool ObjectSync::refresh(void* object) {
-  Record* r = find(object);
-  if (!r) return true;
-  // Marked first: a read while the properties convert takes the table as it is.
+bool ObjectSync::refresh(void* object, Record* r) {
+  // Marked first: a read while the properties convert takes the table as it
+  // is, and a new round meanwhile leaves the object to be made again.
   r->round = round_;
   r->busy = true;
   ++refreshes_;
@@ -53,6 +105,8 @@ bool ObjectSync::refresh(void* object) {
   vlm_val* twin = r->twin;
   PropertyEntries props;
   const bool converted = objects_.properties(object, props);
+  // Script code that ran meanwhile may have freed an object the engine reads
+  // without holding it.
   r = find(object);
   if (!converted || !r) {
     if (r) r->busy = false;
@@ -67,9 +121,8 @@ bool ObjectSync::refresh(void* object) {
   vlm_outcome outcome{};
   bridge_->object_sync(twin, static_cast<uint32_t>(props.entries.size()), props.entries.data(), &outcome);
   objects_.finished(props);
-  r = find(object);
   bool unused_now = false;
-  if (r) {
+  if ((r = find(object))) {
     r->busy = false;
     r->filled = true;
     unused_now = r->unused_later;
@@ -89,7 +142,7 @@ void ObjectSync::refresh_each(const std::vector<void*>& objects) {
     if (!r || r->visit == visit) continue;
     r->visit = visit;
     if (!r->filled || r->busy || r->round == round_) continue;
-    if (!refresh(object)) break;
+    if (!refresh(object, r)) break;
   }
   refreshing_ = false;
 }
@@ -108,8 +161,12 @@ void ObjectSync::refresh_all() {
 }
 
 void ObjectSync::empty(void* object, Record& r, vlm_outcome& outcome) {
-  r.filled = false;
+  outcome = vlm_outcome{};
   r.round = 0;
+  // An engine object whose properties were never made has none: the engine
+  // writes properties only after reading them.
+  if (!r.filled) return;
+  r.filled = false;
   r.busy = true;
   bridge_->token_clear(object, &outcome);
   if (Record* still = find(object)) still->busy = false;
@@ -122,11 +179,8 @@ void ObjectSync::unused(void* object) {
   unused_.push_back(object);
   if (settling_unused_) return;
   settling_unused_ = true;
-  while (!unused_.empty()) {
-    void* next = unused_.front();
-    unused_.pop_front();
-    let_go_unused(next);
-  }
+  for (size_t i = 0; i < unused_.size(); ++i) let_go_unused(unused_[i]);
+  unused_.clear();
   settling_unused_ = false;
 }
 
@@ -143,7 +197,6 @@ void ObjectSync::let_go_unused(void* object) {
   // may be now, its destructor running in the middle of the engine's work (as
   // in the engine).
   r->held = false;
-  held_.erase(object);
   vlm_outcome outcome{};
   empty(object, *r, outcome);
   objects_.report(outcome);
@@ -153,7 +206,7 @@ void ObjectSync::let_go_unused(void* object) {
 
 void ObjectSync::gone(void* object) {
   // A held object goes only when the request's end drops the weak links
-  // first (end_request): it stays held, to be let go of then.
+  // (end_request): it stays held, to be let go of then.
   records_.erase(object);
   bridge_->forget_token(object);
 }
@@ -166,69 +219,89 @@ void ObjectSync::settle() {
   std::vector<void*> objects;
   objects.swap(touched_);
   crossed_ = false;
-  for (void* object : objects)
-    if (Record* r = find(object)) r->touched = false;
+  const size_t crossed = objects.size();
   objects.insert(objects.end(), held_.begin(), held_.end());
   const uint64_t visit = ++visits_;
   for (void* object : objects) {
     Record* r = find(object);
     if (!r || r->visit == visit) continue;
     r->visit = visit;
+    // One that crosses again from here on belongs to the next settling.
+    r->touched = false;
     if (bridge_->token_in_use(object)) {
-      if (!r->held) {
-        r->held = true;
-        held_.insert(object);
-        objects_.hold(object);
-      }
+      hold(object, *r);
       continue;
     }
+    // Let go of and emptied already.
+    if (!r->held && !r->filled) continue;
     if (r->busy) {
       // Its properties are being made by a call further out: settled with it.
       touch(object, *r);
       continue;
     }
     const bool was_held = r->held;
-    if (was_held) {
-      r->held = false;
-      held_.erase(object);
-    }
+    r->held = false;
     vlm_outcome outcome{};
     empty(object, *r, outcome);
     const bool last = was_held && objects_.let_go(object);
     objects_.report(outcome);
     if (last) script_ran();
   }
+  compact_held();
+  // The list's room serves the next call.
+  if (touched_.empty()) {
+    objects.resize(0);
+    if (objects.capacity() > crossed * 4 + 64) objects.shrink_to_fit();
+    touched_.swap(objects);
+  }
 }
 
-std::vector<void*> ObjectSync::watched() const {
-  std::vector<void*> out;
-  out.reserve(records_.size());
-  for (const auto& [object, record] : records_) out.push_back(object);
-  return out;
+void ObjectSync::compact_held() {
+  const uint64_t visit = ++visits_;
+  size_t kept = 0;
+  for (void* object : held_) {
+    Record* r = find(object);
+    if (!r || r->visit == visit) continue;
+    r->visit = visit;
+    if (!r->held) {
+      r->listed = false;
+      continue;
+    }
+    held_[kept++] = object;
+  }
+  held_.resize(kept);
 }
 
-void ObjectSync::end_request() {
+std::vector<void*> ObjectSync::end_request() {
+  std::vector<void*> watched;
+  watched.reserve(records_.size());
+  records_.each([&](void* object, const Record& record) {
+    watched.push_back(object);
+    if (record.held) leftover_.push_back(object);
+  });
   records_.clear();
   touched_.clear();
+  held_.clear();
   unused_.clear();
   crossed_ = false;
   depth_ = 0;
+  return watched;
 }
 
 std::vector<void*> ObjectSync::take_held() {
-  std::vector<void*> out(held_.begin(), held_.end());
-  held_.clear();
+  std::vector<void*> out;
+  out.swap(leftover_);
   return out;
 }
 
 bool ObjectSync::holds(void* object) const {
-  auto found = records_.find(object);
-  return found != records_.end() && found->second.held;
+  const Record* r = find(object);
+  return r && r->held;
 }
 
 bool ObjectSync::has_properties(void* object) const {
-  auto found = records_.find(object);
-  return found != records_.end() && found->second.filled;
+  const Record* r = find(object);
+  return r && r->filled;
 }
 
 }  // namespace vlm::php

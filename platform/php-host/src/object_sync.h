@@ -27,10 +27,7 @@
 #include "bridge.h"
 
 #include <cstdint>
-#include <deque>
 #include <string>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace vlm::php {
@@ -38,10 +35,12 @@ namespace vlm::php {
 // An object's properties on their way to its engine object: each value holds
 // one reference; a name points into `source`, what the script side keeps
 // until the entries are stored (ScriptObjects::finished), or into `names`
-// (names made for integer keys), which keeps its texts in place.
+// (names made for integer keys), which the script side reserves for all the
+// names it will make before making the first, so that their texts stay in
+// place.
 struct PropertyEntries {
   std::vector<vlm_entry> entries;
-  std::deque<std::string> names;
+  std::vector<std::string> names;
   void* source = nullptr;
 };
 
@@ -106,18 +105,18 @@ class ObjectSync {
   void unused(void* object);
   // The script side freed the object.
   void gone(void* object);
-  bool alive(void* object) const { return records_.count(object) != 0; }
+  bool alive(void* object) const { return find(object) != nullptr; }
   // At the end of the outermost call (leave()).
   void settle();
 
-  // At the request's end: every object with a record, then the records
-  // dropped (held objects stay held), then the held objects handed over.
-  std::vector<void*> watched() const;
-  void end_request();
+  // At the request's end: answers every object with a record (their weak
+  // links go next) and drops the records; the objects still held are handed
+  // over afterwards (take_held), once the engine's request has ended.
+  std::vector<void*> end_request();
   std::vector<void*> take_held();
 
-  // What tests look at: objects whose properties were made (once each time),
-  // and an object's state.
+  // What tests look at: how many times an object's properties were made, and
+  // an object's state.
   uint64_t refreshes() const { return refreshes_; }
   bool holds(void* object) const;
   bool has_properties(void* object) const;
@@ -126,38 +125,84 @@ class ObjectSync {
   struct Record {
     vlm_val* twin = nullptr;  // the bridge's, kept by it for the request
     uint64_t round = 0;       // the round its properties were made in; 0: not made since last emptied
-    uint64_t visit = 0;       // the last pass over objects (a refresh or a settling) that took it
+    uint64_t visit = 0;       // the last pass over objects that took it
     bool touched = false;     // in touched_: crossed or read during the running outermost call
-    bool held = false;        // in held_: one counted reference for the engine
+    bool held = false;        // one counted reference held for the engine
+    bool listed = false;      // in held_
     bool filled = false;      // its engine object has properties
     bool busy = false;        // its engine object's properties are being made or emptied
     bool unused_later = false;  // the engine let go of it while busy
   };
 
-  Record* find(void* object) {
-    auto found = records_.find(object);
-    return found == records_.end() ? nullptr : &found->second;
-  }
+  // The records by object: open addressing on the object's address, linear
+  // probing, a removal moving back the entries after it. A record stays
+  // where it is while others come and go (pointers to it are kept across
+  // calls that may make records); one goes only with its object (gone) or
+  // when no engine object can stand for it.
+  class Records {
+   public:
+    Records() = default;
+    Records(const Records&) = delete;
+    Records& operator=(const Records&) = delete;
+    ~Records() { clear(); }
+    Record* find(void* object) const {
+      if (slots_.empty()) return nullptr;
+      for (size_t i = home(object);; i = (i + 1) & mask_) {
+        if (slots_[i].object == object) return slots_[i].record;
+        if (!slots_[i].object) return nullptr;
+      }
+    }
+    Record* make(void* object);  // the object's record, made when it has none
+    void erase(void* object);
+    void clear();
+    size_t size() const { return count_; }
+    template <class F>
+    void each(F&& f) const {
+      for (const Slot& slot : slots_)
+        if (slot.object) f(slot.object, *slot.record);
+    }
+
+   private:
+    struct Slot {
+      void* object = nullptr;
+      Record* record = nullptr;
+    };
+    size_t home(const void* object) const {
+      return (reinterpret_cast<uintptr_t>(object) * 0x9E3779B97F4A7C15ull >> 20) & mask_;
+    }
+    void grow();
+    std::vector<Slot> slots_;
+    size_t mask_ = 0;
+    size_t count_ = 0;
+  };
+
+  Record* find(void* object) const { return records_.find(object); }
   void touch(void* object, Record& r);
-  bool refresh(void* object);
+  void hold(void* object, Record& r);
+  bool refresh(void* object, Record* r);
   // Refreshes each object of the list that has properties and is not up to
   // date, once; stops at the first failure.
   void refresh_each(const std::vector<void*>& objects);
   // Empties the engine object (what its properties held is released).
   void empty(void* object, Record& r, vlm_outcome& outcome);
   void let_go_unused(void* object);
+  // Drops from held_ the objects no longer held.
+  void compact_held();
 
   const vlm_bridge* const& bridge_;
   ScriptObjects& objects_;
-  std::unordered_map<void*, Record> records_;  // every object that crossed and still lives
+  Records records_;  // every object that crossed and still lives
   std::vector<void*> touched_;
-  std::unordered_set<void*> held_;
-  std::deque<void*> unused_;  // objects the engine let go of, settled in turn
+  // The held objects, and some let go of since the last settling (their
+  // records say which).
+  std::vector<void*> held_;
+  std::vector<void*> leftover_;  // held when the request ended
+  std::vector<void*> unused_;    // objects the engine let go of, settled in turn
   int depth_ = 0;
   uint64_t round_ = 1;
   uint64_t visits_ = 0;
   uint64_t refreshes_ = 0;
-  bool crossed_ = false;   // an object crossed or was read since the outermost call began
+  bool crossed_ = false;     // an object crossed or was read since the outermost call began
   bool refreshing_ = false;  // refresh_each() running: no pass inside another
   bool settling_unused_ = false;
 };

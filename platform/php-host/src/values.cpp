@@ -219,6 +219,7 @@ class PhpObjects final : public ScriptObjects {
         entry.name = text(key);
       } else {
         // Named as the engine names a property with an integer key.
+        if (out.names.empty()) out.names.reserve(zend_hash_num_elements(props));
         const std::string& name = out.names.emplace_back(std::to_string(index));
         entry.name = text(name.data(), name.size());
       }
@@ -565,12 +566,11 @@ void object_read(void* token) { crossings.read(token); }
 
 void end_request_objects() {
   // The weak references go first: releasing a held object may free it.
-  for (void* obj : crossings.watched()) zend_weakrefs_hash_del(&weak_links, static_cast<zend_object*>(obj));
+  for (void* obj : crossings.end_request()) zend_weakrefs_hash_del(&weak_links, static_cast<zend_object*>(obj));
   if (weak_links_ready) {
     zend_hash_destroy(&weak_links);
     weak_links_ready = false;
   }
-  crossings.end_request();
 }
 
 void release_held_objects() {
