@@ -221,31 +221,38 @@ void ObjectSync::settle() {
   crossed_ = false;
   const size_t crossed = objects.size();
   objects.insert(objects.end(), held_.begin(), held_.end());
-  const uint64_t visit = ++visits_;
+  // Their engine objects are emptied first: what they hold of one another (a
+  // cycle) would keep each of them in use. One the engine still refers to is
+  // made again when the engine next reads it.
+  uint64_t visit = ++visits_;
   for (void* object : objects) {
     Record* r = find(object);
     if (!r || r->visit == visit) continue;
     r->visit = visit;
     // One that crosses again from here on belongs to the next settling.
     r->touched = false;
+    if (!r->filled || r->busy) continue;
+    vlm_outcome outcome{};
+    empty(object, *r, outcome);
+    objects_.report(outcome);
+  }
+  visit = ++visits_;
+  for (void* object : objects) {
+    Record* r = find(object);
+    if (!r || r->visit == visit) continue;
+    r->visit = visit;
     if (bridge_->token_in_use(object)) {
       hold(object, *r);
       continue;
     }
-    // Let go of and emptied already.
-    if (!r->held && !r->filled) continue;
     if (r->busy) {
       // Its properties are being made by a call further out: settled with it.
       touch(object, *r);
       continue;
     }
-    const bool was_held = r->held;
+    if (!r->held) continue;
     r->held = false;
-    vlm_outcome outcome{};
-    empty(object, *r, outcome);
-    const bool last = was_held && objects_.let_go(object);
-    objects_.report(outcome);
-    if (last) script_ran();
+    if (objects_.let_go(object)) script_ran();
   }
   compact_held();
   // The list's room serves the next call.
