@@ -59,9 +59,9 @@ class ScriptObjects {
   virtual void hold(void* object) = 0;
   virtual bool let_go(void* object) = 0;
   // Appends the object's properties as they are now, objects among the values
-  // crossing through ObjectSync::cross(). False when one cannot cross (an
-  // error is then pending on the script side); the caller releases what was
-  // appended.
+  // crossing through ObjectSync::cross(). False when the object cannot be
+  // brought up to date (an error is then pending on the script side); the
+  // caller releases what was appended.
   virtual bool properties(void* object, PropertyEntries& out) = 0;
   // The entries are stored (or given up): what properties() kept goes.
   virtual void finished(PropertyEntries& out) { (void)out; }

@@ -201,7 +201,6 @@ class PhpObjects final : public ScriptObjects {
     if (!props) return true;
     // Kept until the entries are stored: their names are its keys.
     out.source = props;
-    bool ok = true;
     out.entries.reserve(zend_hash_num_elements(props));
     zend_ulong index;
     zend_string* key;
@@ -209,10 +208,9 @@ class PhpObjects final : public ScriptObjects {
     ZEND_HASH_FOREACH_KEY_VAL_IND(props, index, key, prop) {
       Conversion conv;
       vlm_val* converted = to_engine(prop, conv);
-      if (!converted) {
-        ok = false;
-        break;
-      }
+      // A property that cannot cross is left out, its error thrown when the
+      // call returns; the engine reading the object sees the others.
+      if (!converted) continue;
       vlm_entry entry{};
       entry.has_name = 1;
       if (key) {
@@ -227,7 +225,7 @@ class PhpObjects final : public ScriptObjects {
       out.entries.push_back(entry);
     }
     ZEND_HASH_FOREACH_END();
-    return ok;
+    return true;
   }
   void finished(PropertyEntries& out) override {
     if (out.source) zend_release_properties(static_cast<HashTable*>(out.source));
