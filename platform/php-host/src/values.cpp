@@ -24,7 +24,6 @@ extern "C" {
 #include <algorithm>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace vlm::php {
