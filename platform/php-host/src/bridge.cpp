@@ -73,15 +73,32 @@ struct Kept {
 std::vector<Kept> kept_values;
 
 // Engine objects standing for PHP objects tell the PHP side when the engine
-// lets go of its last reference to one, besides the bridge's own.
+// lets go of its last reference to one, besides the bridge's own, and when
+// the engine is about to read one's properties, which the PHP side makes
+// then.
 zend_object_handlers twin_handlers;
 zend_object_handler_fn std_del_ref = nullptr;
+zend_object_get_properties_t std_get_properties = nullptr;
 
 void twin_del_ref(zval* object) {
   const zend_object_handle handle = object->value.obj.handle;
   std_del_ref(object);
   if (!engine::object_alive(handle) || engine::object_refcount(handle) != 1) return;
   if (auto found = tokens.find(handle); found != tokens.end()) host->object_unused(found->second);
+}
+
+HashTable* twin_get_properties(zval* object) {
+  if (auto found = tokens.find(object->value.obj.handle); found != tokens.end()) host->object_read(found->second);
+  return std_get_properties(object);
+}
+
+// The property table of an engine object as it stands, without announcing a
+// read: the bridge's own work on it.
+HashTable* own_properties(zval* object) {
+  if (object->value.obj.handlers == &twin_handlers) return std_get_properties(object);
+  return object->value.obj.handlers && object->value.obj.handlers->get_properties
+             ? object->value.obj.handlers->get_properties(object)
+             : nullptr;
 }
 
 void* token_of(const zval* object) {
@@ -1044,6 +1061,8 @@ vlm_val* object_for_token(void* token, vlm_text class_name, int* made) {
   if (made) *made = 0;
   if (auto found = twins.find(token); found != twins.end()) return out(found->second);
   zend_class_entry** ce = world.lookup_class(view(class_name));
+  // The lookup may have run script code that passed the same object.
+  if (auto found = twins.find(token); found != twins.end()) return out(found->second);
   zval* v = engine::new_value();
   if (engine::new_object(v, ce ? *ce : engine::std_class()) != SUCCESS) {
     engine::release(v);
@@ -1053,6 +1072,8 @@ vlm_val* object_for_token(void* token, vlm_text class_name, int* made) {
     twin_handlers = *v->value.obj.handlers;
     std_del_ref = twin_handlers.del_ref;
     twin_handlers.del_ref = twin_del_ref;
+    std_get_properties = twin_handlers.get_properties;
+    twin_handlers.get_properties = twin_get_properties;
   }
   v->value.obj.handlers = &twin_handlers;
   twins.emplace(token, v);
@@ -1072,9 +1093,7 @@ void token_clear(void* token, vlm_outcome* o) {
   *o = vlm_outcome{};
   auto found = twins.find(token);
   if (found == twins.end()) return;
-  zval* v = found->second;
-  if (!v->value.obj.handlers || !v->value.obj.handlers->get_properties) return;
-  HashTable* props = v->value.obj.handlers->get_properties(v);
+  HashTable* props = own_properties(found->second);
   if (!props || zend_hash_num_elements(props) == 0) return;
   last_fatal.clear();
   if (!engine::guarded([](void* ht) { engine::hash_clean(static_cast<HashTable*>(ht)); }, props)) {
@@ -1124,9 +1143,16 @@ struct Sync {
   const vlm_entry* entries;
 };
 
+void put_property(HashTable* props, std::string_view name, zval* value) {
+  std::string key(name);
+  if (_zend_hash_add_or_update(props, key.c_str(), static_cast<unsigned>(key.size() + 1), &value, sizeof value, nullptr,
+                               HASH_UPDATE) != SUCCESS)
+    engine::release(value);
+}
+
 void sync_properties(void* context) {
   auto* sync = static_cast<Sync*>(context);
-  HashTable* props = sync->object->value.obj.handlers->get_properties(sync->object);
+  HashTable* props = own_properties(sync->object);
   zval current{};
   current.type = IS_ARRAY;
   current.value.ht = props;
@@ -1140,14 +1166,14 @@ void sync_properties(void* context) {
     if (same_keys && same_value(present[i].second, value))
       engine::release(value);
     else
-      engine::set_property(sync->object, view(sync->entries[i].name), value);
+      put_property(props, view(sync->entries[i].name), value);
   }
 }
 
 void object_sync(vlm_val* object, uint32_t count, const vlm_entry* entries, vlm_outcome* o) {
   *o = vlm_outcome{};
   zval* v = in(object);
-  if (v->type != IS_OBJECT || !v->value.obj.handlers || !v->value.obj.handlers->get_properties) {
+  if (v->type != IS_OBJECT || !own_properties(v)) {
     for (uint32_t i = 0; i < count; ++i) engine::release(in(entries[i].value));
     return;
   }

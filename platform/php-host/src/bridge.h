@@ -25,7 +25,7 @@
 extern "C" {
 #endif
 
-#define VLM_BRIDGE_ABI 8
+#define VLM_BRIDGE_ABI 9
 
 /* An engine value; the PHP side holds counted references to them. */
 typedef struct vlm_val vlm_val;
@@ -235,6 +235,11 @@ typedef struct vlm_host_ops {
    * object standing for this PHP object (its last other reference has just
    * gone, in the middle of whatever the engine is doing). */
   void (*object_unused)(void* token);
+  /* The engine is about to read the properties of the engine object standing
+   * for this PHP object (through its handlers): the PHP side may make them
+   * the PHP object's now (object_sync). The bridge's own work on that engine
+   * object (object_sync, token_clear) reads none through this. */
+  void (*object_read)(void* token);
 } vlm_host_ops;
 
 typedef struct vlm_constant {
@@ -358,8 +363,11 @@ typedef struct vlm_bridge {
    * the class is unknown to it). Borrowed: the bridge keeps it until the
    * request ends, even after the token is forgotten, so that an address the
    * module kept never dangles; the engine receives copies of it (copy), and
-   * object_unused tells when it has let go of the last one. *made is set to 1
-   * when it was made now. */
+   * object_unused tells when it has let go of the last one. Every read of
+   * its properties by the engine is announced (object_read). *made is set to
+   * 1 when it was made now; finding the class may run script code (an
+   * autoloader), which may ask for the same token meanwhile: both get the
+   * one engine object. */
   vlm_val* (*object_for_token)(void* token, vlm_text class_name, int* made);
   /* Whether anything in the engine besides the bridge refers to the engine
    * object standing for this token. */

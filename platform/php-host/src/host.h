@@ -8,6 +8,7 @@ extern "C" {
 }
 
 #include "bridge.h"
+#include "object_sync.h"
 
 #include <vector>
 
@@ -76,23 +77,21 @@ inline bool owns_resource(const zend_resource* res) {
 }
 
 // ---- objects ----
-// Around every call from PHP into the engine: when the outermost one ends,
-// each PHP object that crossed into the engine is held while the engine
-// still refers to it and left to the script otherwise.
-extern int engine_depth;      // calls from PHP into the engine running
-extern bool objects_crossed;  // PHP objects crossed into the engine since the outermost one began
-void settle_objects();
-inline void enter_engine() { ++engine_depth; }
-inline void leave_engine() {
-  if (engine_depth > 0) --engine_depth;
-  if (engine_depth == 0 && objects_crossed) settle_objects();
-}
-// After script code ran in the middle of an engine call (a method, a
-// function, an error handler, an autoloader, a destructor): the engine
-// objects of the call's PHP objects are brought up to date with them.
+// The PHP objects crossing into the engine and their engine objects
+// (object_sync.h). Around every call from PHP into the engine: when the
+// outermost one ends, each PHP object that crossed into the engine is held
+// while the engine still refers to it and left to the script otherwise.
+extern ObjectSync crossings;
+inline void enter_engine() { crossings.enter(); }
+inline void leave_engine() { crossings.leave(); }
+// After script code ran (a method, a function, an error handler, an
+// autoloader, a destructor): in the middle of an engine call, the engine
+// objects the call has read are brought up to date with their PHP objects.
 void after_script_code();
 // The engine let go of its last reference to a PHP object's engine object.
 void object_unused(void* token);
+// The engine is about to read the properties of a PHP object's engine object.
+void object_read(void* token);
 // While the engine waits on one of the PHP side's callbacks (host_ops).
 // A fatal error that a bridge call reports then belongs to the engine call
 // that is running, which ends with it.

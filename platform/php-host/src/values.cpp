@@ -5,14 +5,14 @@
 // the same type name that holds one engine reference, so the engine resource
 // lives exactly as long as the PHP values that refer to it (and at most until
 // the request ends). An object crossing into the engine becomes an engine
-// object of the engine's class of that name, with the PHP object's
-// properties, and methods the module calls on it reach the real object.
-// When a module call ends, a PHP object that the engine still refers to (a
-// director holding its script object) is kept alive for as long as it does;
-// one the engine no longer refers to is left to the script, and its engine
-// object's properties are emptied so that they keep nothing alive. An
-// engine-made object crossing out becomes a new PHP object of the class of
-// that name, made without running its constructor.
+// object of the engine's class of that name, whose properties are the PHP
+// object's when the engine reads them (object_sync.h), and methods the module
+// calls on it reach the real object. When a module call ends, a PHP object
+// that the engine still refers to (a director holding its script object) is
+// kept alive for as long as it does; one the engine no longer refers to is
+// left to the script, and its engine object's properties are emptied so that
+// they keep nothing alive. An engine-made object crossing out becomes a new
+// PHP object of the class of that name, made without running its constructor.
 #include "host.h"
 
 extern "C" {
@@ -24,17 +24,16 @@ extern "C" {
 #include <algorithm>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace vlm::php {
 
-void sync_engine_objects();
-
 namespace {
 
-// Deeper nesting than this is refused rather than followed (a structure made
-// recursive through references would otherwise never end).
+// Arrays nested deeper than this are refused rather than followed (an array
+// made recursive through references would otherwise never end). Objects do
+// not nest in a conversion: each is its engine object, made up to date on its
+// own.
 constexpr int kMaxDepth = 256;
 
 // ---- resources ----
@@ -121,7 +120,7 @@ void resource_dtor(zend_resource* res) {
   // object may still hold the resource in a property the script has just
   // changed; brought up to date first, it lets go at once, as the engine
   // would.
-  if (bridge->resource_refcount(value) > 1) sync_engine_objects();
+  if (bridge->resource_refcount(value) > 1) crossings.refresh_all();
   // What the resource's destructor lets go of (a director's script object)
   // is settled as at the end of a call.
   enter_engine();
@@ -137,38 +136,14 @@ void resource_dtor(zend_resource* res) {
 // through a weak reference, so that its engine object is told when it goes.
 HashTable weak_links;
 bool weak_links_ready = false;
-std::unordered_set<zend_object*> linked;
-// Objects the engine still refers to, each held with one counted reference.
-std::unordered_set<zend_object*> held;
-// Objects that crossed into the engine during the running module call.
-std::unordered_set<zend_object*> touched;
 
-void link_gone(zval* entry) {
-  auto* obj = static_cast<zend_object*>(Z_PTR_P(entry));
-  linked.erase(obj);
-  bridge->forget_token(obj);
-}
-
-void watch(zend_object* obj) {
-  if (!weak_links_ready) {
-    zend_hash_init(&weak_links, 8, nullptr, link_gone, 0);
-    weak_links_ready = true;
-  }
-  if (!linked.insert(obj).second) return;
-  zval ptr;
-  ZVAL_PTR(&ptr, obj);
-  zend_weakrefs_hash_add(&weak_links, obj, &ptr);
-}
+void link_gone(zval* entry) { crossings.gone(Z_PTR_P(entry)); }
 
 struct Conversion {
   int depth = 0;
   // Engine objects already made into PHP objects during this conversion.
   std::unordered_map<unsigned, zend_object*> made;
-  // PHP objects whose engine objects this conversion has brought up to date.
-  std::unordered_set<zend_object*> synced;
 };
-
-bool syncing = false;  // bringing engine objects up to date (no nested round)
 
 vlm_val* to_engine(zval* value, Conversion& conv);
 bool from_engine(const vlm_val* value, zval* out, Conversion& conv);
@@ -195,69 +170,76 @@ vlm_val* array_to_engine(HashTable* ht, Conversion& conv) {
   return array;
 }
 
-// Makes the engine object's properties those the PHP object has now.
-// The properties are those the object's handlers show for an array cast:
-// the engine's property handler of such an object (an ArrayObject shows its
-// storage, say) answers what php 8 keeps for that purpose.
-bool sync_object(zend_object* obj, vlm_val* twin, Conversion& conv) {
-  std::vector<vlm_entry> entries;
-  std::vector<std::string> index_names;  // properties with integer keys, named as the engine names them
-  bool ok = true;
-  zval object;
-  ZVAL_OBJ(&object, obj);
-  if (HashTable* props = zend_get_properties_for(&object, ZEND_PROP_PURPOSE_ARRAY_CAST)) {
-    index_names.reserve(zend_hash_num_elements(props));
+// PHP objects as the synchronisation of engine objects sees them.
+class PhpObjects final : public ScriptObjects {
+ public:
+  vlm_text class_name(void* object) override { return text(as_object(object)->ce->name); }
+  void watch(void* object) override {
+    if (!weak_links_ready) {
+      zend_hash_init(&weak_links, 8, nullptr, link_gone, 0);
+      weak_links_ready = true;
+    }
+    zval ptr;
+    ZVAL_PTR(&ptr, object);
+    zend_weakrefs_hash_add(&weak_links, as_object(object), &ptr);
+  }
+  void hold(void* object) override { GC_ADDREF(as_object(object)); }
+  bool let_go(void* object) override {
+    zend_object* obj = as_object(object);
+    const bool last = GC_REFCOUNT(obj) == 1;
+    OBJ_RELEASE(obj);
+    return last;
+  }
+  // The properties are those the object's handlers show for an array cast:
+  // the engine's property handler of such an object (an ArrayObject shows its
+  // storage, say) answers what php 8 keeps for that purpose.
+  bool properties(void* object, PropertyEntries& out) override {
+    zval self;
+    ZVAL_OBJ(&self, as_object(object));
+    HashTable* props = zend_get_properties_for(&self, ZEND_PROP_PURPOSE_ARRAY_CAST);
+    if (!props) return true;
+    // Kept until the entries are stored: their names are its keys.
+    out.source = props;
+    out.entries.reserve(zend_hash_num_elements(props));
     zend_ulong index;
     zend_string* key;
     zval* prop;
     ZEND_HASH_FOREACH_KEY_VAL_IND(props, index, key, prop) {
+      Conversion conv;
       vlm_val* converted = to_engine(prop, conv);
-      if (!converted) {
-        ok = false;
-        break;
-      }
+      // A property that cannot cross is left out, its error thrown when the
+      // call returns; the engine reading the object sees the others.
+      if (!converted) continue;
       vlm_entry entry{};
       entry.has_name = 1;
       if (key) {
         entry.name = text(key);
       } else {
-        index_names.push_back(std::to_string(index));
-        entry.name = text(index_names.back().data(), index_names.back().size());
+        // Named as the engine names a property with an integer key.
+        if (out.names.empty()) out.names.reserve(zend_hash_num_elements(props));
+        const std::string& name = out.names.emplace_back(std::to_string(index));
+        entry.name = text(name.data(), name.size());
       }
       entry.value = converted;
-      entries.push_back(entry);
+      out.entries.push_back(entry);
     }
     ZEND_HASH_FOREACH_END();
-    zend_release_properties(props);
+    return true;
   }
-  if (!ok) {
-    for (const vlm_entry& entry : entries) release(entry.value);
-    return false;
+  void finished(PropertyEntries& out) override {
+    if (out.source) zend_release_properties(static_cast<HashTable*>(out.source));
+    out.source = nullptr;
   }
-  vlm_outcome outcome{};
-  bridge->object_sync(twin, static_cast<uint32_t>(entries.size()), entries.data(), &outcome);
-  report_outside_call(outcome);
-  return outcome.status != VLM_FATAL && !EG(exception);
-}
+  bool report(vlm_outcome& outcome) override {
+    report_outside_call(outcome);
+    return outcome.status != VLM_FATAL && !EG(exception);
+  }
+  bool running() override { return !php_bailed; }
 
-// An object crossing into the engine: the engine object standing for it, up
-// to date with the PHP object's properties, and held from now on for as long
-// as the engine refers to it.
-vlm_val* object_to_engine(zend_object* obj, Conversion& conv) {
-  int made = 0;
-  vlm_val* twin = bridge->object_for_token(obj, text(obj->ce->name), &made);
-  if (!twin) {
-    zend_throw_error(nullptr, "VelmoraPHP: object of class %s cannot be passed to the module", ZSTR_VAL(obj->ce->name));
-    return nullptr;
-  }
-  watch(obj);
-  touched.insert(obj);
-  objects_crossed = true;
-  if (held.insert(obj).second) GC_ADDREF(obj);
-  // An object holding itself is brought up to date once.
-  if (conv.synced.insert(obj).second && !sync_object(obj, twin, conv)) return nullptr;
-  return bridge->copy(twin);
-}
+ private:
+  static zend_object* as_object(void* object) { return static_cast<zend_object*>(object); }
+};
+PhpObjects php_objects;
 
 vlm_val* to_engine(zval* value, Conversion& conv) {
   ZVAL_DEREF(value);
@@ -288,13 +270,11 @@ vlm_val* to_engine(zval* value, Conversion& conv) {
       return array;
     }
     case IS_OBJECT: {
-      if (++conv.depth > kMaxDepth) {
-        too_deep();
-        return nullptr;
-      }
-      vlm_val* obj = object_to_engine(Z_OBJ_P(value), conv);
-      --conv.depth;
-      return obj;
+      vlm_val* twin = crossings.cross(Z_OBJ_P(value));
+      if (!twin)
+        zend_throw_error(nullptr, "VelmoraPHP: object of class %s cannot be passed to the module",
+                         ZSTR_VAL(Z_OBJCE_P(value)->name));
+      return twin;
     }
     case IS_RESOURCE: {
       zend_resource* res = Z_RES_P(value);
@@ -567,95 +547,31 @@ void release_all_resources() {
   }
 }
 
-int engine_depth = 0;
-bool objects_crossed = false;
-
-// Brings the engine objects of the given PHP objects up to date.
-void sync_all(std::vector<zend_object*> objects) {
-  if (syncing || php_bailed) return;
-  syncing = true;
-  Conversion conv;
-  for (zend_object* obj : objects) {
-    if (!linked.count(obj) || conv.synced.count(obj)) continue;
-    int made = 0;
-    vlm_val* twin = bridge->object_for_token(obj, text(obj->ce->name), &made);
-    conv.synced.insert(obj);
-    if (twin && !sync_object(obj, twin, conv)) break;
-  }
-  syncing = false;
-}
-
-void sync_engine_objects() {
-  std::vector<zend_object*> objects(touched.begin(), touched.end());
-  objects.insert(objects.end(), held.begin(), held.end());
-  sync_all(std::move(objects));
-}
+ObjectSync crossings(bridge, php_objects);
 
 void after_script_code() {
   // Script code changes its objects in place; in the engine, the module sees
-  // the same objects. Those that crossed during the running call are brought
-  // up to date, releasing at once what the script let go of.
-  if (engine_depth == 0 || touched.empty()) return;
-  sync_all(std::vector<zend_object*>(touched.begin(), touched.end()));
+  // the same objects.
+  crossings.script_ran();
 }
 
-bool object_alive(const zend_object* obj) { return linked.count(const_cast<zend_object*>(obj)) != 0; }
+bool object_alive(const zend_object* obj) { return crossings.alive(const_cast<zend_object*>(obj)); }
 
-void object_unused(void* token) {
-  auto* obj = static_cast<zend_object*>(token);
-  if (!linked.count(obj) || !held.erase(obj)) return;
-  // The engine no longer refers to the object: its engine object keeps
-  // nothing alive, and the script alone decides when the object goes, which
-  // may be now, its destructor running in the middle of the engine's work
-  // (as in the engine).
-  vlm_outcome outcome{};
-  bridge->token_clear(obj, &outcome);
-  report_outside_call(outcome);
-  OBJ_RELEASE(obj);
-  after_script_code();
-}
+void object_unused(void* token) { crossings.unused(token); }
 
-void settle_objects() {
-  // Settle each object that crossed or is held: held while the engine refers
-  // to it, else left to the script with nothing kept on the engine's side.
-  // Held objects that nothing crossed with since are settled already: the
-  // engine tells when it lets go of one (object_unused).
-  std::vector<zend_object*> objects(touched.begin(), touched.end());
-  touched.clear();
-  objects_crossed = false;
-  objects.insert(objects.end(), held.begin(), held.end());
-  std::unordered_set<zend_object*> seen;
-  for (zend_object* obj : objects) {
-    if (!seen.insert(obj).second || !linked.count(obj)) continue;
-    if (bridge->token_in_use(obj)) {
-      if (held.insert(obj).second) GC_ADDREF(obj);
-      continue;
-    }
-    vlm_outcome outcome{};
-    bridge->token_clear(obj, &outcome);
-    if (held.erase(obj)) OBJ_RELEASE(obj);
-    report(outcome);
-  }
-}
+void object_read(void* token) { crossings.read(token); }
 
 void end_request_objects() {
   // The weak references go first: releasing a held object may free it.
-  std::vector<zend_object*> watched(linked.begin(), linked.end());
-  for (zend_object* obj : watched) zend_weakrefs_hash_del(&weak_links, obj);
-  linked.clear();
+  for (void* obj : crossings.end_request()) zend_weakrefs_hash_del(&weak_links, static_cast<zend_object*>(obj));
   if (weak_links_ready) {
     zend_hash_destroy(&weak_links);
     weak_links_ready = false;
   }
-  touched.clear();
-  objects_crossed = false;
-  engine_depth = 0;
 }
 
 void release_held_objects() {
-  std::vector<zend_object*> objects(held.begin(), held.end());
-  held.clear();
-  for (zend_object* obj : objects) OBJ_RELEASE(obj);
+  for (void* obj : crossings.take_held()) OBJ_RELEASE(static_cast<zend_object*>(obj));
 }
 
 }  // namespace vlm::php

@@ -58,11 +58,14 @@ std::vector<uint32_t> described_flags;
 
 int find_class(vlm_text name, vlm_class_desc* out) {
   HostOp op;
-  zend_class_entry* ce = nullptr;
   zend_string* key = zend_string_init(name.data, name.size, 0);
-  guarded([&] { ce = zend_lookup_class(key); });
+  zend_class_entry* ce = zend_lookup_class_ex(key, nullptr, ZEND_FETCH_CLASS_NO_AUTOLOAD);
+  if (!ce) {
+    // Only autoloading runs script code.
+    guarded([&] { ce = zend_lookup_class(key); });
+    after_script_code();
+  }
   zend_string_release(key);
-  after_script_code();
   if (!ce) return 0;
   described_methods.clear();
   described_flags.clear();
@@ -190,6 +193,11 @@ void unused(void* token) {
   object_unused(token);
 }
 
+void read(void* token) {
+  HostOp op;
+  object_read(token);
+}
+
 }  // namespace
 
 HostOp::HostOp() { ++host_ops_running; }
@@ -204,6 +212,6 @@ void report_outside_call(vlm_outcome& outcome) {
 const vlm_host_ops host_ops = {message,           output,         find_class,         precision,
                                recoverable,       exception_pending, drop_exception, script_resource_id,
                                calling_scope,     call_method,    call_function,      drop_token,
-                               unused};
+                               unused,            read};
 
 }  // namespace vlm::php
