@@ -516,13 +516,23 @@ TEST(PageTree, PagesListedTwiceOrHeldInKidsAreCopiedAndMovedAsPages) {
   EXPECT_OK(QVX_PDFDocMovePages(target, 1, source, 7, 7, 0));
   EXPECT_EQ(Widths(source), (std::vector<int>{100, 100, 250, 200, 100, 200}));
   EXPECT_EQ(Widths(target).front(), 260);
-  for (QVX_PDFDoc doc : {source.handle, target.handle}) {
+  // Removed through an iterator standing on a page held in /Kids, and on
+  // the copy for a page listed again, of a tree not written back yet.
+  Doc third(Open(bytes));
+  for (unsigned at : {2u, 4u}) {
+    QVX_Iterator it = nullptr;
+    ASSERT_OK(QVX_PDFDocGetPageIterator(third, at, &it));
+    EXPECT_OK(QVX_PDFDocPageRemove(third, it));
+    EXPECT_OK(QVX_IteratorDestroy(it));
+  }
+  EXPECT_EQ(Widths(third), (std::vector<int>{100, 200, 100, 260, 100}));
+  for (QVX_PDFDoc doc : {source.handle, target.handle, third.handle}) {
     const std::string out = Save(doc);
     const QpdfPages theirs = ReadWithQpdf(out);
     ASSERT_TRUE(theirs.opened);
     EXPECT_FALSE(theirs.warned);
     std::string verdict;
-    const int status = QpdfVerdict(out, doc == source.handle ? "moved-source" : "moved-target", &verdict);
+    const int status = QpdfVerdict(out, "moved-" + std::to_string(reinterpret_cast<std::uintptr_t>(doc)), &verdict);
     if (status >= 0) {
       EXPECT_EQ(status, 0) << verdict;
     }
