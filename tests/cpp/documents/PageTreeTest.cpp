@@ -134,7 +134,12 @@ TEST_P(DamagedTree, IsReadAndRepairedByTheFirstChange) {
   const BadTree& tree = GetParam();
   Doc doc(Open(MakePdf(tree.bodies)));
   ASSERT_EQ(Count(doc), tree.pages);
-  for (int i = 1; i <= tree.pages; ++i) EXPECT_EQ(Box(PageAt(doc, i))[3], 792);
+  for (int i = 1; i <= tree.pages; ++i) {
+    EXPECT_EQ(Box(PageAt(doc, i))[3], 792);
+    // What a page inherits is found even for a page with no tree above it.
+    EXPECT_EQ(Rotation(PageAt(doc, i)), 0);
+    EXPECT_EQ(Box(PageAt(doc, i), 1)[3], 792);
+  }
   QVX_Iterator it = nullptr;
   ASSERT_OK(QVX_PDFDocGetPageIterator(doc, 1, &it));
   int walked = 0;

@@ -147,8 +147,8 @@ void PageTree::Read(Plan* plan) {
     std::size_t next = 0;
     std::size_t pages = 0;  // found under the node so far
   };
-  std::unordered_set<const Node*> seen{root};       // nodes: one met again is skipped
-  std::unordered_map<const Node*, std::size_t> listed;  // pages: how often listed so far
+  std::unordered_set<const Node*> seen{root};  // nodes: one met again is skipped
+  std::unordered_map<const Node*, std::size_t> again;  // pages listed more than once: their later listings so far
   nodes_.push_back(TreeNode{root, kNone});
   if (plan) {
     plan->kept.emplace_back();
@@ -202,11 +202,11 @@ void PageTree::Read(Plan* plan) {
       // listing until the tree is written back.
       Node* page = &kid;
       Kept kept{item_at, &kid, 0, 0};
-      std::size_t& times = listed[&kid];
-      if (times++ > 0) {
+      if (index_.count(&kid)) {
         damaged_ = split_ = true;
-        page = &CopyFor(kid, times - 2);
-        kept = Kept{item_at, page, token::From(Publish(kid)), times - 2};
+        const std::size_t later = again[&kid]++;
+        page = &CopyFor(kid, later);
+        kept = Kept{item_at, page, token::From(Publish(kid)), later};
       } else if (!ParentIs(kid, node.number)) {
         damaged_ = true;
       }
