@@ -1,6 +1,11 @@
 #include "PageSupport.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
@@ -103,6 +108,7 @@ QpdfPages ReadWithQpdf(const std::string& bytes) {
     pdf.setSuppressWarnings(true);
     pdf.processMemoryFile("test", bytes.data(), bytes.size(), "");
     for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(pdf).getAllPages()) {
+      pages.objects.push_back(page.getObjectHandle().getObjGen().unparse(' '));
       std::vector<double> box;
       QPDFObjectHandle media = page.getMediaBox();
       if (media.isArray() && media.getArrayNItems() == 4) {
@@ -117,9 +123,55 @@ QpdfPages ReadWithQpdf(const std::string& bytes) {
       }
       pages.media_boxes.push_back(box);
     }
+    pages.warned = pdf.anyWarnings();
     pages.opened = true;
   } catch (...) {
     pages.opened = false;
+  }
+  return pages;
+}
+
+namespace {
+
+// A command's standard output, and its exit status in `status`.
+std::string Run(const std::string& command, int& status) {
+  std::string text;
+  std::FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) {
+    status = -1;
+    return text;
+  }
+  char chunk[4096];
+  std::size_t got;
+  while ((got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) text.append(chunk, got);
+  status = ::pclose(pipe);
+  return text;
+}
+
+}  // namespace
+
+int QpdfShowNpages(const std::string& path) {
+  int status = 0;
+  const std::string out = Run("qpdf --show-npages '" + path + "' 2>/dev/null", status);
+  if (status != 0 && (status == -1 || WEXITSTATUS(status) != 3)) return -1;
+  return std::atoi(out.c_str());
+}
+
+bool HavePdfinfo() { return std::system("pdfinfo -v >/dev/null 2>&1") == 0; }
+
+PopplerPages ReadWithPdfinfo(const std::string& path) {
+  PopplerPages pages;
+  int status = 0;
+  const std::string out = Run("pdfinfo -f 1 -l 100000 '" + path + "' 2>/dev/null", status);
+  if (status != 0) return pages;
+  pages.opened = true;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);) {
+    int page = 0;
+    double width = 0, height = 0;
+    if (std::sscanf(line.c_str(), "Pages: %d", &page) == 1) pages.count = page;
+    if (std::sscanf(line.c_str(), "Page %d size: %lf x %lf", &page, &width, &height) == 3)
+      pages.sizes.emplace_back(width, height);
   }
   return pages;
 }

@@ -47,9 +47,24 @@ std::string Save(QVX_PDFDoc doc, QVX_UInt32 flags = 0);
 // qpdf finds none for a page).
 struct QpdfPages {
   bool opened = false;
+  bool warned = false;  // qpdf warned while reading (a tree it had to mend, for one)
   std::vector<std::vector<double>> media_boxes;
+  std::vector<std::string> objects;  // each page's object, "n g"
 };
 QpdfPages ReadWithQpdf(const std::string& bytes);
+
+// What the command-line tools say of a file: `qpdf --show-npages` (-1
+// without the tool), and poppler's pdfinfo (opened false without the tool):
+// the page count and each page's size, width and height as poppler takes
+// them (0 x 0 for a page it cannot read).
+int QpdfShowNpages(const std::string& path);
+struct PopplerPages {
+  bool opened = false;
+  int count = -1;
+  std::vector<std::pair<double, double>> sizes;
+};
+bool HavePdfinfo();
+PopplerPages ReadWithPdfinfo(const std::string& path);
 
 // The live handles of a kind (QVX_test.h).
 long long Live(const char* kind);

@@ -13,11 +13,15 @@
 
 #include <set>
 
+#include <qpdf/QPDF.hh>
+#include <qpdf/QUtil.hh>
+
 #include "Document.h"
 #include "DocumentSupport.h"
 #include "ObjectModel.h"
 #include "QVX.h"
 #include "QVX_test.h"
+#include "Security.h"
 
 using namespace doctest;
 
@@ -467,21 +471,38 @@ TEST_F(SecurityTest, HandlersMadeByCallersHoldTheirSettingsAndBelongToTheirDocum
   EXPECT_NE(Message(QVX_SecurityHandlerSetPermission(h, 1, 0)).find("cannot be set"), std::string::npos);
   EXPECT_NE(Message(QVX_SecurityHandlerSetPermission(h, 11, 0)), "<ok>");
   EXPECT_NE(Message(QVX_SecurityHandlerChangeRevisionNumber(h, 4)).find("does not go with"), std::string::npos);
-  // Passwords are bytes: zero bytes count, and a text is its UTF-8.
-  ASSERT_OK(QVX_SecurityHandlerChangeUserPasswordNonAscii(h, "a\0b", 3));
-  QVX_UInt32 size = 0;
-  const char* text = nullptr;
+  // An AES-256 password is text: one holding a zero byte is refused where
+  // it is set, in every form, and the message does not hold it.
+  const QVX_UChar zeroed[] = {'a', 0, 'b'};
+  for (QVX_exception_ e : {QVX_SecurityHandlerChangeUserPasswordNonAscii(h, "a\0b", 3),
+                           QVX_SecurityHandlerChangeMasterPasswordBuffer(h, zeroed, 3),
+                           QVX_SecurityHandlerInitPasswordNonAscii(h, "a\0b", 3)}) {
+    const std::string error = Message(e);
+    EXPECT_NE(error.find("AES-256 password is text and cannot hold a zero byte"), std::string::npos) << error;
+    EXPECT_EQ(error.find(std::string("a\0b", 3)), std::string::npos);
+  }
+  QVX_UInt32 size = 1;
   QVX_SecurityHandlerGetUserPasswordSize(h, &size);
-  QVX_SecurityHandlerGetUserPassword(h, &text);
+  EXPECT_EQ(size, 0u);
+  QVX_Bool modified = 1;
+  QVX_SecurityHandlerIsModified(h, &modified);
+  EXPECT_FALSE(modified);
+  // Passwords of the other algorithms are bytes: zero bytes count, and a
+  // text is its UTF-8.
+  Handler rc4;
+  ASSERT_OK(QVX_SecurityHandlerCreate(2, &rc4.handle));
+  ASSERT_OK(QVX_SecurityHandlerChangeUserPasswordNonAscii(rc4, "a\0b", 3));
+  const char* text = nullptr;
+  QVX_SecurityHandlerGetUserPasswordSize(rc4, &size);
+  QVX_SecurityHandlerGetUserPassword(rc4, &text);
   EXPECT_EQ(size, 3u);
   EXPECT_EQ(std::string(text, 3), std::string("a\0b", 3));
-  QVX_Bool modified = 0;
-  QVX_SecurityHandlerIsModified(h, &modified);
+  QVX_SecurityHandlerIsModified(rc4, &modified);
   EXPECT_TRUE(modified);
-  // Such a password cannot encrypt here: the save says so.
+  // Such a password encrypts.
   Doc doc(Sample());
   Handler copy;
-  ASSERT_OK(QVX_SecurityHandlerClone(h, &copy.handle));
+  ASSERT_OK(QVX_SecurityHandlerClone(rc4, &copy.handle));
   QVX_SecurityHandlerGetUserPasswordSize(copy, &size);
   EXPECT_EQ(size, 3u);
   ASSERT_OK(QVX_SDFDocSetSecurityHandler(doc, copy));
@@ -489,9 +510,7 @@ TEST_F(SecurityTest, HandlersMadeByCallersHoldTheirSettingsAndBelongToTheirDocum
   copy.handle = nullptr;
   EXPECT_EQ(DocHandler(doc), given);
   std::string error;
-  SaveBytes(doc, 0, "", &error);
-  EXPECT_NE(error.find("zero byte"), std::string::npos) << error;
-  EXPECT_EQ(error.find(std::string("a\0b", 3)), std::string::npos);
+  EXPECT_FALSE(SaveBytes(doc, 0, "", &error).empty()) << error;
   // The document's handler is the document's: not destroyed by a caller,
   // not given to another document.
   EXPECT_NE(Message(QVX_SecurityHandlerDestroy(given)).find("belongs to a document"), std::string::npos);
@@ -641,4 +660,179 @@ TEST_F(SecurityTest, LinearizedSavesOfEncryptedDocumentsStayEncrypted) {
                 0);
     }
   }
+}
+
+// /O and /U made here from the passwords' bytes are those qpdf makes from the
+// same passwords (its function takes them as C strings, so without zero
+// bytes): the same algorithms.
+TEST_F(SecurityTest, OwnerAndUserEntriesAreQpdfsForPasswordsWithoutZeroBytes) {
+  struct Scheme {
+    int algorithm, V, R, key_bytes;
+    bool metadata;
+  };
+  const Scheme schemes[] = {{1, 1, 2, 5, true},  {1, 2, 3, 5, true},   {2, 2, 3, 16, true}, {2, 2, 3, 7, true},
+                            {2, 4, 4, 16, true}, {3, 4, 4, 16, true}, {3, 4, 4, 16, false}};
+  const std::pair<std::string, std::string> passwords[] = {
+      {"", ""}, {"user", ""}, {"", "owner"}, {"user", "owner"}, {std::string(40, 'x'), "o"}, {"\xff\x80 u", "\x01"}};
+  const std::string id1 = "0123456789abcdef";
+  for (const Scheme& scheme : schemes) {
+    for (const auto& [user, owner] : passwords) {
+      SCOPED_TRACE("R " + std::to_string(scheme.R) + " length " + std::to_string(scheme.key_bytes) + " user '" +
+                   user + "' owner '" + owner + "'");
+      qvx::StandardScheme ours;
+      ours.algorithm = scheme.algorithm;
+      ours.V = scheme.V, ours.R = scheme.R, ours.key_bytes = scheme.key_bytes, ours.P = -44;
+      ours.encrypt_metadata = scheme.metadata;
+      const qvx::StandardKeys keys = qvx::ComputeKeys(ours, id1, user, owner);
+      std::string O, U;
+      QPDF::compute_encryption_O_U(user.c_str(), owner.c_str(), scheme.V, scheme.R, scheme.key_bytes, -44,
+                                   scheme.metadata, id1, O, U);
+      EXPECT_EQ(QUtil::hex_encode(keys.O), QUtil::hex_encode(O));
+      EXPECT_EQ(QUtil::hex_encode(keys.U), QUtil::hex_encode(U));
+      QPDF::EncryptionData data(scheme.V, scheme.R, scheme.key_bytes, -44, O, U, "", "", "", id1, scheme.metadata);
+      EXPECT_EQ(QUtil::hex_encode(keys.key), QUtil::hex_encode(QPDF::compute_encryption_key(user, data)));
+    }
+  }
+}
+
+namespace {
+
+// The first page's content as qpdf reads it given the bytes of a password
+// through its own API: the file key from the bytes and their length
+// (QPDF::compute_encryption_key takes a std::string), and the file opened
+// with that key. Empty when qpdf cannot read it.
+std::string QpdfContentWith(const std::string& bytes, const std::string& password) {
+  try {
+    QPDF probe;
+    probe.setSuppressWarnings(true);
+    probe.setPasswordIsHexKey(true);
+    probe.processMemoryFile("probe", bytes.data(), bytes.size(), "");
+    QPDFObjectHandle encrypt = probe.getTrailer().getKey("/Encrypt");
+    const int V = encrypt.getKey("/V").getIntValueAsInt(), R = encrypt.getKey("/R").getIntValueAsInt();
+    const int length = V < 2 ? 5 : V == 4 ? 16 : encrypt.getKey("/Length").getIntValueAsInt() / 8;
+    const bool metadata = !encrypt.getKey("/EncryptMetadata").isBool() || encrypt.getKey("/EncryptMetadata").getBoolValue();
+    QPDF::EncryptionData data(V, R, length, encrypt.getKey("/P").getIntValueAsInt(),
+                              encrypt.getKey("/O").getStringValue(), encrypt.getKey("/U").getStringValue(), "", "", "",
+                              probe.getTrailer().getKey("/ID").getArrayItem(0).getStringValue(), metadata);
+    const std::string key = QPDF::compute_encryption_key(password, data);
+    QPDF pdf;
+    pdf.setSuppressWarnings(true);
+    pdf.setPasswordIsHexKey(true);
+    pdf.processMemoryFile("file", bytes.data(), bytes.size(), QUtil::hex_encode(key).c_str());
+    QPDFObjectHandle page = pdf.getRoot().getKey("/Pages").getKey("/Kids").getArrayItem(0);
+    std::shared_ptr<Buffer> content = page.getKey("/Contents").getRawStreamData();
+    return std::string(reinterpret_cast<const char*>(content->getBuffer()), content->getSize());
+  } catch (...) {
+    return std::string();
+  }
+}
+
+bool UnlockBytes(QVX_SDFDoc doc, const std::string& password) {
+  QVX_Bool ok = 2;
+  EXPECT_OK(QVX_PDFDocInitStdSecurityHandler(reinterpret_cast<QVX_PDFDoc>(doc), password.data(),
+                                             static_cast<int>(password.size()), &ok));
+  return ok == 1;
+}
+
+}  // namespace
+
+// A user password holding zero bytes, set through the byte-vector form, in
+// RC4 40 and 128 bits and AES-128: the file saved opens here with the same
+// bytes in the counted form (and not with the bytes before the first zero),
+// qpdf reads it with the same bytes through its own API, and the master
+// password (with or without zero bytes) gives the owner's rights and the
+// user password's bytes.
+TEST_F(SecurityTest, PasswordsHoldingZeroBytesEncryptAndUnlockBeforeAes256) {
+  const std::string user("us\0er\0", 6);
+  const std::string content = "BT /F1 12 Tf (secret text) Tj ET\n";
+  for (int algorithm = 1; algorithm <= 3; ++algorithm) {
+    for (const std::string& master : {std::string("ow\0ner", 6), std::string("owner"), std::string()}) {
+      SCOPED_TRACE("algorithm " + std::to_string(algorithm) + ", master of " + std::to_string(master.size()) +
+                   " bytes");
+      Doc doc(Sample());
+      Handler made;
+      ASSERT_OK(QVX_SecurityHandlerCreate(algorithm, &made.handle));
+      const std::vector<unsigned char> bytes(user.begin(), user.end());
+      ASSERT_OK(QVX_SecurityHandlerChangeUserPasswordBuffer(made, bytes.data(), bytes.size()));
+      if (!master.empty()) {
+        const std::vector<unsigned char> owner(master.begin(), master.end());
+        ASSERT_OK(QVX_SecurityHandlerChangeMasterPasswordBuffer(made, owner.data(), owner.size()));
+      }
+      ASSERT_OK(QVX_SDFDocSetSecurityHandler(doc, made));
+      made.handle = nullptr;
+      std::string error;
+      const std::string saved = SaveBytes(doc, 0, "%PDF-1.7", &error);
+      ASSERT_FALSE(saved.empty()) << error;
+      EXPECT_EQ(saved.find("secret text"), std::string::npos);
+
+      EXPECT_EQ(QpdfContentWith(saved, user), content);
+      EXPECT_NE(QpdfContentWith(saved, "us"), content);
+      const std::string path = dir_ + "/zero.pdf";
+      WriteBytes(path, saved);
+      std::string out;
+      if (master == "owner") {
+        // qpdf's command line takes the master password, and finds the user
+        // password's bytes with it.
+        EXPECT_EQ(Qpdf("--allow-weak-crypto --check", path, "owner", &out), 0) << out;
+        EXPECT_NE(out.find("Supplied password is owner password"), std::string::npos) << out;
+      }
+
+      Doc again(OpenBytes(saved, &error));
+      ASSERT_TRUE(again.handle) << error;
+      EXPECT_FALSE(UnlockBytes(again, "us"));
+      EXPECT_FALSE(UnlockBytes(again, std::string("us\0er", 5)));
+      ASSERT_TRUE(UnlockBytes(again, user));
+      QVX_SecurityHandler h = DocHandler(again);
+      EXPECT_EQ(Permission(h, 1), master.empty());  // without a master password the user's stands for it
+      QVX_Obj obj = nullptr;
+      ASSERT_OK(QVX_SDFDocGetObj(again, 4, &obj));
+      EXPECT_EQ(qvx::Visible(qvx::NodeOf(obj)).bytes, content);
+      // The master password, or the user password where there is none.
+      Doc owned(OpenBytes(saved, &error));
+      ASSERT_TRUE(UnlockBytes(owned, master.empty() ? user : master));
+      h = DocHandler(owned);
+      EXPECT_TRUE(Permission(h, 1));
+      QVX_UInt32 length = 0;
+      QVX_SecurityHandlerGetUserPasswordSize(h, &length);
+      EXPECT_EQ(length, user.size());
+      // Saves keep the security: in full, as an update, and linearized
+      // (which qpdf opens with a master password without zero bytes).
+      QVX_ObjPutString(obj, "Changed", "yes", &obj);
+      for (QVX_UInt32 flags : {0u, 1u, 16u}) {
+        SCOPED_TRACE("flags " + std::to_string(flags));
+        const std::string resaved = SaveBytes(owned, flags, "", &error);
+        if (flags == 16 && master != "owner") {
+          EXPECT_TRUE(resaved.empty());
+          EXPECT_NE(error.find("zero byte"), std::string::npos) << error;
+          EXPECT_EQ(error.find(user), std::string::npos);
+          continue;
+        }
+        ASSERT_FALSE(resaved.empty()) << error;
+        EXPECT_EQ(QpdfContentWith(resaved, user), content);
+        Doc back(OpenBytes(resaved));
+        EXPECT_TRUE(UnlockBytes(back, user));
+        EXPECT_FALSE(UnlockBytes(back, "us"));
+      }
+    }
+  }
+}
+
+// AES-256 passwords are text: a zero byte refused where the password is set
+// (above), and where one is given to open an AES-256 file.
+TEST_F(SecurityTest, Aes256FilesRefuseAPasswordHoldingAZeroByte) {
+  Doc doc(Sample());
+  Handler made;
+  ASSERT_OK(QVX_SecurityHandlerCreate(4, &made.handle));
+  const std::vector<unsigned char> bytes = {'u', 0, 'v'};
+  const std::string error = Message(QVX_SecurityHandlerChangeUserPasswordBuffer(made, bytes.data(), bytes.size()));
+  EXPECT_NE(error.find("AES-256 password is text and cannot hold a zero byte"), std::string::npos) << error;
+  ASSERT_OK(QVX_SecurityHandlerChangeUserPassword(made, "u"));
+  ASSERT_OK(QVX_SDFDocSetSecurityHandler(doc, made));
+  made.handle = nullptr;
+  Doc again(OpenBytes(SaveBytes(doc, 0)));
+  QVX_Bool ok = 2;
+  const std::string refused = Message(QVX_SDFDocInitStdSecurityHandler(again, "u\0v", 3, &ok));
+  EXPECT_NE(refused.find("AES-256"), std::string::npos) << refused;
+  EXPECT_NE(refused.find("zero byte"), std::string::npos) << refused;
+  EXPECT_TRUE(Unlock(again, "u"));
 }

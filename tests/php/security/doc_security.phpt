@@ -234,7 +234,7 @@ bool(true)
 128 --use-aes=n: 0 null 0 text-cut 1 counted 1 user 1 title secret title owner-bytes 1 owner 1
 128 --use-aes=y: 0 null 0 text-cut 1 counted 1 user 1 title secret title owner-bytes 1 owner 1
 256: 0 null 0 text-cut 1 counted 1 user 1 title secret title owner-bytes 1 owner 1
-zero byte: -3 QVX_SDFDocInitStdSecurityHandler: a password holding a zero byte cannot be used to open a file here
+zero byte: -3 QVX_SDFDocInitStdSecurityHandler: the file is encrypted with AES-256, whose passwords are text and hold no zero byte
 -- removal
 bool(false)
 bool(true)

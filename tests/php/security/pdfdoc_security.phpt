@@ -95,6 +95,38 @@ $none = pdfdoc_getsecurityhandler(build());
 var_dump(securityhandler_isvalid($none), swig_VelmoraPHP_get_newobject($none));
 $none = null;
 
+echo "-- passwords holding zero bytes\n";
+// Bytes for RC4 and AES-128: set through a VectorUChar, saved, opened with
+// the counted form (not with the text, cut at its zero byte).
+foreach (array('RC4 40' => SecurityHandler_e_RC4_40, 'RC4 128' => SecurityHandler_e_RC4_128,
+               'AES 128' => SecurityHandler_e_AES) as $name => $algorithm) {
+    $doc = build();
+    $h = new_securityhandler($algorithm);
+    securityhandler_changeuserpassword($h, bytes_of("us\0er"));
+    securityhandler_changemasterpassword($h, 'owner');
+    pdfdoc_setsecurityhandler($doc, $h);
+    $saved = pdfdoc_save($doc, 0);
+    $results = array();
+    foreach (array(array("us\0er", 5), array("us\0er"), array("us\0e", 4), array(bytes_of("us\0er"))) as $password) {
+        $d = reopen($saved);
+        $results[] = attempt(function () use ($d, $password) {
+            return call_user_func_array('pdfdoc_initstdsecurityhandler', array_merge(array($d), $password));
+        });
+    }
+    $d = reopen($saved);
+    pdfdoc_initstdsecurityhandler($d, 'owner');
+    $dh = pdfdoc_getsecurityhandler($d);
+    printf("%s: counted %s, text %s, shorter %s, VectorUChar %s; master: %s, owner %d, user password of %d bytes (%s)\n",
+        $name, $results[0], $results[1], $results[2], $results[3], title($d),
+        securityhandler_getpermission($dh, SecurityHandler_e_owner), securityhandler_getuserpasswordsize($dh),
+        bin2hex(securityhandler_getuserpassword($dh)));
+}
+// AES-256 passwords are text: the setters refuse a zero byte.
+$h = new_securityhandler(SecurityHandler_e_AES_256);
+echo 'AES 256: ', attempt(function () use ($h) { return securityhandler_changeuserpassword($h, bytes_of("us\0er")); }), "\n";
+echo 'AES 256: ', attempt(function () use ($h) { return securityhandler_changemasterpassword($h, "ow\0ner", 6); }), "\n";
+$h = null;
+
 echo "-- removal\n";
 $d = reopen($bytes);
 var_dump(pdfdoc_initstdsecurityhandler($d, 'owner'));
@@ -160,7 +192,7 @@ the password the script set later: false
 the user password: true -> secret title, 1 page, owner 0, print 0
 a text cut at its zero byte: true -> secret title, 1 page, owner 0, print 0
 a counted string: true -> secret title, 1 page, owner 0, print 0
-a count holding a zero byte: -3 QVX_PDFDocInitStdSecurityHandler: a password holding a zero byte cannot be used to open a file here
+a count holding a zero byte: false
 a count past the string: -3 count 5 is outside the string's 4 bytes
 a negative count: -3 count -1 is outside the string's 4 bytes
 null: no bytes: false
@@ -178,6 +210,12 @@ bool(true)
 bool(true)
 bool(false)
 int(1)
+-- passwords holding zero bytes
+RC4 40: counted true, text false, shorter false, VectorUChar true; master: secret title, owner 1, user password of 5 bytes (7573)
+RC4 128: counted true, text false, shorter false, VectorUChar true; master: secret title, owner 1, user password of 5 bytes (7573)
+AES 128: counted true, text false, shorter false, VectorUChar true; master: secret title, owner 1, user password of 5 bytes (7573)
+AES 256: -3 QVX_SecurityHandlerChangeUserPasswordBuffer: an AES-256 password is text and cannot hold a zero byte (RC4 and AES-128 passwords can)
+AES 256: -3 QVX_SecurityHandlerChangeMasterPasswordNonAscii: an AES-256 password is text and cannot hold a zero byte (RC4 and AES-128 passwords can)
 -- removal
 bool(true)
 bool(false)

@@ -31,16 +31,27 @@
  *  - Pages are the leaves of the tree under the catalog's /Pages, in depth-
  *    first order, numbered from 1. A node of the tree is a dictionary whose
  *    /Type is /Pages, or that has no /Type /Page and holds /Kids; any other
- *    dictionary is a page. Skipped while reading: kids that are no references
- *    to dictionaries, a node or page met a second time (a loop, or a page
- *    referenced twice), and the kids of a node whose /Kids is missing or no
- *    array. /Count is not relied upon: the count is the number of pages
- *    found. A tree with any of these faults, or with a /Count or /Parent
- *    that disagrees with what was found, is written back as it was read the
- *    first time the sequence is changed (/Kids without what was skipped,
- *    /Count and /Parent as found). Every change keeps /Kids, /Count and
- *    /Parent consistent. A document without a catalog or page tree gets one
- *    when pages are first inserted.
+ *    dictionary is a page. A kid is a reference to a dictionary or a
+ *    dictionary held directly in /Kids. A page listed twice (or more) is two
+ *    pages: each later listing reads as a copy of the page dictionary made
+ *    when the tree is first read, with a view of its own, its inherited
+ *    attributes from the node listing it. Skipped while reading: kids that
+ *    are no dictionaries (nor references to one), a node met a second time
+ *    (a loop, or a node listed twice: no page is invented for it), and the
+ *    kids of a node whose /Kids is missing or no array. /Count is not
+ *    relied upon: the count is the number of pages found. Reading changes
+ *    nothing in the document.
+ *  - A tree with any of these faults, or with a /Count or /Parent that
+ *    disagrees with what was found, is written back as it was read the first
+ *    time the sequence is changed: /Kids without what was skipped, each
+ *    dictionary held in /Kids made an indirect object (the same dictionary:
+ *    its views stay), each later listing of a page its copy as an indirect
+ *    object (a shallow copy, as qpdf makes one: its contents, resources and
+ *    the annotations its /Annots names stay shared), /Count and /Parent as
+ *    found, so that every page has one parent. Every save first does the
+ *    same for a tree holding a page twice or a dictionary in /Kids. Every
+ *    change keeps /Kids, /Count and /Parent consistent. A document without a
+ *    catalog or page tree gets one when pages are first inserted.
  *  - GetPage of a number outside 1 to the count gives the invalid page.
  *  - GetPageIterator: a core iterator whose elements are QVX_Page handles,
  *    the pages from the given number to the last as they stood when it was

@@ -38,8 +38,11 @@
  * holding the encryption dictionary the handler would write for it.
  *
  * Passwords are bytes: the plain and the UString forms take text (UTF-8),
- * the NonAscii and Buffer forms exactly `length` bytes. A handler read from
- * a file knows the user password once it was given (or, for R 2 to 4,
+ * the NonAscii and Buffer forms exactly `length` bytes, zero bytes included
+ * for RC4 and AES-128 (revisions 2 to 4). AES-256 passwords (revisions 5 and
+ * 6) are text: setting one holding a zero byte (user, master or the one
+ * given for unlocking, on a handler of AES-256) is an error. A handler read
+ * from a file knows the user password once it was given (or, for R 2 to 4,
  * recovered with the master password) and the master password once it was
  * given; GetUserPassword and GetMasterPassword give null for a password not
  * known, and their sizes 0. Every call that takes a password is marked
@@ -101,7 +104,10 @@
  * empty unless set, and the hooks above. A document without security needs
  * no password: both answer true. Unlocking an open document again with the
  * master password gives the owner's rights. A password holding a zero byte
- * cannot be used here: an error.
+ * opens a file of revisions 2 to 4 as any other; for an AES-256 file it is
+ * an error. A linearized save of a file whose user password holds a zero
+ * byte needs the master password, holding none (qpdf, which linearizes,
+ * takes passwords as C strings): an error otherwise.
  *
  * IsEncrypted: the document has a security handler. SetSecurityHandler gives
  * the document a handler (it takes the handle; after an error the caller

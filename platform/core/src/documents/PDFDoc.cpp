@@ -60,16 +60,19 @@ std::vector<std::uint32_t> CopyPages(Document& doc, const std::vector<Node*>& pa
     return type->second.value->bytes == "Page" || type->second.value->bytes == "Pages";
   });
   std::vector<std::uint32_t> numbers(pages.size());
-  std::set<std::pair<const ObjectStore*, std::uint32_t>> foreign_seen;
+  std::unordered_set<const Node*> foreign_seen;
   std::vector<std::size_t> foreign, own, again;
   for (std::size_t i = 0; i < pages.size(); ++i) {
     Node& page = *pages[i];
     if (page.store == &doc) {
       own.push_back(i);
-    } else if (!foreign_seen.emplace(page.store, page.number).second) {
+    } else if (!foreign_seen.insert(&page).second) {
       again.push_back(i);  // the same page twice: a second copy, made below
     } else {
-      numbers[i] = importer.NumberFor(*page.store, page.number);
+      // A page that is no indirect object of its source (held in /Kids, or
+      // a copy for a page listed twice there) is copied as a value.
+      numbers[i] = page.number ? importer.NumberFor(*page.store, page.number)
+                               : doc.AddIndirect(importer.CopyValue(page)).number;
       foreign.push_back(i);
     }
   }
@@ -260,11 +263,14 @@ void InsertCopies(Document& doc, int insert_before, Document& source, const std:
   for (std::uint32_t copy : copies) PageTree::Of(doc).Insert(at++, copy);
   if (flag == 1) {
     std::map<std::uint32_t, std::uint32_t> map;
-    for (std::size_t i = 0; i < pages.size(); ++i) map.emplace(pages[i]->number, copies[i]);
+    for (std::size_t i = 0; i < pages.size(); ++i)
+      if (pages[i]->number) map.emplace(pages[i]->number, copies[i]);
     CopyBookmarks(doc, source, map);
   }
 }
 
+// Within one document whose tree was written back for the change: every
+// page of the sequence is an indirect object listed once.
 void MoveWithin(Document& doc, int move_before, const std::vector<std::uint32_t>& numbers) {
   PageTree& tree = PageTree::Of(doc);
   std::vector<std::uint32_t> moving;  // object numbers, in the order given, each once
@@ -291,7 +297,8 @@ void Move(Document& doc, int move_before, Document& source, const std::vector<st
     MoveWithin(doc, move_before, numbers);
     return;
   }
-  PageTree& from = PageTree::Of(source);
+  // The pages leave the source: its tree is written back first.
+  PageTree& from = PageTree::ForChange(source);
   std::vector<std::uint32_t> objects;
   for (std::uint32_t n : numbers) objects.push_back(from.NumberAt(n - 1));
   InsertCopies(doc, move_before, source, numbers, flag);
@@ -307,7 +314,7 @@ void Move(Document& doc, int move_before, Document& source, const std::vector<st
 // The page to place for PageInsert and the pushes (QVX_pdfdoc.h).
 std::uint32_t Placeable(Document& doc, QVX_Page page) {
   Node& node = PageNode(page);
-  if (node.store == &doc && PageTree::Of(doc).IndexOf(node.number) < 0) return node.number;
+  if (node.store == &doc && node.number && PageTree::Of(doc).IndexOf(node) < 0) return node.number;
   return CopyPages(doc, {&node})[0];
 }
 
@@ -321,7 +328,7 @@ std::size_t IteratorPosition(Document& doc, QVX_Iterator iterator, bool must_sta
     return tree.Count();
   }
   Node& node = PageNode(*static_cast<const QVX_Page*>(record));
-  const long long index = node.store == &doc ? tree.IndexOf(node.number) : -1;
+  const long long index = node.store == &doc ? tree.IndexOf(node) : -1;
   if (index < 0) throw Failure{"the iterator's page is not in this document's page sequence"};
   return static_cast<std::size_t>(index);
 }
@@ -525,8 +532,9 @@ QVX_exception_ QVX_PDFDocGetPageCount(QVX_PDFDoc doc, int* result) {
 QVX_exception_ QVX_PDFDocPageRemove(QVX_PDFDoc doc, QVX_Iterator page_itr) {
   return qvx::Call(__func__, {}, [&] {
     Document& d = qvx::Doc(doc);
-    const std::size_t at = qvx::IteratorPosition(d, page_itr, true);
-    PageTree::Of(d).Remove(at);
+    qvx::IteratorPosition(d, page_itr, true);  // checked before the tree is written back
+    PageTree::ForChange(d);
+    PageTree::Of(d).Remove(qvx::IteratorPosition(d, page_itr, true));
   });
 }
 
@@ -535,6 +543,7 @@ QVX_exception_ QVX_PDFDocPageInsert(QVX_PDFDoc doc, QVX_Iterator where, QVX_Page
     Document& d = qvx::Doc(doc);
     qvx::IteratorPosition(d, where, false);  // checked before anything is copied
     qvx::PageNode(page);
+    PageTree::ForChange(d);
     const std::uint32_t number = qvx::Placeable(d, page);
     PageTree::Of(d).Insert(qvx::IteratorPosition(d, where, false), number);
   });
@@ -547,7 +556,7 @@ QVX_exception_ QVX_PDFDocInsertPageSet(QVX_PDFDoc doc, int insert_before, QVX_PD
     Document& from = qvx::Doc(source);
     qvx::CheckFlag(flag);
     const std::vector<std::uint32_t> pages = qvx::PageSetPages(source_pages, PageTree::Of(from).Count());
-    PageTree::Of(d);
+    PageTree::ForChange(d);
     qvx::InsertCopies(d, insert_before, from, pages, flag);
   });
 }
@@ -559,7 +568,7 @@ QVX_exception_ QVX_PDFDocInsertPages(QVX_PDFDoc doc, int insert_before, QVX_PDFD
     Document& from = qvx::Doc(source);
     qvx::CheckFlag(flag);
     const std::vector<std::uint32_t> pages = qvx::Range(first, last, PageTree::Of(from).Count());
-    PageTree::Of(d);
+    PageTree::ForChange(d);
     qvx::InsertCopies(d, insert_before, from, pages, flag);
   });
 }
@@ -571,7 +580,7 @@ QVX_exception_ QVX_PDFDocMovePageSet(QVX_PDFDoc doc, int move_before, QVX_PDFDoc
     Document& from = qvx::Doc(source);
     qvx::CheckFlag(flag);
     const std::vector<std::uint32_t> pages = qvx::PageSetPages(source_pages, PageTree::Of(from).Count());
-    PageTree::Of(d);
+    PageTree::ForChange(d);
     qvx::Move(d, move_before, from, pages, flag);
   });
 }
@@ -583,7 +592,7 @@ QVX_exception_ QVX_PDFDocMovePages(QVX_PDFDoc doc, int move_before, QVX_PDFDoc s
     Document& from = qvx::Doc(source);
     qvx::CheckFlag(flag);
     const std::vector<std::uint32_t> pages = qvx::Range(first, last, PageTree::Of(from).Count());
-    PageTree::Of(d);
+    PageTree::ForChange(d);
     qvx::Move(d, move_before, from, pages, flag);
   });
 }
@@ -591,7 +600,8 @@ QVX_exception_ QVX_PDFDocMovePages(QVX_PDFDoc doc, int move_before, QVX_PDFDoc s
 QVX_exception_ QVX_PDFDocPagePushFront(QVX_PDFDoc doc, QVX_Page page) {
   return qvx::Call(__func__, {}, [&] {
     Document& d = qvx::Doc(doc);
-    PageTree::Of(d);
+    qvx::PageNode(page);
+    PageTree::ForChange(d);
     const std::uint32_t number = qvx::Placeable(d, page);
     PageTree::Of(d).Insert(0, number);
   });
@@ -600,7 +610,8 @@ QVX_exception_ QVX_PDFDocPagePushFront(QVX_PDFDoc doc, QVX_Page page) {
 QVX_exception_ QVX_PDFDocPagePushBack(QVX_PDFDoc doc, QVX_Page page) {
   return qvx::Call(__func__, {}, [&] {
     Document& d = qvx::Doc(doc);
-    PageTree::Of(d);
+    qvx::PageNode(page);
+    PageTree::ForChange(d);
     const std::uint32_t number = qvx::Placeable(d, page);
     PageTree& tree = PageTree::Of(d);
     tree.Insert(tree.Count(), number);
@@ -625,7 +636,8 @@ QVX_exception_ QVX_PDFDocImportPages(QVX_PDFDoc doc, const QVX_Page* pages, QVX_
     for (std::uint32_t number : copies) made.push_back(qvx::PageView(*d.EntryOf(number)->object));
     if (import_bookmarks) {
       std::map<Document*, std::map<std::uint32_t, std::uint32_t>> by_source;
-      for (QVX_UInt32 i = 0; i < count; ++i) by_source[&qvx::DocumentOfNode(*nodes[i])].emplace(nodes[i]->number, copies[i]);
+      for (QVX_UInt32 i = 0; i < count; ++i)
+        if (nodes[i]->number) by_source[&qvx::DocumentOfNode(*nodes[i])].emplace(nodes[i]->number, copies[i]);
       for (auto& [source, map] : by_source) qvx::CopyBookmarks(d, *source, map);
     }
     for (QVX_UInt32 i = 0; i < count; ++i) out[i] = made[i];

@@ -267,7 +267,7 @@ QVX_exception_ QVX_PageGetIndex(QVX_Page page, int* result) {
   return qvx::Call(__func__, {}, [&] {
     int& out = Out(result);
     qvx::PageAt at = qvx::Located(page);
-    const long long index = at.tree.IndexOf(at.page.number);
+    const long long index = at.tree.IndexOf(at.page);
     out = index < 0 ? 0 : static_cast<int>(index + 1);
   });
 }

@@ -39,6 +39,13 @@ bool RefersTo(const Node* value, std::uint32_t number) {
   return value && value->type == NodeType::Reference && value->ref_number == number;
 }
 
+// Whether a kid's /Parent names the node holding it (number 0: a root held
+// directly in the catalog, which nothing can name).
+bool ParentIs(Node& kid, std::uint32_t holder) {
+  auto up = kid.entries.find(std::string_view("Parent"));
+  return up != kid.entries.end() && (holder == 0 || RefersTo(up->second.value.get(), holder));
+}
+
 }  // namespace
 
 PageTree& PageTree::Of(Document& doc) {
@@ -46,22 +53,27 @@ PageTree& PageTree::Of(Document& doc) {
   auto* tree = static_cast<PageTree*>(doc.page_tree.get());
   if (!tree) {
     doc.page_tree.reset(tree = new PageTree(doc));
-    tree->Build(false);
+    tree->Read();
   } else if (tree->epoch_ != doc.structure_epoch) {
-    tree->Build(false);
+    tree->Read();
   }
   return *tree;
 }
 
-long long PageTree::IndexOf(std::uint32_t number) const {
-  auto found = index_.find(number);
+PageTree& PageTree::ForChange(Document& doc) {
+  PageTree& tree = Of(doc);
+  tree.EnsureTree();
+  return tree;
+}
+
+long long PageTree::IndexOf(const Node& page) const {
+  auto found = index_.find(&page);
   return found == index_.end() ? -1 : static_cast<long long>(found->second);
 }
 
-Node& PageTree::PageAt(std::size_t index) {
-  Node* page = NodeByNumber(pages_.at(index));
-  if (!page) throw Failure{"page " + std::to_string(index + 1) + " is gone"};
-  return *page;
+long long PageTree::IndexOf(std::uint32_t number) {
+  Node* page = NodeByNumber(number);
+  return page ? IndexOf(*page) : -1;
 }
 
 Node* PageTree::RootNode() {
@@ -84,7 +96,6 @@ Node* PageTree::RootNode() {
 }
 
 Node* PageTree::NodeByNumber(std::uint32_t number) {
-  if (number == 0) return RootNode();
   TableEntry* entry = doc_.EntryOf(number);
   if (!entry || entry->free) return nullptr;
   doc_.EnsureLoaded(number);
@@ -92,49 +103,39 @@ Node* PageTree::NodeByNumber(std::uint32_t number) {
   return entry && !entry->free && entry->object ? entry->object.get() : nullptr;
 }
 
-void PageTree::Build(bool repair) {
+Node& PageTree::CopyFor(Node& page, std::size_t later) {
+  std::vector<std::unique_ptr<Node>>& copies = copies_[token::From(Publish(page))];
+  if (copies.size() <= later) copies.resize(later + 1);
+  // A copy the tree took when it was last written back leaves an empty
+  // place: the page listed again later gets a copy of its own.
+  if (!copies[later]) copies[later] = DeepCopy(doc_, page);
+  return *copies[later];
+}
+
+void PageTree::Read(Plan* plan) {
+  nodes_.clear();
   pages_.clear();
   index_.clear();
-  parent_.clear();
-  damaged_ = false;
-  root_ = 0;
+  damaged_ = split_ = false;
   doc_.watched.clear();
   doc_.watched.insert(0);
   Node& trailer = doc_.Trailer();
-  if (Node* catalog = Entry(trailer, "Root"); catalog && catalog->number) doc_.watched.insert(catalog->number);
+  Node* catalog = Entry(trailer, "Root");
+  if (catalog && catalog->number) doc_.watched.insert(catalog->number);
   Node* root = RootNode();
   if (!root) {
     Resync();
     return;
   }
-  root_ = root->number;
-  if (root_) doc_.watched.insert(root_);
-  // The catalog's /Pages leads elsewhere (to a page): repaired to the root.
-  if (Node* catalog = Entry(trailer, "Root"); Entry(*catalog, "Pages") != root) {
-    damaged_ = true;
-    if (repair && root_) PutEntry(*catalog, "Pages", ReferenceTo(doc_, root_));
-  }
+  if (root->number) doc_.watched.insert(root->number);
+  // The catalog's /Pages leads elsewhere (to a page).
+  if (Entry(*catalog, "Pages") != root) damaged_ = true;
   if (!IsTreeNode(*root)) {
-    // A page with no tree above it: the document's one page; repair puts a
-    // tree node above it.
+    // A page with no tree above it: the document's one page.
     damaged_ = true;
-    if (root_ && repair) {
-      Node& made = doc_.AddIndirect(NewNode(doc_, NodeType::Dict));
-      PutEntry(made, "Type", NewBytes(doc_, NodeType::Name, "Pages"));
-      auto kids = NewNode(doc_, NodeType::Array);
-      auto kid = ReferenceTo(doc_, root_);
-      kid->parent = kids.get();
-      kids->items.push_back(std::move(kid));
-      PutEntry(made, "Kids", std::move(kids));
-      PutEntry(made, "Count", Integer(doc_, 1));
-      PutEntry(*root, "Parent", ReferenceTo(doc_, made.number));
-      PutEntry(*Entry(trailer, "Root"), "Pages", ReferenceTo(doc_, made.number));
-      Build(true);
-      return;
-    }
-    if (root_) {
-      index_.emplace(root_, 0);
-      pages_.push_back(root_);
+    if (root->number) {
+      index_.emplace(root, 0);
+      pages_.push_back(Listing{root, kNone});
     }
     Resync();
     return;
@@ -142,20 +143,22 @@ void PageTree::Build(bool repair) {
 
   // Depth first, with a stack of its own: a deep tree costs no deep recursion.
   struct Frame {
-    Node* node;
-    std::uint32_t number;
+    std::uint32_t node;
     std::size_t next = 0;
-    std::size_t pages = 0;       // found under the node so far
-    std::vector<std::uint32_t> kept;  // the kids kept (for repair)
+    std::size_t pages = 0;  // found under the node so far
   };
-  std::unordered_set<std::uint32_t> seen;
-  if (root_) seen.insert(root_);
-  std::vector<Frame> stack;
-  stack.push_back(Frame{root, root_, 0, 0, {}});
+  std::unordered_set<const Node*> seen{root};  // nodes: one met again is skipped
+  std::unordered_map<const Node*, std::size_t> again;  // pages listed more than once: their later listings so far
+  nodes_.push_back(TreeNode{root, kNone});
+  if (plan) {
+    plan->kept.emplace_back();
+    plan->pages.push_back(0);
+  }
+  std::vector<Frame> stack{Frame{0, 0, 0}};
   while (!stack.empty()) {
     Frame& top = stack.back();
-    auto kids_entry = top.node->entries.find(std::string_view("Kids"));
-    Node* kids = kids_entry == top.node->entries.end() ? nullptr : &Visible(*kids_entry->second.value);
+    Node& node = *nodes_[top.node].dict;
+    Node* kids = Entry(node, "Kids");
     if (!kids || kids->type != NodeType::Array) {
       damaged_ = true;
       kids = nullptr;
@@ -163,58 +166,163 @@ void PageTree::Build(bool repair) {
       doc_.watched.insert(kids->number);
     }
     if (kids && top.next < kids->items.size()) {
-      Node& item = *kids->items[top.next++];
-      if (item.type != NodeType::Reference) {
-        damaged_ = true;
-        continue;
-      }
+      const std::size_t item_at = top.next++;
+      Node& item = *kids->items[item_at];
+      // A dictionary held directly in /Kids is a kid as one named by reference.
       Node& kid = Visible(item);
-      const std::uint32_t number = kid.number;
-      if (kid.type != NodeType::Dict || number == 0 || !seen.insert(number).second) {
+      if (kid.type != NodeType::Dict) {
         damaged_ = true;
         continue;
       }
-      doc_.watched.insert(number);
-      parent_[number] = top.number;
-      top.kept.push_back(number);
-      auto up = kid.entries.find(std::string_view("Parent"));
-      if (up == kid.entries.end() || (top.number != 0 && !RefersTo(up->second.value.get(), top.number))) {
-        damaged_ = true;
-        if (repair && top.number)
-          PutEntry(kid, "Parent", ReferenceTo(doc_, top.number));
-        else if (repair)
-          EraseEntry(kid, "Parent");
-      }
-      if (IsTreeNode(kid)) {
-        stack.push_back(Frame{&kid, number, 0, 0, {}});
+      const bool direct = item.type != NodeType::Reference;
+      if (direct) {
+        damaged_ = split_ = true;
       } else {
-        index_.emplace(number, static_cast<std::uint32_t>(pages_.size()));
-        pages_.push_back(number);
-        ++top.pages;
+        doc_.watched.insert(kid.number);
       }
+      const std::uint32_t holder = top.node;
+      if (IsTreeNode(kid)) {
+        // A node met again (a loop, or a node listed twice) is skipped.
+        if (!seen.insert(&kid).second) {
+          damaged_ = true;
+          continue;
+        }
+        if (!ParentIs(kid, node.number)) damaged_ = true;
+        const auto index = static_cast<std::uint32_t>(nodes_.size());
+        nodes_.push_back(TreeNode{&kid, holder});
+        if (plan) {
+          plan->kept[holder].push_back(Kept{item_at, &kid, 0, 0});
+          plan->kept.emplace_back();
+          plan->pages.push_back(0);
+        }
+        stack.push_back(Frame{index, 0, 0});  // `top` is gone from here on
+        continue;
+      }
+      // A page listed again is another page: a copy of it stands for this
+      // listing until the tree is written back.
+      Node* page = &kid;
+      Kept kept{item_at, &kid, 0, 0};
+      if (index_.count(&kid)) {
+        damaged_ = split_ = true;
+        const std::size_t later = again[&kid]++;
+        page = &CopyFor(kid, later);
+        kept = Kept{item_at, page, token::From(Publish(kid)), later};
+      } else if (!ParentIs(kid, node.number)) {
+        damaged_ = true;
+      }
+      index_.emplace(page, static_cast<std::uint32_t>(pages_.size()));
+      pages_.push_back(Listing{page, holder});
+      if (plan) plan->kept[holder].push_back(kept);
+      ++top.pages;
       continue;
     }
-    // The node is done: its count, and what repair writes back.
-    Frame done = std::move(stack.back());
+    // The node is done: its count.
+    const Frame done = stack.back();
     stack.pop_back();
-    Node* count = Entry(*done.node, "Count");
-    if (!count || count->type != NodeType::Number || count->value != static_cast<double>(done.pages)) {
-      damaged_ = true;
-      if (repair) PutEntry(*done.node, "Count", Integer(doc_, static_cast<long long>(done.pages)));
+    Node* count = Entry(node, "Count");
+    if (!count || count->type != NodeType::Number || count->value != static_cast<double>(done.pages)) damaged_ = true;
+    if (plan) plan->pages[done.node] = done.pages;
+    if (!stack.empty()) stack.back().pages += done.pages;
+  }
+  Resync();
+}
+
+void PageTree::Repair() {
+  Plan plan;
+  Read(&plan);
+  Node* root = RootNode();
+  if (!root) return;
+  Node& catalog = *Entry(doc_.Trailer(), "Root");
+  // The catalog's /Pages leads to the root.
+  if (Entry(catalog, "Pages") != root && root->number) PutEntry(catalog, "Pages", ReferenceTo(doc_, root->number));
+  if (!IsTreeNode(*root)) {
+    // A page alone gets a tree node above it.
+    if (!root->number) return;
+    Node& made = doc_.AddIndirect(NewNode(doc_, NodeType::Dict));
+    PutEntry(made, "Type", NewBytes(doc_, NodeType::Name, "Pages"));
+    auto kids = NewNode(doc_, NodeType::Array);
+    auto kid = ReferenceTo(doc_, root->number);
+    kid->parent = kids.get();
+    kids->items.push_back(std::move(kid));
+    PutEntry(made, "Kids", std::move(kids));
+    PutEntry(made, "Count", Integer(doc_, 1));
+    PutEntry(*root, "Parent", ReferenceTo(doc_, made.number));
+    PutEntry(catalog, "Pages", ReferenceTo(doc_, made.number));
+    Repair();
+    return;
+  }
+  // Every kid held directly in /Kids becomes an indirect object in its
+  // place: the same dictionary (its handles and views stay), now referred to.
+  for (std::size_t i = 0; i < nodes_.size(); ++i) {
+    Node* kids = Entry(*nodes_[i].dict, "Kids");
+    if (!kids || kids->type != NodeType::Array) continue;
+    for (const Kept& kept : plan.kept[i]) {
+      std::unique_ptr<Node>& slot = kids->items[kept.item];
+      if (slot->type == NodeType::Reference) continue;
+      Touch(*kids);
+      std::unique_ptr<Node> dict = std::move(slot);
+      slot = NewNode(doc_, NodeType::Null);
+      slot->parent = kids;
+      Node& made = doc_.AddIndirect(std::move(dict));
+      slot = ReferenceTo(doc_, made.number);
+      slot->parent = kids;
     }
-    if (repair && (!kids || done.kept.size() != kids->items.size())) {
+  }
+  // Each node: /Kids naming what it keeps (the copy of a page listed again
+  // as an indirect object of its own), each kid's /Parent naming the node,
+  // /Count the pages under it.
+  for (std::size_t i = 0; i < nodes_.size(); ++i) {
+    Node& node = *nodes_[i].dict;
+    Node* kids = Entry(node, "Kids");
+    bool rewrite = !kids || kids->type != NodeType::Array || plan.kept[i].size() != kids->items.size();
+    std::vector<std::uint32_t> numbers;
+    numbers.reserve(plan.kept[i].size());
+    for (const Kept& kept : plan.kept[i]) {
+      Node* dict = kept.dict;
+      if (kept.copy_of) {
+        std::unique_ptr<Node>& slot = copies_.at(kept.copy_of).at(kept.later);
+        dict = &doc_.AddIndirect(std::move(slot));
+        rewrite = true;
+      }
+      numbers.push_back(dict->number);
+      if (!ParentIs(*dict, node.number)) {
+        if (node.number)
+          PutEntry(*dict, "Parent", ReferenceTo(doc_, node.number));
+        else
+          EraseEntry(*dict, "Parent");
+      }
+    }
+    if (rewrite) {
       auto fixed = NewNode(doc_, NodeType::Array);
-      for (std::uint32_t number : done.kept) {
+      for (std::uint32_t number : numbers) {
         auto ref = ReferenceTo(doc_, number);
         ref->parent = fixed.get();
         fixed->items.push_back(std::move(ref));
       }
-      PutEntry(*done.node, "Kids", std::move(fixed));
+      PutEntry(node, "Kids", std::move(fixed));
     }
-    if (!stack.empty()) stack.back().pages += done.pages;
+    Node* count = Entry(node, "Count");
+    if (!count || count->type != NodeType::Number || count->value != static_cast<double>(plan.pages[i]))
+      PutEntry(node, "Count", Integer(doc_, static_cast<long long>(plan.pages[i])));
   }
-  if (repair) damaged_ = false;
-  Resync();
+  Read();
+  damaged_ = split_ = false;
+  // Objects that became indirect here report their next change again.
+  doc_.NewChangeEpoch();
+}
+
+void PageTree::PrepareSave() {
+  if (split_) Repair();
+}
+
+void PreparePagesForSave(Document& doc) {
+  PageTree* tree = nullptr;
+  try {
+    tree = &PageTree::Of(doc);
+  } catch (const Failure&) {
+    return;  // a tree that cannot be read is saved as it stands
+  }
+  tree->PrepareSave();
 }
 
 void PageTree::EnsureTree() {
@@ -234,74 +342,66 @@ void PageTree::EnsureTree() {
     PutEntry(made, "Count", Integer(doc_, 0));
     PutEntry(*catalog, "Pages", ReferenceTo(doc_, made.number));
   }
-  if (epoch_ != doc_.structure_epoch) Build(false);
+  if (epoch_ != doc_.structure_epoch) Read();
   // A damaged tree is written back as read before it is changed.
-  if (damaged_) Build(true);
+  if (damaged_) Repair();
 }
 
 void PageTree::AddToCounts(std::uint32_t node, long long delta) {
   // Up from the node to the root, along the tree as read.
-  std::size_t steps = 0;
-  for (;;) {
-    Node* at = NodeByNumber(node);
-    if (at) {
-      Node* count = Entry(*at, "Count");
-      const long long now = count && count->type == NodeType::Number ? static_cast<long long>(count->value) : 0;
-      PutEntry(*at, "Count", Integer(doc_, std::max(0LL, now + delta)));
-    }
-    if (node == root_ || ++steps > parent_.size() + 1) return;
-    auto up = parent_.find(node);
-    if (up == parent_.end()) return;
-    node = up->second;
+  for (std::uint32_t at = node; at != kNone; at = nodes_[at].up) {
+    Node& dict = *nodes_[at].dict;
+    Node* count = Entry(dict, "Count");
+    const long long now = count && count->type == NodeType::Number ? static_cast<long long>(count->value) : 0;
+    PutEntry(dict, "Count", Integer(doc_, std::max(0LL, now + delta)));
   }
 }
 
 void PageTree::Reindex(std::size_t from) {
-  for (std::size_t i = from; i < pages_.size(); ++i) index_[pages_[i]] = static_cast<std::uint32_t>(i);
+  for (std::size_t i = from; i < pages_.size(); ++i) index_[pages_[i].page] = static_cast<std::uint32_t>(i);
 }
 
 void PageTree::Insert(std::size_t index, std::uint32_t number) {
   EnsureTree();
   Node* page = NodeByNumber(number);
   if (!page || !page->HasEntries()) throw Failure{"the page is gone"};
-  if (index_.count(number)) throw Failure{"the page is in the document's page sequence already"};
+  if (index_.count(page)) throw Failure{"the page is in the document's page sequence already"};
   index = std::min(index, pages_.size());
 
   // The node that takes the page, and where in its /Kids.
-  std::uint32_t holder = root_;
-  std::size_t at = 0;
-  Node* kids = nullptr;
   auto kids_of = [&](std::uint32_t node) -> Node* {
-    Node* dict = NodeByNumber(node);
-    Node* array = dict ? Entry(*dict, "Kids") : nullptr;
+    Node* array = node < nodes_.size() ? Entry(*nodes_[node].dict, "Kids") : nullptr;
     if (!array || array->type != NodeType::Array) throw Failure{"a node of the page tree has lost its /Kids"};
     return array;
   };
+  std::uint32_t holder = 0;
+  std::size_t at = 0;
+  Node* kids = nullptr;
   if (pages_.empty()) {
     kids = kids_of(holder);
     at = kids->items.size();
   } else {
     const bool after = index == pages_.size();
-    const std::uint32_t neighbour = pages_[after ? index - 1 : index];
-    holder = parent_.at(neighbour);
+    const Listing& neighbour = pages_[after ? index - 1 : index];
+    holder = neighbour.holder;
     kids = kids_of(holder);
     at = kids->items.size();
     for (std::size_t i = 0; i < kids->items.size(); ++i)
-      if (RefersTo(kids->items[i].get(), neighbour)) {
+      if (RefersTo(kids->items[i].get(), neighbour.page->number)) {
         at = after ? i + 1 : i;
         break;
       }
   }
+  const std::uint32_t holder_number = nodes_[holder].dict->number;
   if (!IsPage(*page) && !Entry(*page, "Type")) PutEntry(*page, "Type", NewBytes(doc_, NodeType::Name, "Page"));
-  if (holder)
-    PutEntry(*page, "Parent", ReferenceTo(doc_, holder));
+  if (holder_number)
+    PutEntry(*page, "Parent", ReferenceTo(doc_, holder_number));
   else
     EraseEntry(*page, "Parent");
   InsertItem(*kids, at, ReferenceTo(doc_, number));
   AddToCounts(holder, 1);
 
-  pages_.insert(pages_.begin() + static_cast<std::ptrdiff_t>(index), number);
-  parent_[number] = holder;
+  pages_.insert(pages_.begin() + static_cast<std::ptrdiff_t>(index), Listing{page, holder});
   doc_.watched.insert(number);
   Reindex(index);
   Resync();
@@ -310,12 +410,12 @@ void PageTree::Insert(std::size_t index, std::uint32_t number) {
 void PageTree::Remove(std::size_t index) {
   EnsureTree();
   if (index >= pages_.size()) throw Failure{"page " + std::to_string(index + 1) + " is not in the sequence"};
-  const std::uint32_t number = pages_[index];
-  Node* page = NodeByNumber(number);
-  if (page) WriteInherited(*page);
-  const std::uint32_t holder = parent_.at(number);
-  if (Node* dict = NodeByNumber(holder)) {
-    if (Node* kids = Entry(*dict, "Kids"); kids && kids->type == NodeType::Array) {
+  const Listing listing = pages_[index];
+  Node& page = *listing.page;
+  const std::uint32_t number = page.number;
+  WriteInherited(page);
+  if (listing.holder != kNone) {
+    if (Node* kids = Entry(*nodes_[listing.holder].dict, "Kids"); kids && kids->type == NodeType::Array) {
       for (std::size_t i = 0; i < kids->items.size(); ++i)
         if (RefersTo(kids->items[i].get(), number)) {
           Touch(*kids);
@@ -323,13 +423,12 @@ void PageTree::Remove(std::size_t index) {
           break;
         }
     }
+    AddToCounts(listing.holder, -1);
   }
-  AddToCounts(holder, -1);
-  if (page) EraseEntry(*page, "Parent");
+  EraseEntry(page, "Parent");
 
   pages_.erase(pages_.begin() + static_cast<std::ptrdiff_t>(index));
-  index_.erase(number);
-  parent_.erase(number);
+  index_.erase(&page);
   doc_.watched.erase(number);
   Reindex(index);
   Resync();
@@ -337,14 +436,11 @@ void PageTree::Remove(std::size_t index) {
 
 Node* PageTree::Inherited(Node& page, std::string_view key) {
   if (Node* own = Entry(page, key)) return own;
-  std::size_t steps = 0;
-  if (page.number && index_.count(page.number)) {
-    for (std::uint32_t node = parent_.at(page.number);; node = parent_.at(node)) {
-      Node* dict = NodeByNumber(node);
-      if (!dict) return nullptr;
-      if (Node* value = Entry(*dict, key)) return value;
-      if (node == root_ || !parent_.count(node) || ++steps > parent_.size()) return nullptr;
-    }
+  if (auto found = index_.find(&page); found != index_.end()) {
+    // Up the tree from the node listing the page.
+    for (std::uint32_t node = pages_[found->second].holder; node != kNone; node = nodes_[node].up)
+      if (Node* value = Entry(*nodes_[node].dict, key)) return value;
+    return nullptr;
   }
   // A page in no tree here: up its /Parent entries, each node once.
   std::unordered_set<const Node*> seen{&page};

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -26,14 +27,22 @@ class PageTree final : public Object {
  public:
   // The document's tree, read again when it changed since it was read.
   static PageTree& Of(Document& doc);
+  // The tree of a document whose sequence is about to change: read, and
+  // written back first when it is damaged (QVX_pdfdoc.h), so that every
+  // page of the sequence is an indirect object listed once.
+  static PageTree& ForChange(Document& doc);
 
   std::size_t Count() const { return pages_.size(); }
-  // The object number of the page at a position (from 0).
-  std::uint32_t NumberAt(std::size_t index) const { return pages_[index]; }
-  // The position of a page of the sequence (from 0); -1 when it is not in it.
-  long long IndexOf(std::uint32_t number) const;
+  // The object number of the page at a position (from 0); 0 until the tree
+  // is written back for a page that is no indirect object of its own yet (a
+  // dictionary held in /Kids, the copy standing for a later listing).
+  std::uint32_t NumberAt(std::size_t index) const { return pages_.at(index).page->number; }
+  // The position of a page dictionary in the sequence (from 0); -1 when it
+  // is not in it.
+  long long IndexOf(const Node& page) const;
+  long long IndexOf(std::uint32_t number);
   // The page dictionary at a position.
-  Node& PageAt(std::size_t index);
+  Node& PageAt(std::size_t index) { return *pages_.at(index).page; }
 
   // Inserts page `number` (an indirect dictionary of the document that is in
   // no tree) before position `index` (Count(): at the end). Gives /Type
@@ -55,24 +64,64 @@ class PageTree final : public Object {
   bool InSync() const { return epoch_ == doc_.structure_epoch; }
   void Resync() { epoch_ = doc_.structure_epoch; }
 
+  // Before a save: a tree holding a page that is no indirect object listed
+  // once is written back, as the first change of the sequence does.
+  void PrepareSave();
+
  private:
+  static constexpr std::uint32_t kNone = 0xFFFFFFFF;
+  // A node of the tree as read, and the node above it (kNone: the root).
+  struct TreeNode {
+    Node* dict;
+    std::uint32_t up;
+  };
+  // One page of the sequence and the node listing it.
+  struct Listing {
+    Node* page;
+    std::uint32_t holder;
+  };
+  // What writing the tree back needs to know of each node read: the items
+  // of its /Kids it keeps, with the dictionary each one lists, and the count
+  // of pages under it.
+  struct Kept {
+    std::size_t item;
+    Node* dict;                 // the page or node listed; for a later listing of a page, its copy
+    std::uint64_t copy_of = 0;  // for such a copy: where copies_ keeps it
+    std::size_t later = 0;
+  };
+  struct Plan {
+    std::vector<std::vector<Kept>> kept;  // by node
+    std::vector<std::size_t> pages;       // by node
+  };
+
   explicit PageTree(Document& doc) : doc_(doc) {}
-  // Reads the tree; with `repair`, writes it back as read: /Kids without the
-  // kids skipped, /Count and /Parent as found.
-  void Build(bool repair);
+  // Reads the tree (what writing it back needs into `plan`, when given).
+  void Read(Plan* plan = nullptr);
+  // Writes the tree back as read: /Kids without the kids skipped, each page
+  // and node an indirect object listed once (a later listing of a page its
+  // copy), /Count and /Parent as found.
+  void Repair();
   void EnsureTree();
   Node* RootNode();
-  Node* NodeByNumber(std::uint32_t number);  // 0: the root, when it is a direct object
+  Node* NodeByNumber(std::uint32_t number);
+  // The copy standing for listing `later` (from 0) after the first of a
+  // page dictionary: made the first time the tree is read with it, kept
+  // until the tree is written back.
+  Node& CopyFor(Node& page, std::size_t later);
   void AddToCounts(std::uint32_t node, long long delta);
   void Reindex(std::size_t from);
 
   Document& doc_;
   std::uint64_t epoch_ = 0;
   bool damaged_ = false;
-  std::uint32_t root_ = 0;
-  std::vector<std::uint32_t> pages_;
-  std::unordered_map<std::uint32_t, std::uint32_t> index_;   // page -> position
-  std::unordered_map<std::uint32_t, std::uint32_t> parent_;  // page or node -> the node holding it
+  bool split_ = false;  // a page is held in /Kids, or listed more than once
+  std::vector<TreeNode> nodes_;
+  std::vector<Listing> pages_;
+  std::unordered_map<const Node*, std::uint32_t> index_;  // page -> position
+  // Copies for the later listings of page dictionaries, by the handle token
+  // of the dictionary listed (never reused, unlike an address or a number
+  // whose object was replaced).
+  std::unordered_map<std::uint64_t, std::vector<std::unique_ptr<Node>>> copies_;
 };
 
 // ---- Page sets ----

@@ -157,12 +157,15 @@ Document& DocumentOfToken(std::uint64_t value);
 // Saving (Writer.cpp): the whole new file, and what makes the document's
 // state (base file, offsets, changed entries, objects dropped) follow it once
 // the file is where it belongs. Preparing changes nothing in the document
-// but reading the objects it has not read yet.
+// but reading the objects it has not read yet, and writing back a page tree
+// that lists a page twice or holds a page dictionary in /Kids
+// (PreparePagesForSave, PageTree.cpp), as its first change would.
 struct PreparedSave {
   std::shared_ptr<const std::string> bytes;
   std::function<void()> commit;
 };
 PreparedSave PrepareSave(Document& doc, std::uint32_t flags, const char* header);
+void PreparePagesForSave(Document& doc);
 
 // Files (Document.cpp). PathOf: the UTF-8 path a string holds (an empty one,
 // or one holding a zero, is a Failure). ReadFile: a file's bytes.

@@ -16,6 +16,7 @@
 
 #include "Call.h"
 #include "Reader.h"
+#include "Security.h"
 
 namespace qvx {
 namespace {
@@ -283,6 +284,45 @@ FileEncryption ProbeEncryption(const std::shared_ptr<const std::string>& bytes, 
   return found;
 }
 
+// What the /Encrypt dictionary of a file of revisions 2 to 4 says of its
+// passwords, read as ProbeEncryption reads it; false when the file is not
+// encrypted. Throws Failure for AES-256, or when it cannot be read.
+bool ReadStandardFile(const std::shared_ptr<const std::string>& bytes, const std::string& description,
+                      StandardFile& file) {
+  try {
+    QPDF qpdf;
+    qpdf.setSuppressWarnings(true);
+    qpdf.setPasswordIsHexKey(true);
+    qpdf.processMemoryFile(description.c_str(), bytes->data(), bytes->size(), "");
+    int R = 0, P = 0, V = 0;
+    QPDF::encryption_method_e streams = QPDF::e_none, strings = QPDF::e_none, files = QPDF::e_none;
+    if (!qpdf.isEncrypted(R, P, V, streams, strings, files)) return false;
+    if (V >= 5) throw Failure{"the file is encrypted with AES-256, whose passwords are text and hold no zero byte"};
+    QPDFObjectHandle dict = qpdf.getTrailer().getKey("/Encrypt");
+    file.V = V;
+    file.R = R;
+    file.P = P;
+    // The key length as qpdf takes it: 40 bits before V 2, 128 with crypt
+    // filters (V 4), else /Length.
+    QPDFObjectHandle length = dict.getKey("/Length");
+    file.key_bytes = V < 2 ? 5 : V == 4 ? 16 : length.isInteger() ? static_cast<int>(length.getIntValue() / 8) : 5;
+    file.O = dict.getKey("/O").isString() ? dict.getKey("/O").getStringValue() : std::string();
+    file.U = dict.getKey("/U").isString() ? dict.getKey("/U").getStringValue() : std::string();
+    QPDFObjectHandle metadata = dict.getKey("/EncryptMetadata");
+    file.encrypt_metadata = !metadata.isBool() || metadata.getBoolValue();
+    QPDFObjectHandle id = qpdf.getTrailer().getKey("/ID");
+    if (id.isArray() && id.getArrayNItems() > 0 && id.getArrayItem(0).isString())
+      file.id1 = id.getArrayItem(0).getStringValue();
+    return true;
+  } catch (const Failure&) {
+    throw;
+  } catch (const std::bad_alloc&) {
+    throw;
+  } catch (const std::exception& e) {
+    throw Failure{"the file's encryption dictionary cannot be read: " + Reason(e)};
+  }
+}
+
 std::string Hex(const std::string& bytes) {
   static const char* digits = "0123456789abcdef";
   std::string out;
@@ -305,17 +345,32 @@ bool PlausibleNumber(std::uint64_t number, std::size_t count) {
 OpenedFile OpenFile(std::shared_ptr<const std::string> bytes, const std::string& description, ObjectStore& store,
                     const std::string* password) {
   OpenedFile opened;
+  auto locked = [&] {
+    opened.encrypted = true;
+    opened.needs_password = true;
+    opened.encryption = ProbeEncryption(bytes, description);
+    return std::move(opened);
+  };
   auto reader = std::make_unique<QpdfReader>(bytes);
   QPDF& qpdf = reader->qpdf();
-  try {
-    qpdf.processMemoryFile(description.c_str(), bytes->data(), bytes->size(), password ? password->c_str() : "");
-  } catch (const QPDFExc& e) {
-    if (e.getErrorCode() == qpdf_e_password) {
-      opened.encrypted = true;
-      opened.needs_password = true;
-      opened.encryption = ProbeEncryption(bytes, description);
-      return opened;
+  // A password holding a zero byte is matched here; qpdf gets the key.
+  std::optional<PasswordMatch> matched;
+  std::string given = password ? *password : std::string();
+  if (given.find('\0') != std::string::npos) {
+    StandardFile file;
+    if (!ReadStandardFile(bytes, description, file)) {
+      given.clear();  // no encryption: no password to match
+    } else {
+      matched = MatchPassword(file, given);
+      if (!matched->user && !matched->owner) return locked();
+      qpdf.setPasswordIsHexKey(true);
+      given = Hex(matched->key);
     }
+  }
+  try {
+    qpdf.processMemoryFile(description.c_str(), bytes->data(), bytes->size(), given.c_str());
+  } catch (const QPDFExc& e) {
+    if (e.getErrorCode() == qpdf_e_password) return locked();
     throw Failure{"the file cannot be read as a PDF file: " + e.getMessageDetail()};
   } catch (const std::bad_alloc&) {
     throw;
@@ -326,11 +381,18 @@ OpenedFile OpenFile(std::shared_ptr<const std::string> bytes, const std::string&
     opened.encrypted = qpdf.isEncrypted();
     if (opened.encrypted) {
       ReadEncryption(qpdf, opened.encryption);
-      opened.encryption.user_matched = qpdf.userPasswordMatched();
-      opened.encryption.owner_matched = qpdf.ownerPasswordMatched();
       opened.encryption.key = qpdf.getEncryptionKey();
-      if (opened.encryption.owner_matched && opened.encryption.V < 5)
-        opened.encryption.recovered_user = qpdf.getTrimmedUserPassword();
+      if (matched) {
+        opened.encryption.user_matched = matched->user;
+        opened.encryption.owner_matched = matched->owner;
+        if (matched->owner) opened.encryption.recovered_user = matched->user_password;
+      } else {
+        opened.encryption.user_matched = qpdf.userPasswordMatched();
+        opened.encryption.owner_matched = qpdf.ownerPasswordMatched();
+        // qpdf's trimmed form stops at a zero byte: the padding goes here.
+        if (opened.encryption.owner_matched && opened.encryption.V < 5)
+          opened.encryption.recovered_user = WithoutPadding(qpdf.getPaddedUserPassword());
+      }
     }
     const std::map<QPDFObjGen, QPDFXRefEntry> table = qpdf.getXRefTable();
     opened.entries.reserve(table.size());
@@ -372,6 +434,7 @@ OpenedFile OpenFile(std::shared_ptr<const std::string> bytes, const std::string&
 }
 
 std::string Linearize(const std::string& bytes, const Unlocking* unlocking) {
+  if (unlocking && !unlocking->unavailable.empty()) throw Failure{unlocking->unavailable};
   try {
     QPDF qpdf;
     qpdf.setSuppressWarnings(true);

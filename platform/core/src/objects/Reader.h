@@ -61,7 +61,10 @@ struct OpenedFile {
 };
 
 // Opens the bytes of a file (kept alive by the reader), with the empty
-// password or the one given. `description` names the file in messages.
+// password or the one given: its bytes, zero bytes included, for files of
+// revisions 2 to 4 (matched here, and the file opened with the key it gives,
+// as qpdf takes passwords as C strings); for AES-256 a password holding a
+// zero byte is a Failure. `description` names the file in messages.
 // Throws Failure when they are no PDF file that can be read or repaired; a
 // file the password does not open comes back with needs_password.
 OpenedFile OpenFile(std::shared_ptr<const std::string> bytes, const std::string& description, ObjectStore& store,
@@ -73,11 +76,15 @@ OpenedFile OpenFile(std::shared_ptr<const std::string> bytes, const std::string&
 void AppendWrittenName(std::string& out, std::string_view name);
 
 // How an encrypted file is opened to be linearized: with its key (AES-256,
-// whose key qpdf takes as it is) or its user password (before AES-256, where
-// qpdf derives the key it writes with from the password). Secret.
+// whose key qpdf takes as it is) or a password (before AES-256, where qpdf
+// derives the key it writes with from the user password it opened the file
+// with, or found with the owner's). Secret. qpdf takes passwords as C
+// strings: where no password without a zero byte opens the file,
+// `unavailable` says why it cannot be linearized.
 struct Unlocking {
   std::string secret;
   bool is_key = false;
+  std::string unavailable;
 };
 
 // The file written again, linearized (its objects renumbered); an encrypted

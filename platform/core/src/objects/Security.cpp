@@ -206,8 +206,6 @@ bool Unlock(QVX_SDFDoc handle, const std::optional<std::string>& given) {
   std::string password = given ? *given : HandlerOf(AsHandle(handler)).init;
   bool refused = false;  // a password matched, and the handler's object said no
   for (int attempt = 0; attempt < kMostPasswords; ++attempt) {
-    if (password.find('\0') != std::string::npos)
-      throw Failure{"a password holding a zero byte cannot be used to open a file here"};
     Document& d = DocumentOf(handle);
     const HandlerObject& h = HandlerOf(AsHandle(handler));
     // The password is tried first; the document takes it only once the
@@ -286,16 +284,32 @@ std::unique_ptr<Node> EncryptionDictionary(ObjectStore& store, const StandardSch
 
 // How a linearization opens a file written with this security: AES-256 by
 // its key, the others by the user password (an unknown one leaves it the
-// key, which the linearization then refuses).
-Unlocking LinearizeWith(const FileSecurity& written, const std::string& user, bool user_known) {
+// key, which the linearization then refuses). qpdf takes passwords as C
+// strings: for a user password holding a zero byte the master password
+// opens it (qpdf finds the user password's bytes in /O), when it holds none.
+Unlocking LinearizeWith(const FileSecurity& written, const HandlerObject* h) {
   Unlocking unlocking;
+  const bool user_known = h && h->user_known;
   if (written.V >= 5 || !user_known) {
     unlocking.secret = written.key;
     unlocking.is_key = true;
+  } else if (h->user.find('\0') == std::string::npos) {
+    unlocking.secret = h->user;
+  } else if (h->master_known && !h->master.empty() && h->master.find('\0') == std::string::npos) {
+    unlocking.secret = h->master;
   } else {
-    unlocking.secret = user;
+    unlocking.unavailable =
+        "a linearized save opens the file it wrote through qpdf, which takes passwords without zero bytes: the "
+        "user password holds one, and no master password without one is known; save without linearization";
   }
   return unlocking;
+}
+
+// AES-256 passwords are text (UTF-8 once normalised): a zero byte is never
+// part of one. Passwords of the other algorithms are any bytes.
+void CheckPassword(const HandlerObject& h, const std::string& password) {
+  if (h.scheme.algorithm == 4 && password.find('\0') != std::string::npos)
+    throw Failure{"an AES-256 password is text and cannot hold a zero byte (RC4 and AES-128 passwords can)"};
 }
 
 // The first /ID string of the trailer, when it has a usable /ID.
@@ -467,7 +481,7 @@ SaveSecurity PlanSaveSecurity(Document& doc, bool incremental, std::uint32_t fre
     plan.written = file;
     plan.dict_number = file.dict;
     const HandlerObject* h = DocumentHandler(doc);
-    plan.unlocking = LinearizeWith(file, h ? h->user : std::string(), h && h->user_known);
+    plan.unlocking = LinearizeWith(file, h);
     return plan;
   }
   if (incremental) throw Failure{"the document's security changed; save it in full first"};
@@ -524,7 +538,7 @@ SaveSecurity PlanSaveSecurity(Document& doc, bool incremental, std::uint32_t fre
     const TableEntry* old = doc.EntryOf(security.file.dict);
     if (old && !old->free) plan.dropped = security.file.dict;
   }
-  plan.unlocking = LinearizeWith(plan.written, h->user, true);
+  plan.unlocking = LinearizeWith(plan.written, h);
   plan.trailer = DeepCopy(doc, trailer);
   PutEntry(*plan.trailer, "Encrypt", NewReference(doc, free_number, 0));
   if (new_id) PutEntry(*plan.trailer, "ID", IdArray(doc, id1));
@@ -584,18 +598,23 @@ QVX_exception_ SetPassword(const char* name, QVX_SecurityHandler handler, Set&& 
 }
 
 void ChangeUser(HandlerObject& h, std::string password) {
+  qvx::CheckPassword(h, password);
   h.user = std::move(password);
   h.user_known = true;
   h.user_required.reset();
   h.modified = true;
 }
 void ChangeMaster(HandlerObject& h, std::string password) {
+  qvx::CheckPassword(h, password);
   h.master = std::move(password);
   h.master_known = true;
   h.master_required.reset();
   h.modified = true;
 }
-void ChangeInit(HandlerObject& h, std::string password) { h.init = std::move(password); }
+void ChangeInit(HandlerObject& h, std::string password) {
+  qvx::CheckPassword(h, password);
+  h.init = std::move(password);
+}
 
 QVX_exception_ InitStd(const char* name, QVX_SDFDoc doc, QVX_Bool* result, const std::function<std::string()>& read) {
   return qvx::Call(name, qvx::kSecret, {}, [&] {

@@ -40,13 +40,32 @@ struct StandardKeys {
   std::string key, O, U, OE, UE, Perms;
 };
 
-// Crypt.cpp.
+// What a file of revisions 2 to 4 says of its passwords: the entries of its
+// encryption dictionary and its first /ID string.
+struct StandardFile {
+  int V = 0, R = 0, key_bytes = 5;
+  std::int32_t P = 0;
+  std::string O, U, id1;
+  bool encrypt_metadata = true;
+};
+// Which password of such a file a password is, and then the file key and
+// the user password (recovered from /O for the owner's). Secret but O and U.
+struct PasswordMatch {
+  bool user = false, owner = false;
+  std::string key, user_password;
+};
+
+// Crypt.cpp. Passwords are their bytes, zero bytes included, before AES-256
+// (revisions 5 and 6), whose passwords are text and hold none.
 std::string RandomBytes(std::size_t count);
 std::string Encrypt(CryptMethod method, const std::string& key, const std::string& plain);
 std::string ObjectKey(const std::string& file_key, std::uint32_t number, std::uint16_t generation, CryptMethod method,
                       int V, int R);
 StandardKeys ComputeKeys(const StandardScheme& scheme, const std::string& id1, const std::string& user,
                          const std::string& owner);
+PasswordMatch MatchPassword(const StandardFile& file, const std::string& password);
+// A padded user password (32 bytes, as /O holds it) without its padding.
+std::string WithoutPadding(const std::string& padded);
 
 struct HandlerHooks {
   void* data = nullptr;
