@@ -93,7 +93,8 @@ void QpdfWalk(QPDFObjectHandle top) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const bool ours_only = bench::OursOnly(argc, argv);
   const std::string bytes = bench::MakeDocument(1000);
   const int rounds = 5;
 
@@ -121,7 +122,7 @@ int main() {
     writer.setObjectStreamMode(qpdf_o_generate);
     writer.write();
     writer.getBufferSharedPointer();
-  });
+  }, ours_only);
 
   const bench::Turns one_page = bench::TakeTurns(rounds * 4, [&] {
     QVX_SDFDoc doc = Open(bytes);
@@ -138,7 +139,7 @@ int main() {
     QPDF pdf;
     pdf.processMemoryFile("bench", bytes.data(), bytes.size());
     QpdfWalk(pdf.getRoot().getKey("/Pages").getKey("/Kids").getArrayItem(0));
-  });
+  }, ours_only);
 
   std::printf("document: %zu bytes, 1000 pages\n", bytes.size());
   all.Print("open, read every object, full save", "1.2");

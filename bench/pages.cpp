@@ -31,7 +31,8 @@ Value Call(Host& host, const char* function, std::initializer_list<vlm::testhost
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const bool ours_only = bench::OursOnly(argc, argv);
   const std::string bytes = bench::MakeDocument(1000);
   const long size = static_cast<long>(bytes.size());
   const int rounds = 5;
@@ -60,7 +61,7 @@ int main() {
     second.processMemoryFile("second", bytes.data(), bytes.size());
     for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(second).getAllPages()) pages.addPage(page, false);
     if (pages.getAllPages().size() != 2000) std::exit(2);
-  });
+  }, ours_only);
   host.end();
 
   std::printf("document: %zu bytes, 1000 pages (checksum %g)\n", bytes.size(), sum);
