@@ -96,10 +96,7 @@ class Converter {
       found->second.value = std::move(value);
       return;
     }
-    auto name = NewBytes(store_, NodeType::Name, key);
-    name->is_key = true;
-    name->parent = &dict;
-    dict.entries.emplace(key, Node::Entry{std::move(name), std::move(value)});
+    dict.entries.emplace(key, Node::Entry{nullptr, std::move(value)});
   }
 
   void Entries(QPDFObjectHandle dict, Node& node) {
