@@ -2,8 +2,9 @@
 // dictionaries and the item vectors of its arrays. Pieces are carved from
 // blocks of the pool's own; a freed piece waits on the free list of its size
 // for the next one, and the blocks go back all at once with the pool (with
-// its store). Reading a document thus costs no trip to the heap for most
-// pieces, and closing it no walk of the heap's free lists for each of them.
+// its store). Reading a document thus asks the heap for a block now and then
+// rather than for every piece, and closing it gives back a few blocks rather
+// than every piece one by one.
 //
 // Under AddressSanitizer every piece is an allocation of its own, so a use
 // after free or an overflow of a node is still caught.
