@@ -2,34 +2,23 @@
 // document that qpdf makes here:
 //   1. open, read every object, save in full (aim: at most 1.2 x qpdf);
 //   2. open and read the objects of one page (aim: at most 1.3 x qpdf).
-// Prints each figure as our time over qpdf's (the best of several rounds).
+// Ours and qpdf take turns round by round; each figure is the median of the
+// rounds' ratios of our time over qpdf's.
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFWriter.hh>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "QVX.h"
+#include "Rounds.h"
 #include "SampleDocument.h"
 
 namespace {
-
-double Best(int rounds, const std::function<void()>& run) {
-  double best = 1e300;
-  for (int i = 0; i < rounds; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    run();
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  }
-  return best;
-}
 
 void Check(QVX_exception_ e) {
   if (e) {
@@ -104,11 +93,12 @@ void QpdfWalk(QPDFObjectHandle top) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const bool ours_only = bench::OursOnly(argc, argv);
   const std::string bytes = bench::MakeDocument(1000);
   const int rounds = 5;
 
-  const double ours_all = Best(rounds, [&] {
+  const bench::Turns all = bench::TakeTurns(rounds, [&] {
     QVX_SDFDoc doc = Open(bytes);
     QVX_UInt32 size = 0;
     Check(QVX_SDFDocXRefSize(doc, &size));
@@ -122,8 +112,7 @@ int main() {
     QVX_Size out_size = 0;
     Check(QVX_SDFDocSaveMemory(doc, &out, &out_size, 0, nullptr, "%PDF-1.7"));
     Check(QVX_SDFDocDestroy(doc));
-  });
-  const double qpdf_all = Best(rounds, [&] {
+  }, [&] {
     QPDF pdf;
     pdf.processMemoryFile("bench", bytes.data(), bytes.size());
     for (QPDFObjectHandle& obj : pdf.getAllObjects())
@@ -133,9 +122,9 @@ int main() {
     writer.setObjectStreamMode(qpdf_o_generate);
     writer.write();
     writer.getBufferSharedPointer();
-  });
+  }, ours_only);
 
-  const double ours_page = Best(rounds * 4, [&] {
+  const bench::Turns one_page = bench::TakeTurns(rounds * 4, [&] {
     QVX_SDFDoc doc = Open(bytes);
     QVX_Obj trailer = nullptr, root = nullptr, pages = nullptr, kids = nullptr, page = nullptr;
     Check(QVX_SDFDocGetTrailer(doc, &trailer));
@@ -146,17 +135,14 @@ int main() {
     std::set<unsigned> seen;
     Walk(page, seen);
     Check(QVX_SDFDocDestroy(doc));
-  });
-  const double qpdf_page = Best(rounds * 4, [&] {
+  }, [&] {
     QPDF pdf;
     pdf.processMemoryFile("bench", bytes.data(), bytes.size());
     QpdfWalk(pdf.getRoot().getKey("/Pages").getKey("/Kids").getArrayItem(0));
-  });
+  }, ours_only);
 
   std::printf("document: %zu bytes, 1000 pages\n", bytes.size());
-  std::printf("open, read every object, full save: ours %.2f ms, qpdf %.2f ms, ratio %.2f (aim <= 1.2)\n",
-              ours_all * 1e3, qpdf_all * 1e3, ours_all / qpdf_all);
-  std::printf("open, read one page's objects:      ours %.2f ms, qpdf %.2f ms, ratio %.2f (aim <= 1.3)\n",
-              ours_page * 1e3, qpdf_page * 1e3, ours_page / qpdf_page);
+  all.Print("open, read every object, full save", "1.2");
+  one_page.Print("open, read one page's objects     ", "1.3");
   return 0;
 }

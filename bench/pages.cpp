@@ -1,35 +1,24 @@
 // Pages through the module's flat functions against qpdf's own library, in
 // the same run, on a 1,000-page document that qpdf makes here: open it, visit
 // every page's media box, and insert the pages of a second copy of it at the
-// end. Prints our time over qpdf's (the best of several rounds).
+// end. The two take turns for five rounds; prints the median of the rounds'
+// ratios of our time over qpdf's.
 #include <engine/host.h>
 #include <testhost/testhost.h>
 
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 
+#include "Rounds.h"
 #include "SampleDocument.h"
 
 using vlm::testhost::Host;
 using vlm::testhost::Value;
 
 namespace {
-
-double Best(int rounds, const std::function<void()>& run) {
-  double best = 1e300;
-  for (int i = 0; i < rounds; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    run();
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  }
-  return best;
-}
 
 Value Call(Host& host, const char* function, std::initializer_list<vlm::testhost::Arg> args) {
   auto result = host.call(function, args);
@@ -42,7 +31,8 @@ Value Call(Host& host, const char* function, std::initializer_list<vlm::testhost
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const bool ours_only = bench::OursOnly(argc, argv);
   const std::string bytes = bench::MakeDocument(1000);
   const long size = static_cast<long>(bytes.size());
   const int rounds = 5;
@@ -51,7 +41,7 @@ int main() {
   host.begin();
   double sum = 0;
 
-  const double ours = Best(rounds, [&] {
+  const bench::Turns turns = bench::TakeTurns(rounds, [&] {
     Value doc = Call(host, "new_pdfdoc", {bytes, size});
     const long count = Call(host, "pdfdoc_getpagecount", {doc}).as_long();
     for (long i = 1; i <= count; ++i) {
@@ -62,8 +52,7 @@ int main() {
     Value second = Call(host, "new_pdfdoc", {bytes, size});
     Call(host, "pdfdoc_insertpages", {doc, count + 1, second, 1L, count, 0L});
     if (Call(host, "pdfdoc_getpagecount", {doc}).as_long() != 2 * count) std::exit(2);
-  });
-  const double theirs = Best(rounds, [&] {
+  }, [&] {
     QPDF pdf;
     pdf.processMemoryFile("bench", bytes.data(), bytes.size());
     QPDFPageDocumentHelper pages(pdf);
@@ -72,11 +61,10 @@ int main() {
     second.processMemoryFile("second", bytes.data(), bytes.size());
     for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(second).getAllPages()) pages.addPage(page, false);
     if (pages.getAllPages().size() != 2000) std::exit(2);
-  });
+  }, ours_only);
   host.end();
 
   std::printf("document: %zu bytes, 1000 pages (checksum %g)\n", bytes.size(), sum);
-  std::printf("open, every media box, insert a second copy's pages: ours %.2f ms, qpdf %.2f ms, ratio %.2f\n",
-              ours * 1e3, theirs * 1e3, ours / theirs);
+  turns.Print("open, every media box, insert a second copy's pages", "1.2");
   return 0;
 }

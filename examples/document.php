@@ -3,6 +3,7 @@
 // look at its pages, information, labels and outline, change them, save,
 // and read the saved file back.
 //
+//   scripts/run-example                     (builds a document)
 //   scripts/run-example examples/document.php [file.pdf]
 //
 // Every value the module hands out is a resource; functions are named

@@ -1,7 +1,7 @@
 <?php
 // A first look at VelmoraPHP: rectangles, points and quadrilaterals, the
 // small values every page, annotation and text position is made of.
-// Run it with scripts/run-example.
+// Run it with scripts/run-example examples/quickstart.php.
 
 // Rectangles are given by two corners, in PDF points (1/72 inch). The
 // constructor wants floats: new_rect(0, 0, 612, 792) would be refused.

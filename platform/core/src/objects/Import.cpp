@@ -54,6 +54,7 @@ std::unique_ptr<Node> Importer::Copy(const Node& top, bool cut_parent) {
   while (!pending.empty()) {
     auto [from, to] = pending.back();
     pending.pop_back();
+    to->items.reserve(from->items.size());
     for (const auto& item : from->items) {
       std::unique_ptr<Node> copy = Shallow(*item);
       copy->parent = to;
@@ -64,12 +65,9 @@ std::unique_ptr<Node> Importer::Copy(const Node& top, bool cut_parent) {
       if (cut_parent && from == &top && name == "Parent") continue;
       std::unique_ptr<Node> value = Shallow(*entry.value);
       if (value->type == NodeType::Null) continue;
-      auto key = NewBytes(target_, NodeType::Name, name);
-      key->is_key = true;
-      key->parent = to;
       value->parent = to;
       pending.emplace_back(entry.value.get(), value.get());
-      to->entries.emplace(name, Node::Entry{std::move(key), std::move(value)});
+      to->entries.emplace_hint(to->entries.end(), name, Node::Entry{nullptr, std::move(value)});
     }
   }
   return root;

@@ -156,9 +156,9 @@ QVX_exception_ QVX_ObjErase(QVX_Obj dict, QVX_DictIterator position) {
     Node& node = DictOf(dict);
     auto* cursor = dynamic_cast<qvx::DictCursor*>(&qvx::CursorOf(position));
     if (cursor == nullptr || &cursor->Dict() != &node) throw Failure{"the iterator belongs to another dictionary"};
-    Node::Entry* entry = cursor->Current();
+    Node::Entries::value_type* entry = cursor->Current();
     if (entry == nullptr) throw Failure{"the iterator is at the end"};
-    qvx::EraseEntry(node, entry->key->bytes);
+    qvx::EraseEntry(node, std::string(entry->first));
   });
 }
 
@@ -184,7 +184,7 @@ QVX_exception_ QVX_ObjRename(QVX_Obj dict, const char* old_key, const char* new_
     qvx::Touch(node);
     auto moved = node.entries.extract(found);
     moved.key() = to;
-    moved.mapped().key->bytes = to;
+    if (moved.mapped().key) moved.mapped().key->bytes = to;
     node.entries.insert(std::move(moved));
     out = 1;
   });

@@ -20,7 +20,7 @@ void TakeChildren(Node& node, std::vector<std::unique_ptr<Node>>& pending) {
   for (std::unique_ptr<Node>& item : node.items) pending.push_back(std::move(item));
   node.items.clear();
   for (auto& [key, entry] : node.entries) {
-    pending.push_back(std::move(entry.key));
+    if (entry.key) pending.push_back(std::move(entry.key));
     pending.push_back(std::move(entry.value));
   }
   node.entries.clear();
@@ -39,7 +39,7 @@ bool HoldsReferences(const Node& root) {
 }
 
 std::unique_ptr<Node> ShallowCopy(ObjectStore& target, const Node& source) {
-  auto copy = std::make_unique<Node>(target, source.type);
+  std::unique_ptr<Node> copy = NewNode(target, source.type);
   copy->boolean = source.boolean;
   copy->value = source.value;
   copy->integer = source.integer;
@@ -54,17 +54,28 @@ constexpr const char* kImportHint = "import it with QVX_SDFDocImportObj";
 }  // namespace
 
 Node::~Node() {
-  // Children are moved out before they are destroyed, so no destructor below
-  // this one has children left: the depth of the tree never becomes the
-  // depth of the call stack.
-  std::vector<std::unique_ptr<Node>> pending;
-  TakeChildren(*this, pending);
-  while (!pending.empty()) {
-    std::unique_ptr<Node> node = std::move(pending.back());
-    pending.pop_back();
-    if (node) TakeChildren(*node, pending);
+  // Children are moved onto the store's stack before they are destroyed, and
+  // only the outermost destructor empties it, so the depth of the tree never
+  // becomes the depth of the call stack. The stack is kept with the store,
+  // so freeing a node costs no allocation of its own.
+  ObjectStore& owner = *store;
+  TakeChildren(*this, owner.freeing_);
+  if (!owner.freeing_now_) {
+    owner.freeing_now_ = true;
+    while (!owner.freeing_.empty()) {
+      std::unique_ptr<Node> node = std::move(owner.freeing_.back());
+      owner.freeing_.pop_back();
+      node.reset();  // its destructor puts its own children on the stack
+    }
+    owner.freeing_now_ = false;
   }
   if (token != 0) Registry::Instance().Release(token, Kind::Obj);
+}
+
+void Node::operator delete(Node* node, std::destroying_delete_t) {
+  NodePool& pool = node->store->Pool();
+  node->~Node();
+  pool.deallocate(node, sizeof(Node), alignof(Node));
 }
 
 bool Node::NumberAt(std::size_t i, double& out) const {
@@ -101,7 +112,7 @@ void Node::AssignBytes(const std::string& data) {
   bytes = data;
 }
 
-ObjectStore::ObjectStore() : table_(1), null_(std::make_unique<Node>(*this, NodeType::Null)) {}
+ObjectStore::ObjectStore() : table_(1), null_(NewNode(*this, NodeType::Null)) {}
 
 ObjectStore::~ObjectStore() {
   roots_.clear();
@@ -252,12 +263,14 @@ void AdoptContents(Node& into, Node& from) {
   from.entries.clear();
   for (std::unique_ptr<Node>& item : into.items) item->parent = &into;
   for (auto& [name, entry] : into.entries) {
-    entry.key->parent = &into;
+    if (entry.key) entry.key->parent = &into;
     entry.value->parent = &into;
   }
 }
 
-std::unique_ptr<Node> NewNode(ObjectStore& store, NodeType type) { return std::make_unique<Node>(store, type); }
+std::unique_ptr<Node> NewNode(ObjectStore& store, NodeType type) {
+  return std::unique_ptr<Node>(new (store.Pool()) Node(store, type));
+}
 
 std::unique_ptr<Node> NewNumber(ObjectStore& store, double value, bool integer) {
   auto node = NewNode(store, NodeType::Number);
@@ -293,13 +306,10 @@ std::unique_ptr<Node> DeepCopy(ObjectStore& target, const Node& source) {
       to->items.push_back(std::move(copy));
     }
     for (const auto& [name, entry] : from->entries) {
-      std::unique_ptr<Node> key = ShallowCopy(target, *entry.key);
-      key->is_key = true;
-      key->parent = to;
       std::unique_ptr<Node> value = ShallowCopy(target, *entry.value);
       value->parent = to;
       pending.emplace_back(entry.value.get(), value.get());
-      to->entries.emplace(name, Node::Entry{std::move(key), std::move(value)});
+      to->entries.emplace_hint(to->entries.end(), name, Node::Entry{nullptr, std::move(value)});
     }
   }
   return root;
@@ -319,6 +329,16 @@ std::unique_ptr<Node> ValueFor(ObjectStore& target, Node& given) {
   return DeepCopy(target, source);
 }
 
+Node& KeyNode(Node& dict, Node::Entries::value_type& slot) {
+  std::unique_ptr<Node>& key = slot.second.key;
+  if (!key) {
+    key = NewBytes(*dict.store, NodeType::Name, slot.first);
+    key->is_key = true;
+    key->parent = &dict;
+  }
+  return *key;
+}
+
 Node* PutEntry(Node& dict, std::string_view key, std::unique_ptr<Node> value) {
   if (value->type == NodeType::Null) {
     EraseEntry(dict, key);
@@ -326,16 +346,12 @@ Node* PutEntry(Node& dict, std::string_view key, std::unique_ptr<Node> value) {
   }
   Touch(dict);
   value->parent = &dict;
-  auto found = dict.entries.find(key);
-  if (found != dict.entries.end()) {
+  auto found = dict.entries.lower_bound(key);
+  if (found != dict.entries.end() && found->first == key) {
     found->second.value = std::move(value);  // the old value goes with its handles
     return found->second.value.get();
   }
-  auto name = NewBytes(*dict.store, NodeType::Name, std::string(key));
-  name->is_key = true;
-  name->parent = &dict;
-  auto [slot, inserted] = dict.entries.emplace(std::string(key), Node::Entry{std::move(name), std::move(value)});
-  (void)inserted;
+  auto slot = dict.entries.emplace_hint(found, std::string(key), Node::Entry{nullptr, std::move(value)});
   return slot->second.value.get();
 }
 
@@ -396,25 +412,25 @@ Node& DictCursor::Dict() const {
   return *ref->node;
 }
 
-Node::Entry* DictCursor::Current() const {
+Node::Entries::value_type* DictCursor::Current() const {
   Node& dict = Dict();
   if (at_end_) return nullptr;
   auto found = dict.entries.lower_bound(key_);
-  return found == dict.entries.end() ? nullptr : &found->second;
+  return found == dict.entries.end() ? nullptr : &*found;
 }
 
 bool DictCursor::HasNext() { return Current() != nullptr; }
 
 QVX_Obj DictCursor::Key() {
-  Node::Entry* entry = Current();
-  if (entry == nullptr) throw Failure{"the iterator is at the end"};
-  return Publish(*entry->key);
+  Node::Entries::value_type* slot = Current();
+  if (slot == nullptr) throw Failure{"the iterator is at the end"};
+  return Publish(KeyNode(Dict(), *slot));
 }
 
 QVX_Obj DictCursor::Value() {
-  Node::Entry* entry = Current();
-  if (entry == nullptr) throw Failure{"the iterator is at the end"};
-  return Publish(Visible(*entry->value));
+  Node::Entries::value_type* slot = Current();
+  if (slot == nullptr) throw Failure{"the iterator is at the end"};
+  return Publish(Visible(*slot->second.value));
 }
 
 void DictCursor::Next() {

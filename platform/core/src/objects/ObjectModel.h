@@ -11,7 +11,12 @@
 // and keeps it for its life, so repeated lookups do not grow the registry.
 // Freeing a node (erased, replaced, or its store destroyed) releases its
 // handle, which then reads as invalid. Teardown and copying walk the tree
-// with an explicit stack, so deep nesting costs no deep recursion.
+// with an explicit stack, so deep nesting costs no deep recursion. A
+// dictionary key's node (the key as an object) is made when its handle is
+// first asked for.
+//
+// Memory: a store's nodes, dictionary entries and item vectors come from the
+// store's NodePool, which goes with the store.
 //
 // The rectangle and date calls see the model through NumberArray and
 // ByteString: an array node is a NumberArray, a string node a ByteString.
@@ -23,11 +28,14 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <memory_resource>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "Handles.h"
+#include "NodePool.h"
 #include "QVX.h"
 
 namespace qvx {
@@ -60,34 +68,46 @@ class ObjectStore;
 class Node final : public NumberArray, public ByteString {
  public:
   struct Entry {
-    std::unique_ptr<Node> key;  // a name node; its handle stays for the entry's life
+    // The key as a name node, made by KeyNode when first asked for; its
+    // handle then stays for the entry's life.
+    std::unique_ptr<Node> key;
     std::unique_ptr<Node> value;
   };
   // Keys in byte order of their names.
-  using Entries = std::map<std::string, Entry, std::less<>>;
+  using Entries = std::pmr::map<std::string, Entry, std::less<>>;
+  using Items = std::pmr::vector<std::unique_ptr<Node>>;
 
-  Node(ObjectStore& store, NodeType type) : type(type), store(&store) {}
+  // A node lives in its store's pool: made with new (store.Pool()) Node(...)
+  // (NewNode does it), freed by deleting it (its unique_ptr going).
+  Node(ObjectStore& store, NodeType type);
   Node(const Node&) = delete;
   Node& operator=(const Node&) = delete;
   // Frees the whole subtree without recursion and releases every handle in it.
   ~Node() override;
 
+  static void* operator new(std::size_t size, NodePool& pool) { return pool.allocate(size, alignof(Node)); }
+  static void operator delete(void* memory, NodePool& pool) { pool.deallocate(memory, sizeof(Node), alignof(Node)); }
+  // Destroys the node and gives its memory back to its store's pool.
+  static void operator delete(Node* node, std::destroying_delete_t);
+
+  // The small fields first, so that a walk over an array's items (looking
+  // for a reference, a type or a number) reads one cache line per item.
   NodeType type;
+  bool is_key = false;         // a dictionary key: changed only by renaming
+  bool boolean = false;
+  bool integer = false;        // a number read as an integer
+  std::uint16_t ref_generation = 0;  // reference
+  std::uint32_t ref_number = 0;
+  std::uint32_t number = 0;    // indirect objects: their object number; 0 for direct ones
   ObjectStore* store;
   Node* parent = nullptr;      // the container holding the node; null for roots
   std::uint64_t token = 0;     // its handle, once handed out
-  bool is_key = false;         // a dictionary key: changed only by renaming
-  std::uint32_t number = 0;    // indirect objects: their object number; 0 for direct ones
   std::uint64_t touched = 0;   // the store's change epoch in which Touch last passed here
-
-  bool boolean = false;
   double value = 0;            // numbers
-  bool integer = false;        // a number read as an integer
+
   std::string bytes;           // name, string; raw data of a stream
-  std::vector<std::unique_ptr<Node>> items;  // array
+  Items items;                 // array
   Entries entries;             // dictionary, stream dictionary
-  std::uint32_t ref_number = 0;  // reference
-  std::uint16_t ref_generation = 0;
 
   bool IsContainer() const { return type == NodeType::Dict || type == NodeType::Array || type == NodeType::Stream; }
   bool HasEntries() const { return type == NodeType::Dict || type == NodeType::Stream; }
@@ -119,6 +139,9 @@ class ObjectStore : public Object {
  public:
   ObjectStore();
   ~ObjectStore() override;
+
+  // Where the store's nodes live.
+  NodePool& Pool() { return pool_; }
 
   // A new free-standing direct object, owned by the store.
   Node& AddRoot(std::unique_ptr<Node> node);
@@ -166,11 +189,19 @@ class ObjectStore : public Object {
   virtual std::unique_ptr<Node> Read(std::uint32_t number, TableEntry& entry);
 
  private:
+  friend class Node;
+  NodePool pool_;  // first: it outlives every node of the store
+  // The nodes whose children are being freed (Node::~Node).
+  std::vector<std::unique_ptr<Node>> freeing_;
+  bool freeing_now_ = false;
   std::uint64_t change_epoch_ = 1;
   std::vector<std::unique_ptr<Node>> roots_;
   std::vector<TableEntry> table_;  // index = object number; entry 0 is unused
   std::unique_ptr<Node> null_;
 };
+
+inline Node::Node(ObjectStore& store, NodeType type)
+    : type(type), store(&store), items(&store.Pool()), entries(&store.Pool()) {}
 
 // Handles of nodes. Publish gives the node's handle, making it the first time.
 QVX_Obj Publish(Node& node);
@@ -200,6 +231,10 @@ std::unique_ptr<Node> NewReference(ObjectStore& store, std::uint32_t number, std
 std::unique_ptr<Node> ValueFor(ObjectStore& target, Node& source);
 // A deep copy of a subtree into the store, references kept as references.
 std::unique_ptr<Node> DeepCopy(ObjectStore& target, const Node& source);
+
+// The node of a dictionary entry's key (`slot` is the entry in dict.entries),
+// made the first time it is asked for.
+Node& KeyNode(Node& dict, Node::Entries::value_type& slot);
 
 // Places a value under a key of a dictionary or stream: replaces (and frees)
 // the value there, or, for a null value, removes the key (a null value and an
@@ -244,8 +279,8 @@ class DictCursor final : public EntryCursor {
 
   // The dictionary walked; throws Failure when it is gone.
   Node& Dict() const;
-  // The entry stood on, or null at the end.
-  Node::Entry* Current() const;
+  // The entry stood on (its key and entry), or null at the end.
+  Node::Entries::value_type* Current() const;
   std::uint64_t dict_token() const { return dict_; }
 
  private:

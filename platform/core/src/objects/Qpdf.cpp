@@ -93,9 +93,64 @@ std::string Reason(const std::exception& e) {
   return e.what();
 }
 
+// What a file's cross-reference table lists, and what it can tell without
+// qpdf reading an object: whether the object is surely not null.
+class FileTable {
+ public:
+  explicit FileTable(const std::string& file) : file_(file) {}
+
+  void Add(QPDFObjGen og, const QPDFXRefEntry& entry) {
+    places_.push_back({og, entry.getType() == 1 ? entry.getOffset() : -1});
+  }
+  // Add() in qpdf's order (by number and generation) makes the list sorted.
+  void Reserve(std::size_t count) { places_.reserve(count); }
+
+  // True when the table lists the object at an offset where the file holds
+  // "number generation obj" and a value that cannot be null starts. False asks
+  // qpdf, which then reads the object (cheap for a null it has already: one
+  // the table lacks; shared for objects of one object stream).
+  bool SurelyNotNull(QPDFObjGen og) const {
+    auto found = std::lower_bound(places_.begin(), places_.end(), og,
+                                  [](const Place& place, const QPDFObjGen& key) { return place.og < key; });
+    if (found == places_.end() || found->og != og || found->offset < 0) return false;
+    std::size_t at = static_cast<std::size_t>(found->offset);
+    if (!Integer(at, og.getObj()) || !Space(at) || !Integer(at, og.getGen()) || !Space(at)) return false;
+    if (file_.compare(at, 3, "obj") != 0) return false;
+    at += 3;
+    Space(at);
+    if (at >= file_.size()) return false;
+    // A dictionary or stream, array, string or name (a number could be the
+    // start of a reference).
+    const char c = file_[at];
+    return c == '<' || c == '[' || c == '(' || c == '/';
+  }
+
+ private:
+  struct Place {
+    QPDFObjGen og;
+    qpdf_offset_t offset;  // -1: in an object stream
+  };
+  bool Integer(std::size_t& at, int value) const {
+    const std::size_t start = at;
+    long long read = 0;
+    while (at < file_.size() && at - start < 10 && file_[at] >= '0' && file_[at] <= '9')
+      read = read * 10 + (file_[at++] - '0');
+    return at > start && read == value;
+  }
+  // Skips white space; true when there was some.
+  bool Space(std::size_t& at) const {
+    const std::size_t start = at;
+    while (at < file_.size() && std::strchr(" \t\r\n\f", file_[at]) != nullptr && file_[at] != 0) ++at;
+    return at > start;
+  }
+
+  const std::string& file_;
+  std::vector<Place> places_;
+};
+
 class Converter {
  public:
-  explicit Converter(ObjectStore& store) : store_(store) {}
+  Converter(ObjectStore& store, const FileTable& table) : store_(store), table_(table) {}
 
   // A direct copy of `handle`; indirect objects inside become references.
   // qpdf bounds the nesting of what it parses, which bounds the recursion.
@@ -163,14 +218,17 @@ class Converter {
       found->second.value = std::move(value);
       return;
     }
-    auto name = NewBytes(store_, NodeType::Name, key);
-    name->is_key = true;
-    name->parent = &dict;
-    dict.entries.emplace(key, Node::Entry{std::move(name), std::move(value)});
+    dict.entries.emplace(key, Node::Entry{nullptr, std::move(value)});
   }
 
   void Entries(QPDFObjectHandle dict, Node& node) {
-    for (auto [key, item] : dict.ditems()) {
+    // One copy of qpdf's map: its ditems() builds a set of the keys and
+    // looks each one up again.
+    for (auto& [key, item] : dict.getDictAsMap()) {
+      // A null value is an absent key, a reference to an object that reads
+      // as null included; a reference that is surely not null is kept
+      // without reading what it names.
+      if (item.isIndirect() && !table_.SurelyNotNull(item.getObjGen()) && item.isNull()) continue;
       std::unique_ptr<Node> value = Child(item);
       if (value->type == NodeType::Null) continue;  // a null value is an absent key
       SetEntry(node, NameBytes(key), std::move(value));
@@ -178,6 +236,7 @@ class Converter {
   }
 
   ObjectStore& store_;
+  const FileTable& table_;
 };
 
 bool SaysRepaired(const std::vector<QPDFExc>& warnings) {
@@ -190,18 +249,19 @@ bool SaysRepaired(const std::vector<QPDFExc>& warnings) {
 
 class QpdfReader final : public Reader {
  public:
-  explicit QpdfReader(std::shared_ptr<const std::string> bytes) : bytes_(std::move(bytes)) {
+  explicit QpdfReader(std::shared_ptr<const std::string> bytes) : bytes_(std::move(bytes)), table_(*bytes_) {
     qpdf_.setSuppressWarnings(true);
     qpdf_.setAttemptRecovery(true);
   }
 
   QPDF& qpdf() { return qpdf_; }
   const std::string& bytes() const { return *bytes_; }
+  FileTable& table() { return table_; }
 
   std::unique_ptr<Node> Read(ObjectStore& store, std::uint32_t number, std::uint16_t generation) override {
     try {
       QPDFObjectHandle handle = qpdf_.getObjectByID(static_cast<int>(number), generation);
-      std::unique_ptr<Node> node = Converter(store).Direct(handle);
+      std::unique_ptr<Node> node = Converter(store, table_).Direct(handle);
       Note();
       return node;
     } catch (const std::bad_alloc&) {
@@ -225,6 +285,7 @@ class QpdfReader final : public Reader {
  private:
   std::shared_ptr<const std::string> bytes_;
   QPDF qpdf_;
+  FileTable table_;
   bool repaired_ = false;
 };
 
@@ -396,6 +457,8 @@ OpenedFile OpenFile(std::shared_ptr<const std::string> bytes, const std::string&
     }
     const std::map<QPDFObjGen, QPDFXRefEntry> table = qpdf.getXRefTable();
     opened.entries.reserve(table.size());
+    reader->table().Reserve(table.size());
+    for (const auto& [og, entry] : table) reader->table().Add(og, entry);
     for (const auto& [og, entry] : table) {
       if (og.getObj() <= 0 || og.getGen() < 0 || og.getGen() > 0xFFFF) continue;
       XrefEntry e;
@@ -417,7 +480,7 @@ OpenedFile OpenFile(std::shared_ptr<const std::string> bytes, const std::string&
       else
         opened.entries.push_back(e);
     }
-    opened.trailer = Converter(store).Direct(qpdf.getTrailer());
+    opened.trailer = Converter(store, reader->table()).Direct(qpdf.getTrailer());
     if (opened.trailer->type != NodeType::Dict) opened.trailer = NewNode(store, NodeType::Dict);
     opened.linearized = qpdf.isLinearized();
   } catch (const Failure&) {
