@@ -30,7 +30,8 @@ if (rect_intersectrect($overlap, $box, $flipped)) {
 // round it counter-clockwise from the lower left corner.
 $quad = new_quadpoint($box);
 foreach (['p1', 'p2', 'p3', 'p4'] as $corner) {
-    $point = ("quadpoint_{$corner}_get")($quad);
+    $getter = "quadpoint_{$corner}_get";
+    $point = $getter($quad);
     printf("  %s = (%.0f, %.0f)\n", $corner, qvx_point_x_get($point), qvx_point_y_get($point));
 }
 
