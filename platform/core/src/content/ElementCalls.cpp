@@ -113,9 +113,11 @@ std::int64_t DataSize(Element& e) {
   const std::int64_t comps = Components(e), bits = Bits(e);
   const std::int64_t row_bits = w * comps * bits;  // below 2^31 * 32 * 16
   const std::int64_t row = (row_bits + 7) / 8;
-  if (row != 0 && h > std::numeric_limits<int>::max() / row)
-    throw Failure{"the image's data size " + std::to_string(static_cast<double>(row) * static_cast<double>(h)) +
-                  " bytes is past 2^31-1"};
+  if (row != 0 && h > std::numeric_limits<int>::max() / row) {
+    char size[48];
+    std::snprintf(size, sizeof size, "%.0f", static_cast<double>(row) * static_cast<double>(h));
+    throw Failure{std::string("the image's data size ") + size + " bytes is past 2^31-1"};
+  }
   return row * h;
 }
 
