@@ -33,9 +33,8 @@ Element& Kinded(QVX_Element handle, std::initializer_list<T> kinds, const char* 
 
 void RequireFinite(double value, const char* what) {
   if (!std::isfinite(value)) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%g", value);
-    throw Failure{std::string(what) + " " + text + " is not a finite number"};
+    throw Failure{std::string(what) + " " + (std::isnan(value) ? "nan" : value > 0 ? "inf" : "-inf") +
+                  " is not a finite number"};
   }
 }
 

@@ -27,9 +27,8 @@ GraphicsState& Write(QVX_GState gs) { return OwnState(ElementOfState(gs)); }
 
 double Finite(double value, const char* what) {
   if (!std::isfinite(value)) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%g", value);
-    throw Failure{std::string(what) + " " + text + " is not a finite number"};
+    throw Failure{std::string(what) + " " + (std::isnan(value) ? "nan" : value > 0 ? "inf" : "-inf") +
+                  " is not a finite number"};
   }
   return value;
 }
