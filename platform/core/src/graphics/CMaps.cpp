@@ -46,15 +46,14 @@ CMap CMap::Parse(std::string_view bytes) {
       continue;
     }
     if (in_array) {
-      if (token.type == TokenType::ArrayClose) {
-        in_array = false;
-        Token marker;
-        marker.type = TokenType::ArrayClose;  // stands for the array just read
-        operands.push_back(marker);
-      } else if (token.type == TokenType::String) {
-        if (array_targets.size() < kMaxRanges) array_targets.push_back(Utf16Of(token.value));
+      if (token.type != TokenType::ArrayClose) {
+        if (token.type == TokenType::String && array_targets.size() < kMaxRanges)
+          array_targets.push_back(Utf16Of(token.value));
+        continue;
       }
-      continue;
+      // The array's close stands for the array just read, as an operand.
+      in_array = false;
+      token.value.clear();
     }
     if (token.type != TokenType::Word) {
       if (operands.size() >= 64) operands.erase(operands.begin());
