@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 
 #include "ContentSupport.h"
 
@@ -361,4 +362,26 @@ TEST(ContentReader, LookupsAndDestroy) {
   EXPECT_EQ(Message(QVX_ElementReaderDestroy(gone)), "<ok>");
   EXPECT_NE(Message(QVX_ElementReaderDestroy(gone)), "<ok>");
   EXPECT_EQ(Message(QVX_ElementReaderDestroy(nullptr)), "<ok>");
+}
+
+// Type3FontBegin takes the record's code and origin only: a record whose
+// byte pointer points nowhere is never read through.
+TEST(ContentReader, Type3FontBeginNeverReadsTheRecordsBytes) {
+  Doc doc(OnePage("BT /T3 10 Tf (A) Tj ET",
+                  "/Font << /T3 << /Type /Font /Subtype /Type3 /FontBBox [0 0 1 1] /FontMatrix [1 0 0 1 0 0] "
+                  "/CharProcs << /a 5 0 R >> /Encoding << /Differences [65 /a] >> /FirstChar 65 /Widths [1] >> >>",
+                  {{5, "<<>>", "1 0 d0 0 0 1 1 re f", true}}));
+  Reader reader;
+  ASSERT_EQ(Message(QVX_ElementReaderBeginOnPage(reader, doc.Page(), nullptr)), "<ok>");
+  QVX_Element e = nullptr;
+  QVX_ElementReaderNext(reader, &e);
+  QVX_ElementReaderNext(reader, &e);
+  QVX_chardata record{65, 2.0, 0.0, reinterpret_cast<const QVX_UChar*>(std::uintptr_t{1}), 1 << 30};
+  ASSERT_EQ(Message(QVX_ElementReaderType3FontBegin(reader, &record, nullptr)), "<ok>");
+  QVX_ElementReaderNext(reader, &e);
+  QVX_Matrix2D ctm;
+  QVX_ElementGetCTM(e, &ctm);
+  EXPECT_EQ(ctm.m_a, 10);
+  EXPECT_EQ(ctm.m_h, 2);
+  EXPECT_NE(Message(QVX_ElementReaderType3FontBegin(reader, nullptr, nullptr)), "<ok>");
 }
