@@ -189,7 +189,8 @@ TEST(ContentReader, ImagesAndFormsAndShadings) {
   QVX_FilterReaderDestroy(fr);
   QVX_FilterDestroy(data);
   // A getter of another kind is an error naming the kind.
-  EXPECT_NE(Message(QVX_ElementGetTextLength(e, new double)).find("a image element has no text length"), std::string::npos);
+  double length = 0;
+  EXPECT_NE(Message(QVX_ElementGetTextLength(e, &length)).find("an image element has no text length"), std::string::npos);
   QVX_ElementReaderNext(reader, &e);  // Q
   QVX_ElementReaderNext(reader, &e);  // form
   QVX_ElementGetBBox(e, &box, &found);
@@ -384,4 +385,33 @@ TEST(ContentReader, Type3FontBeginNeverReadsTheRecordsBytes) {
   EXPECT_EQ(ctm.m_a, 10);
   EXPECT_EQ(ctm.m_h, 2);
   EXPECT_NE(Message(QVX_ElementReaderType3FontBegin(reader, nullptr, nullptr)), "<ok>");
+}
+
+// Image data decodes through the core's filters; a decoder the core lacks is
+// an error naming it, and a JPX image without its bits in the dictionary
+// cannot be measured from it.
+TEST(ContentReader, ImageDataThroughTheCoresFilters) {
+  Doc doc(OnePage("/A Do /B Do BI /W 2 /H 1 /CS /G /BPC 8 /F /AHx ID 4142> EI", "/XObject << /A 5 0 R /B 6 0 R >>",
+                  {{5, "<< /Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 1 /Filter /JBIG2Decode >>", "x", true},
+                   {6, "<< /Subtype /Image /Width 1 /Height 1 /Filter /JPXDecode >>", "x", true}}));
+  Reader reader;
+  ASSERT_EQ(Message(QVX_ElementReaderBeginOnPage(reader, doc.Page(), nullptr)), "<ok>");
+  QVX_Element e = nullptr;
+  QVX_Filter data = nullptr;
+  QVX_ElementReaderNext(reader, &e);
+  EXPECT_NE(Message(QVX_ElementGetImageData(e, &data)).find("JBIG2Decode"), std::string::npos);
+  QVX_ElementReaderNext(reader, &e);
+  int size = 0;
+  EXPECT_NE(Message(QVX_ElementGetImageDataSize(e, &size)).find("JPX"), std::string::npos);
+  QVX_ElementReaderNext(reader, &e);
+  ASSERT_EQ(Message(QVX_ElementGetImageData(e, &data)), "<ok>");
+  QVX_FilterReader fr = nullptr;
+  QVX_FilterReaderCreate(data, &fr);
+  unsigned char bytes[8];
+  QVX_Size got = 0;
+  QVX_FilterReaderRead(fr, bytes, sizeof bytes, &got);
+  EXPECT_EQ(got, 2u);
+  EXPECT_EQ(bytes[0], 'A');
+  QVX_FilterReaderDestroy(fr);
+  QVX_FilterDestroy(data);
 }

@@ -28,7 +28,8 @@ Element& Kinded(QVX_Element handle, std::initializer_list<T> kinds, const char* 
   Element& e = ElementOf(handle);
   for (T kind : kinds)
     if (e.type == kind) return e;
-  throw Failure{std::string("a ") + ElementTypeName(e.type) + " element has no " + what};
+  const char* name = ElementTypeName(e.type);
+  throw Failure{std::string(name[0] == 'i' ? "an " : "a ") + name + " element has no " + what};
 }
 
 void RequireFinite(double value, const char* what) {
