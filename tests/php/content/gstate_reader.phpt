@@ -77,7 +77,6 @@ elementreader_destroy($reader);
 echo "destroyed twice through the object: fine\n";
 $again = new_elementreader($cell);
 attempt('the released core reader again', function () use ($again) { return elementreader_destroy($again); });
-swig_VelmoraPHP_alter_newobject($again, 0);
 $none = elementreader_mp_reader_get($reader);
 attempt('a reader holding the null handle', function () use ($none) { return elementreader_next(new_elementreader($none)); });
 --EXPECT--
