@@ -150,6 +150,27 @@ void ReadCounts(QVX_ElementReader reader, Counts& counts, int depth) {
       QVX_Bool closed = 0;
       ASSERT_EQ(Message(QVX_ElementReaderEnd(reader, &closed)), "<ok>");
     }
+    // Patterns and Type 3 glyphs are entered too (qpdf's parse of a page
+    // does not go into them, so what they hold is not compared).
+    Counts ignored{};
+    if (type == 1 && depth < 32 && QVX_ElementReaderPatternBegin(reader, 1, 0) == nullptr) {
+      ReadCounts(reader, ignored, depth + 1);
+      QVX_Bool closed = 0;
+      ASSERT_EQ(Message(QVX_ElementReaderEnd(reader, &closed)), "<ok>");
+    }
+    if (type == 3 && depth < 32) {
+      QVX_Iterator it = nullptr;
+      ASSERT_EQ(Message(QVX_ElementGetCharIterator(e, &it)), "<ok>");
+      for (QVX_Bool more = 0; !QVX_IteratorHasNext(it, &more) && more; QVX_IteratorNext(it)) {
+        void* record = nullptr;
+        QVX_IteratorCurrent(it, &record);
+        if (QVX_ElementReaderType3FontBegin(reader, static_cast<QVX_CharData*>(record), nullptr) != nullptr) break;
+        ReadCounts(reader, ignored, depth + 1);
+        QVX_Bool closed = 0;
+        ASSERT_EQ(Message(QVX_ElementReaderEnd(reader, &closed)), "<ok>");
+      }
+      QVX_IteratorDestroy(it);
+    }
   }
 }
 
