@@ -13,10 +13,10 @@ using namespace contenttest;
 
 namespace {
 
-std::string Repeat(const std::string& piece, size_t times) {
+std::string Repeat(const std::string& unit, size_t times) {
   std::string out;
-  out.reserve(piece.size() * times);
-  for (size_t i = 0; i < times; ++i) out += piece;
+  out.reserve(unit.size() * times);
+  for (size_t i = 0; i < times; ++i) out += unit;
   return out;
 }
 
@@ -50,7 +50,7 @@ struct Case {
   const char* name;
   std::function<std::string()> file;   // the PDF file
   std::string kinds;                   // of every element, in order; "*" to skip the comparison
-  std::string begin_error;             // a part of Begin's error message; "" for none
+  std::string begin_error;             // text Begin's error message holds; "" for none
   std::function<void(const std::vector<Read>&)> check = nullptr;
 };
 

@@ -1,4 +1,4 @@
-// The content model's shared pieces: states compared by attribute, element
+// The content model's shared helpers: states compared by attribute, element
 // handles, nodes made from operands, and colour components.
 #include <cmath>
 
