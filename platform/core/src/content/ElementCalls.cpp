@@ -442,7 +442,7 @@ QVX_exception_ QVX_ElementGetTextString(QVX_Element e, QVX_UString* result) {
     const fonts::FontDict* font = element.state->font.get();
     for (const GlyphPlace& g : run.glyphs) {
       if (font) font->Unicode(g.code, unit);
-      else unit = u"\uFFFD";
+      else unit.assign(1, u'\uFFFD');
       text += unit;
     }
     out = NewString(std::move(text));

@@ -346,7 +346,7 @@ bool FontDict::Unicode(std::uint32_t code, std::u16string& out) const {
       if (!out.empty()) return true;
     }
   }
-  out = u"\uFFFD";
+  out.assign(1, u'\uFFFD');
   return false;
 }
 
