@@ -145,10 +145,15 @@ TEST_P(ContentDamage, ReadsToItsEnd) {
   QVX_ElementReader reader = nullptr;
   ASSERT_EQ(Message(QVX_ElementReaderCreate(&reader)), "<ok>");
   const std::string begun = Message(QVX_ElementReaderBeginOnPage(reader, doc.Page(), nullptr));
-  if (c.begin_error.empty()) EXPECT_EQ(begun, "<ok>");
-  else EXPECT_NE(begun.find(c.begin_error), std::string::npos) << begun;
+  if (c.begin_error.empty()) {
+    EXPECT_EQ(begun, "<ok>");
+  } else {
+    EXPECT_NE(begun.find(c.begin_error), std::string::npos) << begun;
+  }
   const std::vector<Read> elements = ReadAll(reader, false);
-  if (c.kinds != "*") EXPECT_EQ(Kinds(elements), c.kinds);
+  if (c.kinds != "*") {
+    EXPECT_EQ(Kinds(elements), c.kinds);
+  }
   if (c.check) c.check(elements);
   QVX_Element after = reinterpret_cast<QVX_Element>(1);
   EXPECT_EQ(Message(QVX_ElementReaderNext(reader, &after)), "<ok>");
