@@ -8,7 +8,6 @@
 
 #include "Call.h"
 #include "DictRead.h"
-#include "Pages.h"
 #include "TextLayout.h"
 
 namespace qvx::content {
@@ -107,16 +106,14 @@ Opening& ContentReader::Open(std::string data, std::uint64_t resources, std::uin
 }
 
 // The decoded bytes of a content: a stream, or an array of streams joined by
-// newlines. Damaged data gives what decoded; past `limit` it stops, with
-// `over` set.
-std::string ContentReader::Gather(Node* content, std::size_t& limit_left) {
+// newlines. Damaged data gives what decoded; at `limit` bytes it stops (the
+// caller tells a content of that size from one past it).
+std::string ContentReader::Gather(Node* content, std::size_t limit_left) {
   std::string out;
   auto take = [&](Node* stream) {
     if (!dict::IsStream(stream)) return true;
     bool complete = false;
-    std::string error;
-    std::string part = dict::Decoded(*stream, limit_left - out.size(), complete, &error);
-    out += part;
+    out += dict::Decoded(*stream, limit_left - out.size(), complete);
     if (!complete && out.size() >= limit_left) return false;
     return true;
   };
@@ -409,8 +406,9 @@ void ContentReader::SetColourSpace(Opening& o, bool stroke, const std::string& n
   colour.space_name = name;
   colour.components.clear();
   colour.initial = true;
-  if (ComponentsOfName(name) < 0 || name == "G" || name == "RGB" || name == "CMYK" || name == "I" ||
-      name == "CalGray" || name == "CalRGB" || name == "Lab" || name == "Indexed" || name == "Separation") {
+  // The device spaces go by their names; any other name is a resource's.
+  const bool device = name == "DeviceGray" || name == "DeviceRGB" || name == "DeviceCMYK" || name == "Pattern";
+  if (!device) {
     Node* space = Lookup("ColorSpace", name.c_str());
     if (!space) return;  // names nothing: the operator is skipped
     colour.space = token::From(Publish(*space));
@@ -829,8 +827,7 @@ void ContentReader::Operator(Opening& o, const std::string& op) {
     o.ops.push_back(type);
     o.pts.insert(o.pts.end(), coords);
   };
-  GraphicsState* s = nullptr;
-  auto mutate = [&]() -> GraphicsState& { return *(s = &Mutable(o)); };
+  auto mutate = [&]() -> GraphicsState& { return Mutable(o); };
   switch (key) {
     // ---- Special graphics state
     case Key("q"):
@@ -1181,7 +1178,6 @@ void ContentReader::Operator(Opening& o, const std::string& op) {
       // d0, d1, BX, EX and operators this reader does not know give nothing.
       return;
   }
-  (void)s;
 }
 
 }  // namespace qvx::content

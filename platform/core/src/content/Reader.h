@@ -101,7 +101,7 @@ class ContentReader final : public Object {
   void Close(Opening& opening);
   Opening& Open(std::string data, std::uint64_t resources, std::uint64_t object, std::uint64_t element,
                 std::shared_ptr<GraphicsState> state, int struct_parents, std::shared_ptr<const MarkedFrame> marked);
-  std::string Gather(Node* content, std::size_t& decoded);
+  std::string Gather(Node* content, std::size_t limit);
   Element& CurrentElement(const char* what);
   void CheckNotOpen(std::uint64_t object);
   std::size_t DecodedHeld() const;
