@@ -183,3 +183,29 @@ TEST(ContentNesting, FormsDrawingEachOther) {
 }
 
 }  // namespace
+
+namespace {
+// Past the newest 1,048,576 elements the oldest go: their handles read as stale.
+TEST(ContentBounds, OnlyTheNewestElementsLive) {
+  const size_t pairs = 524290;  // 1,048,580 elements
+  Doc doc(Page(Repeat("q Q ", pairs)));
+  QVX_ElementReader reader = nullptr;
+  ASSERT_EQ(Message(QVX_ElementReaderCreate(&reader)), "<ok>");
+  ASSERT_EQ(Message(QVX_ElementReaderBeginOnPage(reader, doc.Page(), nullptr)), "<ok>");
+  std::vector<QVX_Element> first;
+  size_t count = 0;
+  QVX_Element last = nullptr;
+  for (QVX_Element e = nullptr; !QVX_ElementReaderNext(reader, &e) && e; ++count) {
+    if (first.size() < 8) first.push_back(e);
+    last = e;
+  }
+  EXPECT_EQ(count, 2 * pairs);
+  int type = 0;
+  EXPECT_NE(Message(QVX_ElementGetType(first[0], &type)).find("invalid element handle"), std::string::npos);
+  EXPECT_NE(Message(QVX_ElementGetType(first[3], &type)), "<ok>");
+  EXPECT_EQ(Message(QVX_ElementGetType(first[4], &type)), "<ok>");  // the 5th is among the newest
+  EXPECT_EQ(Message(QVX_ElementGetType(last, &type)), "<ok>");
+  QVX_ElementReaderDestroy(reader);
+  EXPECT_NE(Message(QVX_ElementGetType(last, &type)), "<ok>");  // gone with its reader
+}
+}  // namespace
