@@ -81,6 +81,10 @@
   X(PDFDocInfo)        \
   X(Config)            \
   X(STree)             \
+  X(PathData)          \
+  X(Element)           \
+  X(GState)            \
+  X(ElementReader)     \
   X(Callback)          \
   X(Velmora)           \
   X(Selection)

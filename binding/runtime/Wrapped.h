@@ -55,6 +55,10 @@ class Bookmark;
 class FileSpec;
 class KeyStrokeActionResult;
 struct KeyStrokeEventData;
+class Element;
+class PathData;
+class GState;
+class ElementReader;
 namespace OCG {
 class Config;
 }  // namespace OCG
@@ -130,6 +134,12 @@ VLM_WRAPPED(korvane::PDF::KeyStrokeEventData, p_KeyStrokeEventData)
 VLM_WRAPPED(korvane::PDF::OCG::Config, p_korvane__PDF__OCG__Config)
 VLM_WRAPPED(korvane::PDF::Struct::STree, p_korvane__PDF__Struct__STree)
 
+// Page content: elements, paths, graphics states, the content reader.
+VLM_WRAPPED(korvane::PDF::Element, p_korvane__PDF__Element)
+VLM_WRAPPED(korvane::PDF::PathData, p_korvane__PDF__PathData)
+VLM_WRAPPED(korvane::PDF::GState, p_korvane__PDF__GState)
+VLM_WRAPPED(korvane::PDF::ElementReader, p_korvane__PDF__ElementReader)
+
 // Containers: the vector classes and the iterator classes.
 VLM_WRAPPED(std::vector<double>, p_std__vectorT_double_t)
 VLM_WRAPPED(std::vector<korvane::SDF::Obj>, p_std__vectorT_korvane__SDF__Obj_t)
@@ -187,6 +197,9 @@ VLM_BOXED(QVX_Destination, p_QVX_Destination)
 VLM_BOXED(QVX_Action, p_QVX_Action)
 VLM_BOXED(QVX_Bookmark, p_QVX_Bookmark)
 VLM_BOXED(QVX_FileSpec, p_QVX_FileSpec)
+VLM_BOXED(QVX_Element, p_QVX_Element)
+VLM_BOXED(QVX_GState, p_QVX_GState)
+VLM_BOXED(QVX_ElementReader, p_QVX_ElementReader)
 
 #undef VLM_BOXED
 

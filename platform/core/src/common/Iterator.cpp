@@ -33,6 +33,8 @@ class Block {
   }
   std::size_t Count() const { return count_; }
   void* At(std::size_t index) const { return bytes_.get() + index * stride_; }
+  // What the records point into, kept for as long as they are.
+  std::shared_ptr<const void> kept;
 
  private:
   struct Free {
@@ -90,11 +92,14 @@ QVX_exception_ Unlogged(const char* name, Body&& body) noexcept {
 
 }  // namespace
 
-QVX_Iterator NewRecordIterator(const void* records, std::size_t size, std::size_t count, std::size_t position) {
+QVX_Iterator NewRecordIterator(const void* records, std::size_t size, std::size_t count, std::size_t position,
+                               std::shared_ptr<const void> kept) {
   if (size == 0) throw Failure{"element size below 1"};
   const std::size_t stride = (size + kAlign - 1) / kAlign * kAlign;
   if (count != 0 && stride > kMaxBlockBytes / count) throw Failure{"too many elements"};
-  return Publish(std::make_shared<const Block>(records, size, count), position);
+  auto block = std::make_shared<Block>(records, size, count);
+  block->kept = std::move(kept);
+  return Publish(std::move(block), position);
 }
 
 const void* CurrentRecord(QVX_Iterator handle) {

@@ -5,6 +5,7 @@
 #define QVX_CORE_ITERATORS_H
 
 #include <cstddef>
+#include <memory>
 
 #include "QVX.h"
 
@@ -12,7 +13,10 @@ namespace qvx {
 
 // A new iterator over copies of `count` records of `size` bytes each,
 // standing on record `position` (past the last one when position >= count).
-QVX_Iterator NewRecordIterator(const void* records, std::size_t size, std::size_t count, std::size_t position = 0);
+// `kept` (when given) lives as long as the records: what pointers in them
+// point into.
+QVX_Iterator NewRecordIterator(const void* records, std::size_t size, std::size_t count, std::size_t position = 0,
+                               std::shared_ptr<const void> kept = nullptr);
 
 // The record an iterator stands on, null when it stands past its last one.
 // Throws Failure "null iterator" or "invalid iterator handle".

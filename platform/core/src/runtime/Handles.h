@@ -55,7 +55,10 @@ static_assert(sizeof(void*) == 8, "handle tokens are packed into 64-bit pointer 
   X(PDFDocInfo, 96)         \
   X(PDFDocViewPrefs, 97)    \
   X(STree, 112)             \
-  X(OCGConfig, 113)
+  X(OCGConfig, 113)         \
+  X(Element, 128)           \
+  X(GState, 129)            \
+  X(ElementReader, 130)
 
 enum class Kind : std::uint8_t {
 #define QVX_KIND_ENUM(name, value) name = value,

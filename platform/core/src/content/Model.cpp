@@ -1,0 +1,178 @@
+// The content model's shared helpers: states compared by attribute, element
+// handles, nodes made from operands, and colour components.
+#include <cmath>
+
+#include "Call.h"
+#include "Content.h"
+#include "DictRead.h"
+
+namespace qvx::content {
+
+bool GraphicsState::Differs(const GraphicsState& a, const GraphicsState& b, int attribute) {
+  switch (attribute) {
+    case kTransform: return !(a.ctm == b.ctm);
+    case kRenderingIntent: return a.rendering_intent != b.rendering_intent;
+    case kStrokeCS: return a.stroke.space_name != b.stroke.space_name || a.stroke.space != b.stroke.space;
+    case kStrokeColor:
+      return a.stroke.components != b.stroke.components || a.stroke.initial != b.stroke.initial ||
+             a.stroke.pattern != b.stroke.pattern;
+    case kFillCS: return a.fill.space_name != b.fill.space_name || a.fill.space != b.fill.space;
+    case kFillColor:
+      return a.fill.components != b.fill.components || a.fill.initial != b.fill.initial || a.fill.pattern != b.fill.pattern;
+    case kLineWidth: return a.line_width != b.line_width;
+    case kLineCap: return a.line_cap != b.line_cap;
+    case kLineJoin: return a.line_join != b.line_join;
+    case kFlatness: return a.flatness != b.flatness;
+    case kMiterLimit: return a.miter_limit != b.miter_limit;
+    case kDashPattern: return a.dashes != b.dashes || a.phase != b.phase;
+    case kCharSpacing: return a.char_spacing != b.char_spacing;
+    case kWordSpacing: return a.word_spacing != b.word_spacing;
+    case kHorizontalScale: return a.horizontal_scale != b.horizontal_scale;
+    case kLeading: return a.leading != b.leading;
+    case kFont: return a.font_object != b.font_object || a.font != b.font;
+    case kFontSize: return a.font_size != b.font_size;
+    case kTextRenderMode: return a.render_mode != b.render_mode;
+    case kTextRise: return a.text_rise != b.text_rise;
+    case kTextKnockout: return a.knockout != b.knockout;
+    case kBlendMode: return a.blend_mode != b.blend_mode;
+    case kOpacityFill: return a.fill_opacity != b.fill_opacity;
+    case kOpacityStroke: return a.stroke_opacity != b.stroke_opacity;
+    case kAlphaIsShape: return a.alpha_is_shape != b.alpha_is_shape;
+    case kSoftMask: return a.soft_mask != b.soft_mask || !(a.soft_mask_ctm == b.soft_mask_ctm);
+    case kSmoothness: return a.smoothness != b.smoothness;
+    case kAutoStrokeAdjust: return a.auto_stroke_adjust != b.auto_stroke_adjust;
+    case kStrokeOverprint: return a.stroke_overprint != b.stroke_overprint;
+    case kFillOverprint: return a.fill_overprint != b.fill_overprint;
+    case kOverprintMode: return a.overprint_mode != b.overprint_mode;
+    case kTransferFunct: return a.transfer != b.transfer;
+    case kBGFunct: return a.black_generation != b.black_generation;
+    case kUCRFunct: return a.undercolor_removal != b.undercolor_removal;
+    case kHalftone: return a.halftone != b.halftone;
+    default: return false;
+  }
+}
+
+const Operand* Operand::Find(std::string_view key) const {
+  if (type != Type::Dict) return nullptr;
+  for (std::size_t i = 0; i + 1 < items.size(); i += 2)
+    if (items[i].bytes == key) return &items[i + 1];
+  return nullptr;
+}
+
+const char* ElementTypeName(ElementType type) {
+  static const char* const kNames[] = {"null",        "path",         "text begin",   "text run",  "text new line",
+                                       "text end",    "image",        "inline image", "shading",   "form",
+                                       "group begin", "group end",    "marked-content begin",
+                                       "marked-content end", "marked-content point"};
+  const int index = static_cast<int>(type);
+  return index >= 0 && index <= 14 ? kNames[index] : "?";
+}
+
+Element::~Element() {
+  if (gstate) Registry::Instance().Release(gstate, Kind::GState);
+}
+
+Element& ElementOf(QVX_Element element) {
+  if (element == nullptr) throw Failure{"null element"};
+  auto* found = Resolve<Element>(element, Kind::Element);
+  if (found == nullptr) throw Failure{"invalid element handle (its reading ended, or it was released)"};
+  return *found;
+}
+
+QVX_Element Register(std::unique_ptr<Element> element) {
+  Element* raw = element.get();
+  raw->token = Registry::Instance().Add(Kind::Element, std::move(element));
+  return token::To<QVX_Element>(raw->token);
+}
+
+GraphicsState& OwnState(Element& element) {
+  if (!element.own_state || element.state.use_count() > 1) {
+    element.state = std::make_shared<GraphicsState>(*element.state);
+    element.own_state = true;
+  }
+  return *element.state;
+}
+
+Node* NodeOfToken(std::uint64_t value) {
+  if (value == 0) return nullptr;
+  try {
+    return &NodeOf(token::To<QVX_Obj>(value));
+  } catch (const Failure&) {
+    return nullptr;
+  }
+}
+
+Node& MakeNode(ObjectStore& store, const Operand& operand) {
+  // Operands nest at most 32 levels, which bounds the recursion.
+  struct Build {
+    static std::unique_ptr<Node> Of(ObjectStore& store, const Operand& o) {
+      switch (o.type) {
+        case Operand::Type::Number: return NewNumber(store, o.number, o.integer);
+        case Operand::Type::Name: return NewBytes(store, NodeType::Name, o.bytes);
+        case Operand::Type::String: return NewBytes(store, NodeType::String, o.bytes);
+        case Operand::Type::Bool: {
+          auto node = NewNode(store, NodeType::Bool);
+          node->boolean = o.bytes == "true";
+          return node;
+        }
+        case Operand::Type::Array: {
+          auto node = NewNode(store, NodeType::Array);
+          for (const Operand& item : o.items) InsertItem(*node, node->items.size(), Of(store, item));
+          return node;
+        }
+        case Operand::Type::Dict: {
+          auto node = NewNode(store, NodeType::Dict);
+          for (std::size_t i = 0; i + 1 < o.items.size(); i += 2) PutEntry(*node, o.items[i].bytes, Of(store, o.items[i + 1]));
+          return node;
+        }
+        default: return NewNode(store, NodeType::Null);
+      }
+    }
+  };
+  return store.AddRoot(Build::Of(store, operand));
+}
+
+int ComponentsOfName(std::string_view name) {
+  if (name == "DeviceGray" || name == "G" || name == "CalGray" || name == "Indexed" || name == "I" ||
+      name == "Separation")
+    return 1;
+  if (name == "DeviceRGB" || name == "RGB" || name == "CalRGB" || name == "Lab") return 3;
+  if (name == "DeviceCMYK" || name == "CMYK") return 4;
+  if (name == "Pattern") return 0;
+  return -1;
+}
+
+int ComponentsOf(Node* space, Node* resources) {
+  for (int depth = 0; depth < 8 && space; ++depth) {
+    space = dict::Resolved(space);
+    if (!space) return -1;
+    if (space->type == NodeType::Name) {
+      const int n = ComponentsOfName(space->bytes);
+      if (n >= 0) return n;
+      // A name of the resources' colour spaces.
+      space = dict::Get(dict::Get(resources, "ColorSpace"), space->bytes);
+      continue;
+    }
+    if (space->type != NodeType::Array || space->items.empty()) return -1;
+    const std::string_view family = dict::Name(space->items[0].get());
+    if (family == "ICCBased" && space->items.size() > 1) {
+      double n = 0;
+      if (dict::Number(dict::Get(dict::Resolved(space->items[1].get()), "N"), n) && n >= 1 && n <= 32)
+        return static_cast<int>(n);
+      return -1;
+    }
+    if (family == "DeviceN" && space->items.size() > 1) {
+      Node* names = dict::Resolved(space->items[1].get());
+      return dict::IsArray(names) ? static_cast<int>(names->items.size()) : -1;
+    }
+    if (family == "Pattern") {
+      if (space->items.size() < 2) return 0;
+      space = space->items[1].get();
+      continue;
+    }
+    return ComponentsOfName(family);
+  }
+  return -1;
+}
+
+}  // namespace qvx::content
