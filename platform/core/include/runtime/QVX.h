@@ -237,5 +237,6 @@ QVX_API QVX_exception_ QVX_Matrix2DCreateRotationMatrix(QVX_matrix2d* result, do
 #include "QVX_docinfo.h"    /* document information, viewer preferences, page labels */
 #include "QVX_navigation.h" /* destinations, actions, bookmarks, file specifications */
 #include "QVX_docfeatures.h" /* trigger and open actions, attachments, tagging, optional content */
+#include "QVX_graphics.h"   /* colour values and spaces, functions, shadings, patterns, images */
 
 #endif /* QVX_H */

@@ -55,7 +55,13 @@ static_assert(sizeof(void*) == 8, "handle tokens are packed into 64-bit pointer 
   X(PDFDocInfo, 96)         \
   X(PDFDocViewPrefs, 97)    \
   X(STree, 112)             \
-  X(OCGConfig, 113)
+  X(OCGConfig, 113)         \
+  X(ColorSpace, 128)        \
+  X(Function, 129)          \
+  X(Shading, 130)           \
+  X(PatternColor, 131)      \
+  X(Image, 132)             \
+  X(ColorStorage, 133)
 
 enum class Kind : std::uint8_t {
 #define QVX_KIND_ENUM(name, value) name = value,
