@@ -81,6 +81,14 @@
   X(PDFDocInfo)        \
   X(Config)            \
   X(STree)             \
+  X(ColorPt)           \
+  X(ColorSpace)        \
+  X(PDFFunction)       \
+  X(Shading)           \
+  X(PatternColor)      \
+  X(Image)             \
+  X(Image2RGB)         \
+  X(Image2RGBA)        \
   X(Callback)          \
   X(Velmora)           \
   X(Selection)

@@ -55,6 +55,14 @@ class Bookmark;
 class FileSpec;
 class KeyStrokeActionResult;
 struct KeyStrokeEventData;
+class ColorPt;
+class ColorSpace;
+class PDFFunction;
+class Shading;
+class PatternColor;
+class Image;
+class Image2RGB;
+class Image2RGBA;
 namespace OCG {
 class Config;
 }  // namespace OCG
@@ -130,6 +138,16 @@ VLM_WRAPPED(korvane::PDF::KeyStrokeEventData, p_KeyStrokeEventData)
 VLM_WRAPPED(korvane::PDF::OCG::Config, p_korvane__PDF__OCG__Config)
 VLM_WRAPPED(korvane::PDF::Struct::STree, p_korvane__PDF__Struct__STree)
 
+// Graphics resources.
+VLM_WRAPPED(korvane::PDF::ColorPt, p_korvane__PDF__ColorPt)
+VLM_WRAPPED(korvane::PDF::ColorSpace, p_korvane__PDF__ColorSpace)
+VLM_WRAPPED(korvane::PDF::PDFFunction, p_korvane__PDF__PDFFunction)
+VLM_WRAPPED(korvane::PDF::Shading, p_korvane__PDF__Shading)
+VLM_WRAPPED(korvane::PDF::PatternColor, p_korvane__PDF__PatternColor)
+VLM_WRAPPED(korvane::PDF::Image, p_korvane__PDF__Image)
+VLM_WRAPPED(korvane::PDF::Image2RGB, p_korvane__PDF__Image2RGB)
+VLM_WRAPPED(korvane::PDF::Image2RGBA, p_korvane__PDF__Image2RGBA)
+
 // Containers: the vector classes and the iterator classes.
 VLM_WRAPPED(std::vector<double>, p_std__vectorT_double_t)
 VLM_WRAPPED(std::vector<korvane::SDF::Obj>, p_std__vectorT_korvane__SDF__Obj_t)
@@ -187,6 +205,13 @@ VLM_BOXED(QVX_Destination, p_QVX_Destination)
 VLM_BOXED(QVX_Action, p_QVX_Action)
 VLM_BOXED(QVX_Bookmark, p_QVX_Bookmark)
 VLM_BOXED(QVX_FileSpec, p_QVX_FileSpec)
+// The colour value's plain structure travels in a cell as the handles do.
+VLM_BOXED(QVX_ColorPt, p_QVX_ColorPt)
+VLM_BOXED(QVX_ColorSpace, p_QVX_ColorSpace)
+VLM_BOXED(QVX_Function, p_QVX_Function)
+VLM_BOXED(QVX_Shading, p_QVX_Shading)
+VLM_BOXED(QVX_PatternColor, p_QVX_PatternColor)
+VLM_BOXED(QVX_Image, p_QVX_Image)
 
 #undef VLM_BOXED
 
