@@ -164,7 +164,8 @@ constexpr int kMaxDepth = 8;
 
 class SpaceReader {
  public:
-  SpaceReader(Node* resources, bool inline_image) : resources_(resources), inline_(inline_image) {}
+  SpaceReader(Node* resources, bool inline_image)
+      : resources_(resources ? &Visible(*resources) : nullptr), inline_(inline_image) {}
 
   SpacePtr Read(Node& given, int depth) {
     if (depth > kMaxDepth) throw Failure{"colour spaces nest deeper than " + std::to_string(kMaxDepth)};

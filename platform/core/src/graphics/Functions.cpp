@@ -136,6 +136,7 @@ constexpr OpName kOps[] = {
 
 const char* NameOf(Op op) {
   if (op == Op::JumpIfFalse) return "if";
+  if (op == Op::Push) return "push";
   for (const auto& entry : kOps)
     if (entry.op == op) return entry.name;
   return "?";
