@@ -95,6 +95,7 @@ std::string MakeJ2k(int width, int height, int components) {
   cp.tcp_numlayers = 1;
   cp.tcp_rates[0] = 0;  // lossless
   cp.cp_disto_alloc = 1;
+  cp.numresolution = 3;  // small images take few resolutions
   opj_codec_t* enc = opj_create_compress(OPJ_CODEC_J2K);
   opj_setup_encoder(enc, &cp, image);
   const std::string path = "/tmp/vlm_codec_test_" + std::to_string(::getpid()) + ".j2k";
