@@ -139,7 +139,7 @@ TEST(ColorSpaces, BadSpacesAreRefusedNamingWhat) {
   const std::vector<Case> cases = {
       {"[/Indexed /DeviceRGB 256 <00>]", "hival 256 is outside 0 to 255"},
       {"[/Indexed /DeviceRGB 2 <FF0000>]", "fewer than the 9 of hival 2"},
-      {"[/Indexed [/Indexed /DeviceRGB 0 <000000>] 0 <00>]", "base is no Indexed space"},
+      {"[/Indexed [/Indexed /DeviceRGB 0 <000000>] 0 <00>]", "base of an Indexed colour space cannot be an Indexed space"},
       {"[/Frobnicate]", "unknown colour space Frobnicate"},
       {"[/ICCBased 3 0 R]", "ICCBased /N 2"},
       {"[/Separation /S /DeviceRGB <</FunctionType 2 /Domain [0 1] /C0 [0] /C1 [1] /N 1>>]", "tint transform maps 1 to 1"},

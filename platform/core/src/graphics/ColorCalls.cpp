@@ -366,7 +366,7 @@ QVX_exception_ QVX_ColorSpaceGetHighVal(QVX_ColorSpace cs, int* result) {
     int& out = Out(result);
     const qvx::color::Space& space = LiveSpace(cs);
     if (space.family != Family::Indexed)
-      throw Failure{std::string("a ") + qvx::color::FamilyName(space.family) + " colour space has no hival"};
+      throw Failure{qvx::gfx::A(qvx::color::FamilyName(space.family)) + " colour space has no hival"};
     out = space.hival;
   });
 }

@@ -192,7 +192,7 @@ class SpaceReader {
       auto space = std::make_shared<Space>(*PatternSpace());
       if (value.items.size() > 1) {
         space->base = Read(arg(1), depth + 1);
-        if (space->base->family == Family::Pattern) throw Failure{"a pattern space's colours are no patterns"};
+        if (space->base->family == Family::Pattern) throw Failure{"the colours of a pattern space cannot be patterns"};
         space->components = space->base->components;
         space->range = space->base->range;
       }
@@ -293,8 +293,7 @@ class SpaceReader {
     space->base = Read(arg(1), depth + 1);
     if (space->base->family == Family::Indexed || space->base->family == Family::Pattern ||
         space->base->components < 1)
-      throw Failure{std::string("an Indexed colour space's base is no ") + FamilyName(space->base->family) +
-                    " space"};
+      throw Failure{"the base of an Indexed colour space cannot be " + gfx::A(FamilyName(space->base->family)) + " space"};
     Node& hival = arg(2);
     if (hival.type != NodeType::Number) throw Failure{"the Indexed colour space's hival is no number"};
     space->hival = gfx::Whole(hival.value, 0, 255, "Indexed hival");
@@ -319,8 +318,8 @@ class SpaceReader {
     if (space.alternate->family == Family::Indexed || space.alternate->family == Family::Pattern ||
         space.alternate->family == Family::Separation || space.alternate->family == Family::DeviceN ||
         space.alternate->components < 1)
-      throw Failure{std::string("a ") + FamilyName(space.family) + " space's alternate is no " +
-                    FamilyName(space.alternate->family) + " space"};
+      throw Failure{"the alternate of " + gfx::A(FamilyName(space.family)) + " space cannot be " +
+                    gfx::A(FamilyName(space.alternate->family)) + " space"};
     space.tint = fn::Read(tint);
     if (space.tint->inputs != space.components || space.tint->outputs != space.alternate->components)
       throw Failure{"the tint transform maps " + std::to_string(space.tint->inputs) + " to " +
@@ -477,7 +476,7 @@ void Ranges(const Space& space, double* lows, double* widths) {
 
 std::vector<double> BaseColor(const Space& space, int index) {
   if (space.family != Family::Indexed)
-    throw Failure{std::string("a ") + FamilyName(space.family) + " colour space has no base colours"};
+    throw Failure{gfx::A(FamilyName(space.family)) + " colour space has no base colours"};
   if (index < 0 || index > space.hival)
     throw Failure{"index " + std::to_string(index) + " is above hival " + std::to_string(space.hival)};
   const Space& base = *space.base;

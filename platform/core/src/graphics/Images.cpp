@@ -131,7 +131,7 @@ Info Inspect(Node& given) {
     if (cs) info.space = color::Read(*cs);
     if (!info.space) throw Failure{"the image has no /ColorSpace"};
     if (info.space->family == color::Family::Pattern || info.space->components < 1)
-      throw Failure{std::string("an image's colour space is no ") + color::FamilyName(info.space->family) + " space"};
+      throw Failure{"the colour space of an image cannot be " + gfx::A(color::FamilyName(info.space->family)) + " space"};
     if (bpc) {
       if (bpc->type != NodeType::Number) throw Failure{"image /BitsPerComponent is no number"};
       info.bits = gfx::Whole(bpc->value, 1, 16, "image /BitsPerComponent");

@@ -94,6 +94,11 @@ std::string DecodedPrefix(Node& stream, std::uint64_t count, std::string_view wh
   return data;
 }
 
+std::string A(std::string_view word) {
+  const bool vowel = !word.empty() && std::string_view("aeiouAEIOU").find(word[0]) != std::string_view::npos;
+  return (vowel ? "an " : "a ") + std::string(word);
+}
+
 std::string Described(const Node& node) {
   const Node* n = &node;
   while (n->parent) n = n->parent;

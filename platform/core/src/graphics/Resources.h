@@ -41,6 +41,9 @@ std::string DecodedData(Node& stream, std::uint64_t limit, std::string_view what
 // shorter); nothing past them is decoded.
 std::string DecodedPrefix(Node& stream, std::uint64_t count, std::string_view what);
 
+// "a" or "an" and the word, for messages.
+std::string A(std::string_view word);
+
 // A description of an object for messages: "object 12" or "a direct object".
 std::string Described(const Node& node);
 

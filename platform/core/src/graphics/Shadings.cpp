@@ -203,7 +203,7 @@ const char* KindName(int type) { return type >= 0 && type <= 7 ? kKinds[type] : 
 
 std::vector<double> Shading::ColorAt(double t) const {
   if (type != 1 && type != 2 && !(type >= 3 && type <= 6 && !functions.empty()))
-    throw Failure{std::string("a ") + KindName(type) + " shading has no colour at one parameter"};
+    throw Failure{gfx::A(KindName(type)) + " shading has no colour at one parameter"};
   double x = t;
   if (!std::isfinite(x)) throw Failure{"the parameter is not finite"};
   if (type == 1 || type == 2) x = std::clamp(x, std::min(domain[0], domain[1]), std::max(domain[0], domain[1]));
@@ -211,7 +211,7 @@ std::vector<double> Shading::ColorAt(double t) const {
 }
 
 std::vector<double> Shading::ColorAt(double t1, double t2) const {
-  if (type != 0) throw Failure{std::string("a ") + KindName(type) + " shading has no colour at two parameters"};
+  if (type != 0) throw Failure{gfx::A(KindName(type)) + " shading has no colour at two parameters"};
   if (!std::isfinite(t1) || !std::isfinite(t2)) throw Failure{"the parameter is not finite"};
   const double in[2] = {std::clamp(t1, domain[0], domain[1]), std::clamp(t2, domain[2], domain[3])};
   return Evaluate(*this, in);
@@ -233,7 +233,7 @@ ShadingPtr Read(Node& given) {
   if (!cs) throw Failure{"the shading has no /ColorSpace"};
   s->space = color::Read(*cs);
   if (s->space->family == color::Family::Pattern || s->space->components < 1)
-    throw Failure{"a shading's colour space is no Pattern space"};
+    throw Failure{"the colour space of a shading cannot be a Pattern space"};
   if (Node* functions = gfx::Entry(node, "Function")) {
     const int inputs = kind == 1 ? 2 : 1;
     if (functions->type == NodeType::Array) {
@@ -365,7 +365,7 @@ const Shading& LiveShading(QVX_Shading shading) {
 const Shading& Kind(QVX_Shading shading, std::initializer_list<int> kinds, const char* what) {
   const Shading& s = LiveShading(shading);
   if (std::find(kinds.begin(), kinds.end(), s.type) == kinds.end())
-    throw Failure{std::string("a ") + qvx::shade::KindName(s.type) + " shading has no " + what};
+    throw Failure{qvx::gfx::A(qvx::shade::KindName(s.type)) + " shading has no " + what};
   return s;
 }
 
