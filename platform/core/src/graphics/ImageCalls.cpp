@@ -169,11 +169,12 @@ QVX_Image Done(Document& doc, Node& image, QVX_Obj extra) {
 
 // Samples of a given geometry from a buffer: at least height rows of the
 // row size; the rest is ignored.
-std::string SampleBytes(const char* buffer, QVX_UInt64 size, int width, int height, int components, int bits) {
+std::string SampleBytes(const char* buffer, QVX_UInt64 size, int width, int height, int components, int bits,
+                        const char* what = "the buffer holds") {
   const std::uint64_t need = codec::CheckedSize(width, height, components, bits, "the image");
   if (!buffer && size) throw Failure{"null buffer"};
   if (size < need)
-    throw Failure{"the buffer holds " + std::to_string(size) + " bytes, fewer than the " + std::to_string(need) +
+    throw Failure{std::string(what) + " " + std::to_string(size) + " bytes, fewer than the " + std::to_string(need) +
                   " of " + std::to_string(width) + " x " + std::to_string(height) + " samples"};
   return std::string(buffer, static_cast<std::size_t>(need));
 }
@@ -472,7 +473,7 @@ QVX_exception_ QVX_ImageCreateFromStream(QVX_SDFDoc doc, QVX_FilterReader reader
     const qvx::color::Space& space = LiveSpace(cs);
     qvx::codec::CheckedSize(width, height, space.components, bits, "the image");
     const std::string data = ReaderBytes(reader);
-    std::string samples = SampleBytes(data.data(), data.size(), width, height, space.components, bits);
+    std::string samples = SampleBytes(data.data(), data.size(), width, height, space.components, bits, "the reader delivers");
     out = Done(d, FromSamples(d, std::move(samples), width, height, bits, cs), extra);
   });
 }
@@ -518,7 +519,7 @@ QVX_exception_ QVX_ImageCreateImageMaskFromStream(QVX_SDFDoc doc, QVX_FilterRead
     Document& d = qvx::DocumentOf(doc);
     qvx::codec::CheckedSize(width, height, 1, 1, "the image mask");
     const std::string data = ReaderBytes(reader);
-    out = Done(d, Mask(d, SampleBytes(data.data(), data.size(), width, height, 1, 1), width, height), extra);
+    out = Done(d, Mask(d, SampleBytes(data.data(), data.size(), width, height, 1, 1, "the reader delivers"), width, height), extra);
   });
 }
 
@@ -538,7 +539,7 @@ QVX_exception_ QVX_ImageCreateSoftMaskFromStream(QVX_SDFDoc doc, QVX_FilterReade
     Document& d = qvx::DocumentOf(doc);
     qvx::codec::CheckedSize(width, height, 1, bits, "the soft mask");
     const std::string data = ReaderBytes(reader);
-    out = Done(d, SoftMask(d, SampleBytes(data.data(), data.size(), width, height, 1, bits), width, height, bits),
+    out = Done(d, SoftMask(d, SampleBytes(data.data(), data.size(), width, height, 1, bits, "the reader delivers"), width, height, bits),
                extra);
   });
 }
