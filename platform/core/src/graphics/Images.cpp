@@ -171,7 +171,11 @@ std::string Samples(const Info& info) {
   std::string data;
   if (info.last_filter == "JBIG2Decode")
     throw Failure{"the JBIG2Decode filter is not supported (no decoder this library may link is at hand)"};
-  data = gfx::DecodedPrefix(*info.node, size, "image data");
+  // Data stored without a filter are the samples themselves.
+  if (!gfx::Entry(*info.node, "Filter"))
+    data = info.node->bytes.substr(0, static_cast<std::size_t>(std::min<std::uint64_t>(size, info.node->bytes.size())));
+  else
+    data = gfx::DecodedPrefix(*info.node, size, "image data");
   if (data.size() < size)
     throw Failure{"the image data hold " + std::to_string(data.size()) + " bytes, fewer than the " +
                   std::to_string(size) + " of " + std::to_string(info.width) + " x " + std::to_string(info.height) +
