@@ -70,6 +70,14 @@ $other = new_pdfdoc();
 $plain = sdfdoc_createindirectstream(pdfdoc_getsdfdoc($other), 'abc', 3);
 echo "not an image: ", attempt(function () use ($plain) { return new_image2rgb($plain); }), "\n";
 echo "the empty image: ", attempt(function () { return new_image2rgba(new_image()); }), "\n";
+$jbig2 = sdfdoc_createindirectstream(pdfdoc_getsdfdoc($other), "\x97\x4a\x42\x32", 4);
+obj_putname($jbig2, 'Subtype', 'Image');
+obj_putnumber($jbig2, 'Width', 8);
+obj_putnumber($jbig2, 'Height', 1);
+obj_putnumber($jbig2, 'BitsPerComponent', 1);
+obj_putname($jbig2, 'ColorSpace', 'DeviceGray');
+obj_putname($jbig2, 'Filter', 'JBIG2Decode');
+echo "a JBIG2 image: ", attempt(function () use ($jbig2) { return new_image2rgb($jbig2); }), "\n";
 --EXPECT--
 gray 8: rgb 000000404040808080ffffff, rgba 000000ff404040ff808080ffffffffff
 gray 1: rgb ffffff000000ffffff000000ffffff000000, rgba ffffffff000000ffffffffff000000ffffffffff000000ff
@@ -91,3 +99,4 @@ rgba from the image with the flag: 010203ff040506ff
 read after the document closed: 000000404040808080ffffff
 not an image: QVX_FilterCreateImage2RGBFromObj: the object is no image XObject (a stream of /Subtype /Image) (code -3)
 the empty image: QVX_FilterCreateImage2RGBA: the image is the empty image (made of nothing) (code -3)
+a JBIG2 image: QVX_FilterCreateImage2RGBFromObj: the JBIG2Decode filter is not supported (no decoder this library may link is at hand) (code -3)

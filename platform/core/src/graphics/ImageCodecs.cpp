@@ -220,6 +220,21 @@ struct JpxDecoder {
   opj_image_t* image = nullptr;
 
   explicit JpxDecoder(const std::string& data) : source{&data} {
+    try {
+      Open(data);
+    } catch (...) {
+      Release();
+      throw;
+    }
+  }
+  ~JpxDecoder() { Release(); }
+  void Release() {
+    if (image) opj_image_destroy(image);
+    if (codec) opj_destroy_codec(codec);
+    if (stream) opj_stream_destroy(stream);
+    image = nullptr, codec = nullptr, stream = nullptr;
+  }
+  void Open(const std::string& data) {
     if (!IsJpx(data)) throw Failure{"the data are no JPEG 2000 file or codestream"};
     stream = opj_stream_create(OPJ_J2K_STREAM_CHUNK_SIZE, OPJ_TRUE);
     codec = opj_create_decompress(IsJp2File(data) ? OPJ_CODEC_JP2 : OPJ_CODEC_J2K);
@@ -237,11 +252,6 @@ struct JpxDecoder {
     if (!opj_setup_decoder(codec, &parameters) || !opj_read_header(stream, codec, &image) || !image)
       Fail("its header");
     if (image->numcomps < 1 || image->numcomps > 32) throw Failure{"the JPEG 2000 image has " + std::to_string(image->numcomps) + " components"};
-  }
-  ~JpxDecoder() {
-    if (image) opj_image_destroy(image);
-    if (codec) opj_destroy_codec(codec);
-    if (stream) opj_stream_destroy(stream);
   }
   [[noreturn]] void Fail(const char* what) {
     throw Failure{std::string("corrupt JPEG 2000 data in ") + what + (message.empty() ? "" : ": " + message)};
@@ -550,7 +560,7 @@ std::string RunPngDecode(const std::string& data, Raster& r) {
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &io, PngError, PngWarning);
   if (!png) return "out of memory";
   png_infop info = png_create_info_struct(png);
-  std::string raw;
+  std::string raw, palette_alpha;
   std::vector<png_bytep> rows;
   if (!info) {
     png_destroy_read_struct(&png, nullptr, nullptr);
@@ -607,7 +617,6 @@ std::string RunPngDecode(const std::string& data, Raster& r) {
   png_bytep trans_alpha = nullptr;
   int trans_count = 0;
   png_color_16p trans_color = nullptr;
-  std::string palette_alpha;
   if (png_get_tRNS(png, info, &trans_alpha, &trans_count, &trans_color)) {
     if (color == PNG_COLOR_TYPE_PALETTE && trans_alpha) {
       palette_alpha.assign(reinterpret_cast<const char*>(trans_alpha), static_cast<std::size_t>(trans_count));
