@@ -146,6 +146,14 @@ echo "garbage filter: ", attempt(function () use ($psdf, $filter) { colorspace_c
 unset($filter);
 unlink($path);
 echo "no file: ", attempt(function () use ($psdf) { colorspace_createicc($psdf, '/no/such/profile.icc'); }), "\n";
+$saved = tempnam(sys_get_temp_dir(), 'vlm');
+pdfdoc_save($pdoc, $saved, 0);
+$check = trim((string)shell_exec('qpdf --check ' . escapeshellarg($saved) . ' > /dev/null 2>&1; echo $?'));
+echo "the document of the profiles: qpdf --check ", $check === '0' || $check === '127' ? 'clean' : "status $check", "\n";
+$reopened = new_pdfdoc($saved);
+$n = obj_getobjnum(colorspace_getsdfobj($made['path']));
+printf("read again: type %d, %d components\n", colorspace_gettype($r = new_colorspace(sdfdoc_getobj(pdfdoc_getsdfdoc($reopened), $n))), colorspace_getcomponentnum($r));
+unlink($saved);
 
 echo "-- copies and raw handles\n";
 $copy = new_colorspace($indexed);
@@ -220,6 +228,8 @@ garbage buffer: QVX_ColorSpaceCreateICCFromBuffer: lcms2 refuses the ICC profile
 count past the buffer: count 201 is outside the string's 200 bytes (code -3)
 garbage filter: QVX_ColorSpaceCreateICCFromFilter: lcms2 refuses the ICC profile (code -3)
 no file: QVX_ColorSpaceCreateICCFromFile: cannot open the file '/no/such/profile.icc': No such file or directory (code -3)
+the document of the profiles: qpdf --check clean
+read again: type 6, 3 components
 -- copies and raw handles
 copy after destroying the original: type 7
 _p_QVX_ColorSpace
