@@ -69,11 +69,23 @@
   X(NumberTree)        \
   X(SecurityHandler)   \
   X(SignatureHandler)  \
+  X(ColorPt)           \
+  X(PDFFunction)       \
+  X(ColorSpace)        \
   X(Page)              \
   X(FileSpec)          \
   X(Destination)       \
   X(Action)            \
   X(Bookmark)          \
+  X(PathData)          \
+  X(Shading)           \
+  X(PatternColor)      \
+  X(GState)            \
+  X(Image)             \
+  X(Image2RGB)         \
+  X(Image2RGBA)        \
+  X(Element)           \
+  X(ElementReader)     \
   X(PageLabel)         \
   X(PageSet)           \
   X(PDFDocViewPrefs)   \
@@ -81,10 +93,6 @@
   X(PDFDocInfo)        \
   X(Config)            \
   X(STree)             \
-  X(PathData)          \
-  X(Element)           \
-  X(GState)            \
-  X(ElementReader)     \
   X(Callback)          \
   X(Velmora)           \
   X(Selection)

@@ -59,6 +59,14 @@ class Element;
 class PathData;
 class GState;
 class ElementReader;
+class ColorPt;
+class ColorSpace;
+class PDFFunction;
+class Shading;
+class PatternColor;
+class Image;
+class Image2RGB;
+class Image2RGBA;
 namespace OCG {
 class Config;
 }  // namespace OCG
@@ -139,6 +147,15 @@ VLM_WRAPPED(korvane::PDF::Element, p_korvane__PDF__Element)
 VLM_WRAPPED(korvane::PDF::PathData, p_korvane__PDF__PathData)
 VLM_WRAPPED(korvane::PDF::GState, p_korvane__PDF__GState)
 VLM_WRAPPED(korvane::PDF::ElementReader, p_korvane__PDF__ElementReader)
+// Graphics resources.
+VLM_WRAPPED(korvane::PDF::ColorPt, p_korvane__PDF__ColorPt)
+VLM_WRAPPED(korvane::PDF::ColorSpace, p_korvane__PDF__ColorSpace)
+VLM_WRAPPED(korvane::PDF::PDFFunction, p_korvane__PDF__PDFFunction)
+VLM_WRAPPED(korvane::PDF::Shading, p_korvane__PDF__Shading)
+VLM_WRAPPED(korvane::PDF::PatternColor, p_korvane__PDF__PatternColor)
+VLM_WRAPPED(korvane::PDF::Image, p_korvane__PDF__Image)
+VLM_WRAPPED(korvane::PDF::Image2RGB, p_korvane__PDF__Image2RGB)
+VLM_WRAPPED(korvane::PDF::Image2RGBA, p_korvane__PDF__Image2RGBA)
 
 // Containers: the vector classes and the iterator classes.
 VLM_WRAPPED(std::vector<double>, p_std__vectorT_double_t)
@@ -200,6 +217,13 @@ VLM_BOXED(QVX_FileSpec, p_QVX_FileSpec)
 VLM_BOXED(QVX_Element, p_QVX_Element)
 VLM_BOXED(QVX_GState, p_QVX_GState)
 VLM_BOXED(QVX_ElementReader, p_QVX_ElementReader)
+// The colour value's plain structure travels in a cell as the handles do.
+VLM_BOXED(QVX_ColorPt, p_QVX_ColorPt)
+VLM_BOXED(QVX_ColorSpace, p_QVX_ColorSpace)
+VLM_BOXED(QVX_Function, p_QVX_Function)
+VLM_BOXED(QVX_Shading, p_QVX_Shading)
+VLM_BOXED(QVX_PatternColor, p_QVX_PatternColor)
+VLM_BOXED(QVX_Image, p_QVX_Image)
 
 #undef VLM_BOXED
 

@@ -503,6 +503,11 @@ int add_next_index_double(zval* arg, double d) {
   return FAILURE;
 }
 
+int add_next_index_zval(zval* arg, zval* value) {
+  if (!arg || arg->type != IS_ARRAY || !value) return FAILURE;
+  return hash_next_index_insert(arg->value.ht, &value, sizeof(zval*), nullptr);
+}
+
 }  // extern "C"
 
 namespace vlm::engine {

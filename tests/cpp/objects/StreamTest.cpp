@@ -151,7 +151,7 @@ bool QpdfDecoded(QPDF& qpdf, unsigned n, std::string& out) {
   }
   Pl_Buffer buffer("decoded");
   bool attempted = false;
-  const bool ok = object.pipeStreamData(&buffer, &attempted, 0, qpdf_dl_specialized, true, false);
+  const bool ok = object.pipeStreamData(&buffer, &attempted, 0, qpdf_dl_all, true, false);
   if (!ok || !attempted) return false;
   std::unique_ptr<Buffer> bytes(buffer.getBuffer());
   out.assign(reinterpret_cast<const char*>(bytes->getBuffer()), bytes->getSize());
@@ -372,7 +372,8 @@ TEST_F(StreamTest, BadDataInAFileIsAnErrorWhenReadNeverACrashOrAHang) {
       {"garbage as flate", "/FlateDecode", "", Sample(5000, 11), nullptr, "Flate"},
       {"empty flate", "/FlateDecode", "", "", nullptr, "truncated"},
       {"ascii85 cut short", "/ASCII85Decode", "", "87cURD]i,\"Ebo80", nullptr, "ASCII85"},
-      {"an image filter", "/DCTDecode", "", "\xff\xd8", "DCTDecode filter is not supported", nullptr},
+      {"a filter not decoded", "/JBIG2Decode", "", "\x97\x4a", "JBIG2Decode filter is not supported", nullptr},
+      {"truncated JPEG", "/DCTDecode", "", "\xff\xd8", nullptr, "corrupt JPEG data"},
       {"an unknown filter", "[/FlateDecode /NoSuchDecode]", "", flate, "NoSuchDecode filter is not supported", nullptr},
       {"a filter that is no name", "5", "", flate, "neither a name nor an array", nullptr},
       {"an unknown predictor", "/FlateDecode", "<</Predictor 99>>", flate, "unsupported Predictor 99", nullptr},

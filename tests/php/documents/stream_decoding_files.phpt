@@ -15,7 +15,7 @@ function read_all($filter) {
 // warnings.
 function qpdf_decoded($path, $n) {
     $out = tempnam(sys_get_temp_dir(), 'vlm');
-    $status = trim(shell_exec('qpdf --show-object=' . $n . ' --filtered-stream-data --decode-level=specialized '
+    $status = trim(shell_exec('qpdf --show-object=' . $n . ' --filtered-stream-data --decode-level=all '
         . escapeshellarg($path) . ' > ' . escapeshellarg($out) . ' 2>/dev/null; echo $?'));
     $data = file_get_contents($out);
     unlink($out);
@@ -35,7 +35,7 @@ foreach ($files as $name) {
         try {
             $ours = read_all(obj_getdecodedstream($o));
         } catch (Exception $e) {
-            // An image filter: this core decodes none.
+            // A filter this core does not decode (JBIG2Decode), or bad data.
             $refused[] = $e->getMessage();
             continue;
         }
@@ -59,7 +59,8 @@ $cases = array(
     'Flate without its last bytes' => array('FlateDecode', substr($flate, 0, -4)),
     'no Flate at all' => array('FlateDecode', str_repeat("\xfe\x01", 300)),
     'ASCII85 cut short' => array('ASCII85Decode', '87cURD]i,"Ebo80'),
-    'an image filter' => array('DCTDecode', "\xff\xd8\xff"),
+    'a JPEG cut short' => array('DCTDecode', "\xff\xd8\xff"),
+    'a filter not decoded' => array('JBIG2Decode', "\x97\x4a\x42\x32"),
 );
 $numbers = array();
 foreach ($cases as $what => $case) {
@@ -82,11 +83,12 @@ foreach ($numbers as $what => $n) {
 }
 --EXPECT--
 examples__qtest__overlay-page__annotations-out.pdf: 66 streams decode as qpdf decodes them
-qpdf__qtest__qpdf__empty-decode-parms.pdf: 1 streams decode as qpdf decodes them; not decoded: QVX_ObjGetDecodedStream: the DCTDecode filter is not supported
+qpdf__qtest__qpdf__empty-decode-parms.pdf: 2 streams decode as qpdf decodes them
 qpdf__qtest__qpdf__linearization-bounds-1.pdf: 31 streams decode as qpdf decodes them
 qpdf__qtest__qpdf__issue-120.pdf: 1 streams decode as qpdf decodes them
 Flate cut in half: QVX_FilterReaderRead: truncated Flate data: the input ends before the end of the compressed stream (code -3), after good bytes
 Flate without its last bytes: QVX_FilterReaderRead: truncated Flate data: the input ends before the end of the compressed stream (code -3), after good bytes
 no Flate at all: QVX_FilterReaderRead: corrupt Flate data: incorrect header check (code -3)
 ASCII85 cut short: QVX_FilterReaderRead: truncated ASCII85 data: the input ends before the end marker "~>" (code -3), after other bytes
-an image filter: QVX_ObjGetDecodedStream: the DCTDecode filter is not supported (code -3)
+a JPEG cut short: QVX_FilterReaderRead: corrupt JPEG data: JPEG datastream contains no image (code -3)
+a filter not decoded: QVX_ObjGetDecodedStream: the JBIG2Decode filter is not supported (no decoder this library may link is at hand) (code -3)

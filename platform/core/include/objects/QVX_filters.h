@@ -31,13 +31,18 @@
  *
  * Names: GetName gives the filter's own name: the PDF filter name of a codec
  * ("FlateEncode", "ASCII85Encode", "FlateDecode", "LZWDecode",
- * "ASCIIHexDecode", "ASCII85Decode", "RunLengthDecode"), otherwise
+ * "ASCIIHexDecode", "ASCII85Decode", "RunLengthDecode", "DCTDecode",
+ * "JPXDecode", "CCITTFaxDecode"), otherwise
  * "MappedFile", "MemorySource", "MemorySink", "FileSource" or "FileSink".
  * GetDecodeName gives the name of the decoder that undoes an encoder
  * ("FlateDecode", "ASCII85Decode") and null for every other filter. Decode
  * parameters come as their PDF dictionary (/Predictor, /Colors,
- * /BitsPerComponent, /Columns, /EarlyChange), an array of them beside an
- * array of filter names.
+ * /BitsPerComponent, /Columns, /EarlyChange; /ColorTransform for DCTDecode;
+ * /K, /Columns, /Rows, /BlackIs1, /EncodedByteAlign for CCITTFaxDecode), an
+ * array of them beside an array of filter names. The image decoders decode
+ * the whole data at its end (JPEG through libjpeg-turbo, JPEG 2000 through
+ * openjpeg, CCITT fax through libtiff), at most 1 GiB of samples; their bad
+ * data is an error of the read. JBIG2Decode is not decoded.
  *
  * Reading: Size gives the number of bytes an input filter has ready now,
  * reading more when none is ready; 0 is the end of its data. Consume(n)

@@ -13,6 +13,7 @@
 
 #include "Call.h"
 #include "Filters.h"
+#include "ImageCodecs.h"
 #include "ObjectModel.h"
 
 namespace qvx::filters {
@@ -757,6 +758,56 @@ class Pipeline final : public Transform {
   Sticky error_;
 };
 
+// ---- Image decoders: the whole data decoded at its end
+
+class WholeDecoder final : public Transform {
+ public:
+  using Decode = std::string (*)(const std::string& data, const DecodeParams& params);
+  WholeDecoder(Decode decode, DecodeParams params) : decode_(decode), params_(params) {}
+  Step Run(const std::uint8_t* in, std::size_t in_size, bool in_end, std::uint8_t* out,
+           std::size_t out_size) override {
+    Step step;
+    if (!decoded_) {
+      if (input_.size() + in_size > codec::kMaxSamples * 2)
+        throw Failure{"image data longer than 2 GiB are not decoded"};
+      input_.append(reinterpret_cast<const char*>(in), in_size);
+      step.consumed = in_size;
+      if (!in_end) return step;
+      output_ = decode_(input_, params_);
+      std::string().swap(input_);
+      decoded_ = true;
+    }
+    const std::size_t n = std::min(out_size, output_.size() - at_);
+    std::memcpy(out, output_.data() + at_, n);
+    at_ += n;
+    step.produced = n;
+    step.done = at_ == output_.size();
+    return step;
+  }
+  std::unique_ptr<Transform> Fresh() const override { return std::make_unique<WholeDecoder>(decode_, params_); }
+
+ private:
+  Decode decode_;
+  DecodeParams params_;
+  std::string input_, output_;
+  std::size_t at_ = 0;
+  bool decoded_ = false;
+};
+
+std::string DecodeDct(const std::string& data, const DecodeParams& params) {
+  return codec::DecodeJpeg(data, params.color_transform).samples;
+}
+std::string DecodeJpx(const std::string& data, const DecodeParams&) { return codec::DecodeJpx(data).samples; }
+std::string DecodeCcitt(const std::string& data, const DecodeParams& params) {
+  codec::FaxParams fax;
+  fax.k = params.k;
+  fax.columns = params.columns_given ? params.columns : 1728;
+  fax.rows = params.rows;
+  fax.black_is_1 = params.black_is_1;
+  fax.byte_align = params.encoded_byte_align;
+  return codec::DecodeFax(data, fax);
+}
+
 // ---- The codec filter
 
 class Codec final : public Filter {
@@ -907,7 +958,8 @@ std::unique_ptr<Transform> WithPredictor(std::unique_ptr<Transform> decoder, con
 const char* DecoderName(const std::string& name) {
   static const char* const names[][2] = {
       {"FlateDecode", "Fl"},     {"LZWDecode", "LZW"},      {"ASCIIHexDecode", "AHx"},
-      {"ASCII85Decode", "A85"},  {"RunLengthDecode", "RL"},
+      {"ASCII85Decode", "A85"},  {"RunLengthDecode", "RL"},     {"DCTDecode", "DCT"},
+      {"CCITTFaxDecode", "CCF"}, {"JPXDecode", "JPXDecode"},
   };
   for (const auto& n : names)
     if (name == n[0] || name == n[1]) return n[0];
@@ -923,6 +975,21 @@ int IntegerParam(const Node& dict, const char* key, int fallback) {
   if (!(value.value >= INT_MIN && value.value <= INT_MAX))
     throw Failure{std::string("/") + key + " in /DecodeParms is out of range"};
   return static_cast<int>(value.value);
+}
+
+std::string Unsupported(const std::string& name) {
+  if (name == "JBIG2Decode")
+    return "the JBIG2Decode filter is not supported (no decoder this library may link is at hand)";
+  return "the " + name + " filter is not supported";
+}
+
+bool BoolParam(const Node& dict, const char* key) {
+  auto it = dict.entries.find(key);
+  if (it == dict.entries.end()) return false;
+  const Node& value = Visible(*it->second.value);
+  if (value.type == NodeType::Null) return false;
+  if (value.type != NodeType::Bool) throw Failure{std::string("/") + key + " in /DecodeParms is not a boolean"};
+  return value.boolean;
 }
 
 }  // namespace
@@ -952,7 +1019,7 @@ bool Decodes(const std::string& name) { return DecoderName(name) != nullptr; }
 std::unique_ptr<Filter> Decoder(const std::string& name, const DecodeParams& params,
                                 std::unique_ptr<Filter> attached) {
   const char* pdf = DecoderName(name);
-  if (!pdf) throw Failure{"the " + name + " filter is not supported"};
+  if (!pdf) throw Failure{Unsupported(name)};
   std::unique_ptr<Transform> transform;
   const std::string which = pdf;
   if (which == "FlateDecode") {
@@ -965,6 +1032,12 @@ std::unique_ptr<Filter> Decoder(const std::string& name, const DecodeParams& par
     transform = std::make_unique<ASCIIHexDecoder>();
   } else if (which == "ASCII85Decode") {
     transform = std::make_unique<ASCII85Decoder>();
+  } else if (which == "DCTDecode") {
+    transform = std::make_unique<WholeDecoder>(&DecodeDct, params);
+  } else if (which == "JPXDecode") {
+    transform = std::make_unique<WholeDecoder>(&DecodeJpx, params);
+  } else if (which == "CCITTFaxDecode") {
+    transform = std::make_unique<WholeDecoder>(&DecodeCcitt, params);
   } else {
     transform = std::make_unique<RunLengthDecoder>();
   }
@@ -982,6 +1055,12 @@ DecodeParams ParamsOf(const Node* dict) {
   params.bits_per_component = IntegerParam(d, "BitsPerComponent", 8);
   params.columns = IntegerParam(d, "Columns", 1);
   params.early_change = IntegerParam(d, "EarlyChange", 1);
+  params.color_transform = IntegerParam(d, "ColorTransform", -1);
+  params.columns_given = d.entries.count("Columns") != 0;
+  params.k = IntegerParam(d, "K", 0);
+  params.rows = IntegerParam(d, "Rows", 0);
+  params.black_is_1 = BoolParam(d, "BlackIs1");
+  params.encoded_byte_align = BoolParam(d, "EncodedByteAlign");
   return params;
 }
 
@@ -993,7 +1072,7 @@ std::unique_ptr<Filter> DecoderChain(const Node* filter, const Node* parms, std:
   if (names.type == NodeType::Null) return source;
   // A filter this library does not decode is named before its parameters are read.
   auto known = [](const Node& name) {
-    if (name.type == NodeType::Name && !Decodes(name.bytes)) throw Failure{"the " + name.bytes + " filter is not supported"};
+    if (name.type == NodeType::Name && !Decodes(name.bytes)) throw Failure{Unsupported(name.bytes)};
   };
   known(names);
   if (names.type == NodeType::Array)

@@ -173,6 +173,15 @@ struct DecodeParams {
   int bits_per_component = 8;
   int columns = 1;
   int early_change = 1;
+  // DCTDecode: /ColorTransform (-1 when absent: as the JPEG's markers say).
+  int color_transform = -1;
+  // CCITTFaxDecode: /K, /Columns (1728 when absent), /Rows, /BlackIs1,
+  // /EncodedByteAlign.
+  bool columns_given = false;
+  int k = 0;
+  int rows = 0;
+  bool black_is_1 = false;
+  bool encoded_byte_align = false;
 };
 
 // Encoders over an input filter (reading it) or an output filter (writing
@@ -185,7 +194,9 @@ std::unique_ptr<Filter> ASCII85Encode(std::unique_ptr<Filter> attached, int line
                                       std::size_t buffer_size = 256);
 
 // One decoder by its PDF name (the abbreviations of inline images too:
-// Fl, LZW, AHx, A85, RL) over `attached`. Throws Failure for a filter this
+// Fl, LZW, AHx, A85, RL, DCT, CCF) over `attached`. DCTDecode, JPXDecode and
+// CCITTFaxDecode decode the whole data at its end (ImageCodecs.h), at most
+// 1 GiB of samples; JBIG2Decode is not decoded. Throws Failure for a filter this
 // library does not decode and for parameters outside what it supports.
 std::unique_ptr<Filter> Decoder(const std::string& name, const DecodeParams& params,
                                 std::unique_ptr<Filter> attached);

@@ -58,7 +58,13 @@ static_assert(sizeof(void*) == 8, "handle tokens are packed into 64-bit pointer 
   X(OCGConfig, 113)         \
   X(Element, 128)           \
   X(GState, 129)            \
-  X(ElementReader, 130)
+  X(ElementReader, 130)     \
+  X(ColorSpace, 144)        \
+  X(Function, 145)          \
+  X(Shading, 146)           \
+  X(PatternColor, 147)      \
+  X(Image, 148)             \
+  X(ColorStorage, 149)
 
 enum class Kind : std::uint8_t {
 #define QVX_KIND_ENUM(name, value) name = value,

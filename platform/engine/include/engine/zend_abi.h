@@ -268,6 +268,8 @@ void _zval_ptr_dtor(zval** zval_ptr);
 int _array_init(zval* arg, unsigned int size);
 int add_next_index_long(zval* arg, long n);
 int add_next_index_double(zval* arg, double d);
+// Appends `value` (its reference passes to the array).
+int add_next_index_zval(zval* arg, zval* value);
 int zend_hash_num_elements(const HashTable* ht);
 void zend_hash_internal_pointer_reset_ex(HashTable* ht, HashPosition* pos);
 int zend_hash_get_current_data_ex(HashTable* ht, void** pData, HashPosition* pos);
