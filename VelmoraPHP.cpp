@@ -81,6 +81,15 @@
   X(PDFDocInfo)        \
   X(Config)            \
   X(STree)             \
+  X(Group)             \
+  X(Context)           \
+  X(OCMD)              \
+  X(RoleMap)           \
+  X(ClassMap)          \
+  X(SElement)          \
+  X(ContentItem)       \
+  X(AttrObj)           \
+  X(PDFACompliance)    \
   X(Callback)          \
   X(Velmora)           \
   X(Selection)

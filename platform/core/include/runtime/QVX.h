@@ -237,5 +237,8 @@ QVX_API QVX_exception_ QVX_Matrix2DCreateRotationMatrix(QVX_matrix2d* result, do
 #include "QVX_docinfo.h"    /* document information, viewer preferences, page labels */
 #include "QVX_navigation.h" /* destinations, actions, bookmarks, file specifications */
 #include "QVX_docfeatures.h" /* trigger and open actions, attachments, tagging, optional content */
+#include "QVX_ocg.h"         /* optional-content configurations, groups, contexts, membership dictionaries */
+#include "QVX_struct.h"      /* the logical structure tree: its root, maps, elements, content items */
+#include "QVX_pdfa.h"        /* PDF/A checking and conversion */
 
 #endif /* QVX_H */

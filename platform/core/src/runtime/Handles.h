@@ -55,7 +55,15 @@ static_assert(sizeof(void*) == 8, "handle tokens are packed into 64-bit pointer 
   X(PDFDocInfo, 96)         \
   X(PDFDocViewPrefs, 97)    \
   X(STree, 112)             \
-  X(OCGConfig, 113)
+  X(OCGConfig, 113)         \
+  X(OCG, 114)               \
+  X(OCMD, 115)              \
+  X(OCGContext, 116)        \
+  X(RoleMap, 117)           \
+  X(ClassMap, 118)          \
+  X(SElement, 119)          \
+  X(AttrObj, 120)           \
+  X(PDFACompliance, 121)
 
 enum class Kind : std::uint8_t {
 #define QVX_KIND_ENUM(name, value) name = value,
