@@ -64,9 +64,14 @@
  * Last, unless excluded, 10: not every rule of the level was checked, so
  * the document is not confirmed compliant. With first_stop the list keeps
  * the first finding (10 when there is none). Objects recorded for a code
- * are object numbers, ascending, each once; codes of the document as a
- * whole (131, 221, 721, 81) record the catalog where it is an object, and
- * none for the trailer.
+ * are object numbers, ascending, each once: the objects holding what was
+ * found (the annotation, font, action, stream, structure element, or the
+ * indirect object a value sits in); for what the document lacks as a whole
+ * the catalog (221, 721, 81; 1131 and 621 name it too when it holds the
+ * entry), the information dictionary for 731, the metadata stream for 723
+ * and 7111, the encryption dictionary for 132 when it is indirect, the
+ * form's dictionary (or the catalog) for 91, and none for 131 (the
+ * trailer's) and for a file of more objects than PDF 1.4 allows.
  *
  * Conversion fixes what leaves the pages as they are: XMP made from the
  * information dictionary with the level's pdfaid part and conformance, an

@@ -1,5 +1,5 @@
 // The parent tree lookup of the core, for the code that reads page content:
-// which structure element a piece of marked content, or a whole object,
+// which structure element marked content, or a whole object,
 // belongs to.
 //
 // Marked content carries its marked-content identifier (the /MCID of its

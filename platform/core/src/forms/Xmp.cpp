@@ -235,10 +235,10 @@ Xmp ReadXmp(const std::string& bytes) {
   XML_SetExternalEntityRefHandler(parser, ExternalEntity);
   XML_SetParamEntityParsing(parser, XML_PARAM_ENTITY_PARSING_NEVER);
   bool ok = true;
-  // In pieces: a length the parser takes as an int.
-  constexpr std::size_t kPiece = 1 << 20;
-  for (std::size_t at = 0; ok && at <= bytes.size(); at += kPiece) {
-    const std::size_t size = std::min(kPiece, bytes.size() - at);
+  // In chunks: a length the parser takes as an int.
+  constexpr std::size_t kChunk = 1 << 20;
+  for (std::size_t at = 0; ok && at <= bytes.size(); at += kChunk) {
+    const std::size_t size = std::min(kChunk, bytes.size() - at);
     const bool last = at + size >= bytes.size();
     ok = XML_Parse(parser, bytes.data() + at, static_cast<int>(size), last ? 1 : 0) == XML_STATUS_OK;
     if (last) break;
