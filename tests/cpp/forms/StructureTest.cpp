@@ -277,3 +277,59 @@ TEST(StructureLoops, KAndPLoopsEndTheirWalks) {
   });
   std::printf("/K and /P loops: %.4f s\n", took);
 }
+
+TEST(StructureKids, StreamsAndOwnersOfMarkedContent) {
+  // Page 3 has one content stream (10); the MCR names a form's stream (11)
+  // and its owner (8); page 12 has an array of streams.
+  std::vector<std::string> bodies = TreeBodies();
+  bodies[2] = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /StructParents 0 /Contents 10 0 R >>";
+  bodies[5] = "<< /Type /StructElem /S /P /P 5 0 R /Pg 3 0 R /K [0 << /Type /MCR /MCID 1 /Stm 11 0 R /StmOwn 8 0 R >> "
+              "<< /Type /MCR /MCID 2 /Pg 12 0 R >> << /Type /OBJR /Obj 8 0 R >>] >>";
+  bodies.push_back("<< /Length 0 >>\nstream\n\nendstream");  // 10
+  bodies.push_back("<< /Type /XObject /Subtype /Form /BBox [0 0 1 1] /Length 0 >>\nstream\n\nendstream");  // 11
+  bodies.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents [10 0 R 10 0 R] >>");  // 12
+  Doc doc(FromBodies(bodies));
+  QVX_SElement p = ElementAt(doc, 6);
+  struct Case {
+    int index;
+    unsigned stream, owner;  // 0: the null handle
+    const char* error;       // of GetContainingStm, when it is one
+  } cases[] = {{0, 10, 3, nullptr}, {1, 11, 8, nullptr}, {2, 0, 12, "the page's /Contents is an array of streams"},
+               {3, 0, 0, nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.index);
+    QVX_ContentItem item{};
+    ASSERT_OK(QVX_SElementGetAsContentItem(&p, c.index, &item));
+    QVX_Obj stream = nullptr, owner = nullptr;
+    const std::string message = Message(QVX_ContentItemGetContainingStm(&item, &stream));
+    if (c.error) {
+      EXPECT_EQ(message.rfind(std::string("QVX_ContentItemGetContainingStm: ") + c.error, 0), 0u) << message;
+    } else {
+      EXPECT_EQ(message, "<ok>");
+      EXPECT_EQ(stream ? NumberOf(stream) : 0u, c.stream);
+    }
+    EXPECT_OK(QVX_ContentItemGetStmOwner(&item, &owner));
+    EXPECT_EQ(owner ? NumberOf(owner) : 0u, c.owner);
+  }
+  // Words of no element or item are errors, never reads.
+  QVX_SElement copy{};
+  QVX_SElement garbage{{reinterpret_cast<void*>(0x5177000000000009ULL), reinterpret_cast<void*>(1)}};
+  EXPECT_EQ(Message(QVX_SElementAssign(&copy, &garbage)),
+            "QVX_SElementAssign: invalid structure element handle: its document is closed, its object was freed, or "
+            "the value is no structure element");
+  QVX_ContentItem bad{{reinterpret_cast<void*>(0x5177000000000009ULL), nullptr}}, into{};
+  EXPECT_EQ(Message(QVX_ContentItemCopy(&bad, &into)),
+            "QVX_ContentItemCopy: invalid content item's parent handle: its document is closed, its object was freed, "
+            "or the value is no content item's parent");
+  EXPECT_EQ(Message(QVX_ContentItemCopy(nullptr, &into)), "QVX_ContentItemCopy: null content item");
+  EXPECT_EQ(Message(QVX_SElementAssign(&copy, nullptr)), "QVX_SElementAssign: null structure element");
+  // An element whose document is gone.
+  QVX_SElement stale{};
+  {
+    Doc gone(FromBodies(TreeBodies()));
+    stale = ElementAt(gone, 6);
+  }
+  int count = 0;
+  EXPECT_EQ(Message(QVX_SElementGetNumKids(&stale, &count)).rfind("QVX_SElementGetNumKids: invalid structure element handle", 0),
+            0u);
+}
