@@ -140,7 +140,9 @@ TEST(PdfaFixtures, GoodFilesListOnlyTheCodeThatNothingIsConfirmed) {
     EXPECT_EQ(Confirm("pdfinfo -meta {} | xmllint --noout - && echo well-formed", "well-formed", path), "");
     EXPECT_EQ(Confirm("qpdf --show-object=8 {}", "/S /GTS_PDFA1", path), "");
     EXPECT_EQ(Confirm("qpdf --show-object=trailer {}", "/ID", path), "");
-    if (std::string(level) == "1A") EXPECT_EQ(Confirm("pdfinfo {}", "Tagged: yes", path), "");
+    if (std::string(level) == "1A") {
+      EXPECT_EQ(Confirm("pdfinfo {}", "Tagged: yes", path), "");
+    }
   }
 }
 
