@@ -77,6 +77,17 @@
   X(Destination)       \
   X(Action)            \
   X(Bookmark)          \
+  X(Config)            \
+  X(Group)             \
+  X(Context)           \
+  X(OCMD)              \
+  X(PDFACompliance)    \
+  X(STree)             \
+  X(RoleMap)           \
+  X(ClassMap)          \
+  X(SElement)          \
+  X(ContentItem)       \
+  X(AttrObj)           \
   X(PathData)          \
   X(Shading)           \
   X(PatternColor)      \
@@ -91,8 +102,6 @@
   X(PDFDocViewPrefs)   \
   X(PDFDoc)            \
   X(PDFDocInfo)        \
-  X(Config)            \
-  X(STree)             \
   X(Callback)          \
   X(Velmora)           \
   X(Selection)

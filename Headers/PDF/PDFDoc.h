@@ -385,5 +385,20 @@ inline Bookmark Bookmark::Create(PDFDoc& in_doc, const UString& in_text) {
   return Bookmark(result);
 }
 
+inline OCG::Config OCG::Config::Create(PDFDoc& doc, bool default_config) {
+  QVX_OCGConfig result = nullptr;
+  Check(QVX_OCGConfigCreate(doc.mp_doc, default_config ? 1 : 0, &result));
+  return Config(result);
+}
+
+inline Struct::STree Struct::STree::Create(PDFDoc& doc) {
+  QVX_STree result = nullptr;
+  Check(QVX_STreeCreateFromPDFDoc(doc.mp_doc, &result));
+  return STree(result);
+}
+
 }  // namespace PDF
 }  // namespace korvane
+
+// The elements of the structure tree, whose bodies need the whole PDFDoc.
+#include "Headers/PDF/Struct/SElement.h"

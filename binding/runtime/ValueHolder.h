@@ -11,7 +11,14 @@
 
 namespace korvane::PDF::OCG {
 class Config;
+class Group;
+class Context;
+class OCMD;
 }  // namespace korvane::PDF::OCG
+namespace korvane::PDF::Struct {
+class RoleMap;
+class ContentItem;
+}  // namespace korvane::PDF::Struct
 
 namespace vlm {
 
@@ -33,6 +40,16 @@ template <class T>
 inline constexpr bool returned_through_holder = false;
 template <>
 inline constexpr bool returned_through_holder<korvane::PDF::OCG::Config> = true;
+template <>
+inline constexpr bool returned_through_holder<korvane::PDF::OCG::Group> = true;
+template <>
+inline constexpr bool returned_through_holder<korvane::PDF::OCG::Context> = true;
+template <>
+inline constexpr bool returned_through_holder<korvane::PDF::OCG::OCMD> = true;
+template <>
+inline constexpr bool returned_through_holder<korvane::PDF::Struct::RoleMap> = true;
+template <>
+inline constexpr bool returned_through_holder<korvane::PDF::Struct::ContentItem> = true;
 
 template <class T>
   requires returned_through_holder<T>

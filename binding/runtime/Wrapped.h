@@ -69,10 +69,21 @@ class Image2RGB;
 class Image2RGBA;
 namespace OCG {
 class Config;
+class Group;
+class Context;
+class OCMD;
 }  // namespace OCG
 namespace Struct {
 class STree;
+class RoleMap;
+class ClassMap;
+class SElement;
+class ContentItem;
+class AttrObj;
 }  // namespace Struct
+namespace PDFA {
+class PDFACompliance;
+}  // namespace PDFA
 }  // namespace PDF
 }  // namespace korvane
 
@@ -138,9 +149,18 @@ VLM_WRAPPED(korvane::PDF::FileSpec, p_korvane__PDF__FileSpec)
 VLM_WRAPPED(korvane::PDF::KeyStrokeActionResult, p_KeyStrokeActionResult)
 VLM_WRAPPED(korvane::PDF::KeyStrokeEventData, p_KeyStrokeEventData)
 
-// What documents hand out of optional content and the structure tree.
+// Optional content, the structure tree and PDF/A.
 VLM_WRAPPED(korvane::PDF::OCG::Config, p_korvane__PDF__OCG__Config)
 VLM_WRAPPED(korvane::PDF::Struct::STree, p_korvane__PDF__Struct__STree)
+VLM_WRAPPED(korvane::PDF::OCG::Group, p_korvane__PDF__OCG__Group)
+VLM_WRAPPED(korvane::PDF::OCG::Context, p_korvane__PDF__OCG__Context)
+VLM_WRAPPED(korvane::PDF::OCG::OCMD, p_korvane__PDF__OCG__OCMD)
+VLM_WRAPPED(korvane::PDF::Struct::RoleMap, p_korvane__PDF__Struct__RoleMap)
+VLM_WRAPPED(korvane::PDF::Struct::ClassMap, p_korvane__PDF__Struct__ClassMap)
+VLM_WRAPPED(korvane::PDF::Struct::SElement, p_korvane__PDF__Struct__SElement)
+VLM_WRAPPED(korvane::PDF::Struct::ContentItem, p_korvane__PDF__Struct__ContentItem)
+VLM_WRAPPED(korvane::PDF::Struct::AttrObj, p_korvane__PDF__Struct__AttrObj)
+VLM_WRAPPED(korvane::PDF::PDFA::PDFACompliance, p_korvane__PDF__PDFA__PDFACompliance)
 
 // Page content: elements, paths, graphics states, the content reader.
 VLM_WRAPPED(korvane::PDF::Element, p_korvane__PDF__Element)
@@ -224,6 +244,16 @@ VLM_BOXED(QVX_Function, p_QVX_Function)
 VLM_BOXED(QVX_Shading, p_QVX_Shading)
 VLM_BOXED(QVX_PatternColor, p_QVX_PatternColor)
 VLM_BOXED(QVX_Image, p_QVX_Image)
+VLM_BOXED(QVX_OCGConfig, p_QVX_OCGConfig)
+VLM_BOXED(QVX_OCG, p_QVX_OCG)
+VLM_BOXED(QVX_OCGContext, p_QVX_OCGContext)
+VLM_BOXED(QVX_OCMD, p_QVX_OCMD)
+VLM_BOXED(QVX_STree, p_QVX_STree)
+VLM_BOXED(QVX_RoleMap, p_QVX_RoleMap)
+VLM_BOXED(QVX_ClassMap, p_QVX_ClassMap)
+VLM_BOXED(QVX_SElement, p_QVX_SElement)
+VLM_BOXED(QVX_ContentItem, p_QVX_ContentItem)
+VLM_BOXED(QVX_PDFACompliance, p_QVX_PDFACompliance)
 
 #undef VLM_BOXED
 

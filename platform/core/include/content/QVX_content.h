@@ -111,7 +111,7 @@ typedef struct QVX_gstate* QVX_GState;
 struct QVX_elementreader_;
 typedef struct QVX_elementreader_* QVX_ElementReader;
 struct QVX_ocgcontext_;
-typedef struct QVX_ocgcontext_* QVX_OCGContext;
+typedef struct QVX_ocgcontext* QVX_OCGContext;
 
 /* ---- Elements ---- */
 QVX_API QVX_exception_ QVX_ElementGetType(QVX_Element e, int* result);

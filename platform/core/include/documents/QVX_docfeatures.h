@@ -57,8 +57,7 @@
  *    QVX_navigation.h): STreeCopy gives the same handle (the null handle
  *    stays null), STreeIsValid answers whether the handle views a live
  *    dictionary (false for the null handle), STreeGetSDFObj gives the
- *    dictionary. The other calls of the structure tree come with the logical
- *    structure interface.
+ *    dictionary. The other calls of the structure tree are in QVX_struct.h.
  *
  * Optional content
  *  - PDFDocHasOC: true when the catalog's /OCProperties is a dictionary.
@@ -66,7 +65,7 @@
  *  - PDFDocGetOCGConfig: the view of its default configuration /D when that
  *    is a dictionary, else the null handle. OCGConfig handles are views as
  *    STree handles are: OCGConfigCopy, OCGConfigGetSDFObj. The other calls
- *    of configurations come with the optional-content interface.
+ *    of configurations are in QVX_ocg.h.
  *
  * Work this core cannot do yet (each answers an error naming it, after
  * checking the document): PDFDocAddHighlights (highlights are found by text

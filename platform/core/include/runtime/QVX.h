@@ -239,5 +239,8 @@ QVX_API QVX_exception_ QVX_Matrix2DCreateRotationMatrix(QVX_matrix2d* result, do
 #include "QVX_docfeatures.h" /* trigger and open actions, attachments, tagging, optional content */
 #include "QVX_content.h"    /* content elements, graphics states, the content reader */
 #include "QVX_graphics.h"   /* colour values and spaces, functions, shadings, patterns, images */
+#include "QVX_ocg.h"         /* optional-content configurations, groups, contexts, membership dictionaries */
+#include "QVX_struct.h"      /* the logical structure tree: its root, maps, elements, content items */
+#include "QVX_pdfa.h"        /* PDF/A checking and conversion */
 
 #endif /* QVX_H */

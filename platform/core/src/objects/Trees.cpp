@@ -861,6 +861,15 @@ std::vector<std::pair<long long, Node*>> NumberTreeEntries(Node& root) {
   return entries;
 }
 
+Node* NumberTreeLookup(Node& root, long long key) {
+  if (root.type != NodeType::Dict) return nullptr;
+  TreeKey k;
+  k.number = key;
+  Location at;
+  if (!Find(kNumbers, root, k, at) || at.index + 1 >= at.array->items.size()) return nullptr;
+  return &Visible(*at.array->items[at.index + 1]);
+}
+
 void NumberTreePut(Node& root, std::int32_t key, Node& value) {
   const void* tree = token::To<const void*>(TreeHandle(kNumbers, root));
   Put(kNumbers, tree, NumberKey(key), Publish(value));

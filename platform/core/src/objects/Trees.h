@@ -30,6 +30,10 @@ void NameTreePut(Document& doc, const std::string& name, const std::string& key,
 // in key order; of a key held twice, the first in tree order. Each value as
 // it is stored (a reference not followed). A /Kids cycle is a Failure.
 std::vector<std::pair<long long, Node*>> NumberTreeEntries(Node& root);
+// The value under a key of the number tree rooted at `root` (references
+// followed); null when the key is absent. Found by the limits first, then
+// through every node. A /Kids cycle is a Failure.
+Node* NumberTreeLookup(Node& root, long long key);
 // Put and erase of a key, through the tree's handle (so that its iterators
 // follow). The value is stored as QVX_NumberTreePut stores it.
 void NumberTreePut(Node& root, std::int32_t key, Node& value);

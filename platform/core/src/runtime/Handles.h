@@ -56,6 +56,14 @@ static_assert(sizeof(void*) == 8, "handle tokens are packed into 64-bit pointer 
   X(PDFDocViewPrefs, 97)    \
   X(STree, 112)             \
   X(OCGConfig, 113)         \
+  X(OCG, 114)               \
+  X(OCMD, 115)              \
+  X(OCGContext, 116)        \
+  X(RoleMap, 117)           \
+  X(ClassMap, 118)          \
+  X(SElement, 119)          \
+  X(AttrObj, 120)           \
+  X(PDFACompliance, 121)    \
   X(Element, 128)           \
   X(GState, 129)            \
   X(ElementReader, 130)     \
