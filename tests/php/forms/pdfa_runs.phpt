@@ -15,9 +15,16 @@ function findings($r) {
     }
     return implode(' ', $out);
 }
+// The saved document's size in a message reads as N, so the table does not
+// depend on the writer's exact bytes.
 function attempt($what, $call) {
+    global $size;
     try { $r = $call(); echo "$what: ", is_resource($r) ? findings($r) : var_export($r, true), "\n"; }
-    catch (Exception $e) { printf("%s: %s (%d)\n", $what, $e->getMessage(), $e->getCode()); }
+    catch (Exception $e) {
+        $message = str_replace(array("size " . ($size + 1) . " ", "string's $size bytes"),
+                               array("size N+1 ", "string's N bytes"), $e->getMessage());
+        printf("%s: %s (%d)\n", $what, $message, $e->getCode());
+    }
 }
 // A document with a few defects: no /ID, no output intent, no XMP, a page
 // with /AA, two hidden annotations, a Launch action.
@@ -171,8 +178,8 @@ level 9: QVX_PDFAComplianceCreateFromFile: conformance level 9 is none of 1 (1A)
 count 2: count 2 is neither 0 nor 1: the excluded codes given are the one code before it (-3)
 count -1: count -1 is neither 0 nor 1: the excluded codes given are the one code before it (-3)
 max objects -1: QVX_PDFAComplianceCreateFromFile: max_ref_objs -1 is negative (0 records no objects) (-3)
-size over the string: size 500 is outside the string's 499 bytes (-3)
-size -1: size 18446744073709551615 is outside the string's 499 bytes (-3)
+size over the string: size N+1 is outside the string's N bytes (-3)
+size -1: size 18446744073709551615 is outside the string's N bytes (-3)
 a cut buffer: QVX_PDFAComplianceCreateFromBuffer: the file cannot be read as a PDF file: unable to find trailer dictionary while recovering damaged file (-3)
 no such file: QVX_PDFAComplianceCreateFromFile: cannot open the file '/nonexistent/none.pdf': No such file or directory (-3)
 a path with a zero byte: path contains a zero byte (-3)
