@@ -72,7 +72,8 @@ struct PropertyEntries {
   void* source = nullptr;
   // Set by a script side that noted, as it converted them, what the
   // properties were (ScriptObjects::unchanged): a mark for each, in order;
-  // the objects and the resources among the values.
+  // the objects among the values, and the resources (as the script side
+  // names them to resource_gone).
   bool marked = false;
   std::vector<PropertyMark> marks;
   std::vector<void*> objects;

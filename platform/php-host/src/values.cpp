@@ -122,7 +122,7 @@ void resource_dtor(zend_resource* res) {
   // changed (kept from an earlier call, or made in this one); emptied or
   // brought up to date first, it lets go at once, as the engine would.
   if (bridge->resource_refcount(value) > 1) {
-    crossings.resource_gone(res);
+    crossings.resource_gone(value);
     if (bridge->resource_refcount(value) > 1) crossings.refresh_all();
   }
   // What the resource's destructor lets go of (a director's script object)
@@ -343,7 +343,9 @@ class PhpObjects final : public ScriptObjects {
         if (!owns_resource(res) || !res->ptr) return false;
         m.compare = kResource;
         m.more = reinterpret_cast<uintptr_t>(res->ptr);
-        out.resources.push_back(res);
+        // Known by the engine value it holds: its destructor sees a copy of
+        // the resource itself.
+        out.resources.push_back(res->ptr);
         break;
       }
       default:
