@@ -162,8 +162,12 @@ class ObjectSync {
 
   // For a call that passes objects without crossing them (vlm_in_place's
   // objects), the script keeping each alive meanwhile: the object's record,
-  // whose `twin` is the engine object to pass, or null when it has none yet.
-  Record* passing(void* object) const { return find(object); }
+  // whose `twin` is the engine object to pass, or null when it has none yet
+  // (its class may be being looked up for it).
+  Record* passing(void* object) const {
+    Record* r = find(object);
+    return r && r->twin ? r : nullptr;
+  }
   // Once the call has entered (enter()): whether the object's engine object is
   // up to date for the call's round, made so if its kept properties are still
   // the object's (nothing converted); false leaves it to be made when read.
