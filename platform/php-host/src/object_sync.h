@@ -30,7 +30,8 @@
 // so that they hold no script object; resources, which the engine object lets
 // go of when the script's last reference to one goes (resource_gone); and
 // strings and numbers. When the object goes, so do its engine object's
-// properties.
+// properties. Such an engine object is brought up to date when next read, not
+// at once after script code: it keeps nothing alive that the object does not.
 //
 // This part knows nothing of php: the script side (ScriptObjects) says how an
 // object's properties become engine values and how it is kept alive.
@@ -120,25 +121,8 @@ class ScriptObjects {
 
 class ObjectSync {
  public:
-  ObjectSync(const vlm_bridge* const& bridge, ScriptObjects& objects) : bridge_(bridge), objects_(objects) {}
-  ObjectSync(const ObjectSync&) = delete;
-  ObjectSync& operator=(const ObjectSync&) = delete;
-
-  // Around every call from the script side into the engine; a call begins a
-  // round, and the outermost one settles what crossed when it ends.
-  void enter() {
-    ++depth_;
-    ++round_;
-  }
-  void leave() {
-    if (depth_ > 0) --depth_;
-    if (depth_ == 0 && crossed_) settle();
-  }
-  int depth() const { return depth_; }
-
-  // An object crossing into the engine: a new reference to the engine object
-  // standing for it, or null when the engine has none for its class.
-  vlm_val* cross(void* object);
+  // What is known of an object that crossed (public for the calls that pass
+  // objects in place, below).
   struct Record {
     vlm_val* twin = nullptr;  // the bridge's, kept by it for the request
     uint64_t serial = 0;      // never the same for two records
@@ -159,6 +143,26 @@ class ObjectSync {
     std::vector<std::pair<void*, uint64_t>> objects;
     std::vector<const void*> resources;
   };
+
+  ObjectSync(const vlm_bridge* const& bridge, ScriptObjects& objects) : bridge_(bridge), objects_(objects) {}
+  ObjectSync(const ObjectSync&) = delete;
+  ObjectSync& operator=(const ObjectSync&) = delete;
+
+  // Around every call from the script side into the engine; a call begins a
+  // round, and the outermost one settles what crossed when it ends.
+  void enter() {
+    ++depth_;
+    ++round_;
+  }
+  void leave() {
+    if (depth_ > 0) --depth_;
+    if (depth_ == 0 && crossed_) settle();
+  }
+  int depth() const { return depth_; }
+
+  // An object crossing into the engine: a new reference to the engine object
+  // standing for it, or null when the engine has none for its class.
+  vlm_val* cross(void* object);
 
   // For a call that passes objects without crossing them (vlm_in_place's
   // objects), the script keeping each alive meanwhile: the object's record,
@@ -220,7 +224,6 @@ class ObjectSync {
   bool keeps_properties(void* object) const;
 
  private:
-
   // The records by object: open addressing on the object's address, linear
   // probing, a removal moving back the entries after it. A record stays
   // where it is while others come and go (pointers to it are kept across

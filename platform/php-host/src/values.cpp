@@ -11,7 +11,8 @@
 // that the engine still refers to (a director holding its script object) is
 // kept alive for as long as it does; one the engine no longer refers to is
 // left to the script, and its engine object's properties are emptied so that
-// they keep nothing alive. An engine-made object crossing out becomes a new
+// they keep nothing alive, unless they stay from call to call, holding nothing
+// the object does not (object_sync.h). An engine-made object crossing out becomes a new
 // PHP object of the class of that name, made without running its constructor.
 #include "host.h"
 
