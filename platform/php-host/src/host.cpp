@@ -332,7 +332,7 @@ __attribute__((always_inline)) inline void finish_in_place(int status, vlm_call_
 // The call of forward_in_place() with object arguments. The objects whose
 // engine objects are up to date for the call are read by the engine without
 // asking (object_read).
-__attribute__((noinline)) void call_with_objects(const vlm_fn* fn, zval* args, uint32_t argc, vlm_call_sets* sets,
+__attribute__((always_inline)) inline void call_with_objects(const vlm_fn* fn, zval* args, uint32_t argc, vlm_call_sets* sets,
                                                  vlm_call_set& set, vlm_record** slots,
                                                  ObjectSync::Record* const* records, uint32_t borrowed,
                                                  uint32_t objects, zval* return_value) {

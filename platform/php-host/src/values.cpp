@@ -256,11 +256,11 @@ class PhpObjects final : public ScriptObjects {
   }
   // The table's buckets in order, as the conversion walked them (declared
   // properties through their slots, unset ones skipped): the same key (its
-  // string, or none, and its number) and the same value.
+  // string, or none, and its number) and the same value. Marks are made only
+  // for objects of php's standard handlers, which an object keeps for life.
   bool unchanged(void* object, const std::vector<PropertyMark>& marks) override {
-    zend_object* obj = as_object(object);
-    HashTable* props = obj->properties;
-    if (!plain_table(obj) || !props || HT_IS_PACKED(props)) return false;
+    HashTable* props = as_object(object)->properties;
+    if (!props || HT_IS_PACKED(props)) return false;
     const PropertyMark* m = marks.data();
     const PropertyMark* const marks_end = m + marks.size();
     for (const Bucket *p = props->arData, *end = p + props->nNumUsed; p != end; ++p) {
