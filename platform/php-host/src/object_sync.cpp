@@ -130,29 +130,36 @@ bool ObjectSync::objects_alive(Record& r) {
 }
 
 bool ObjectSync::keep(void* object, Record& r, PropertyEntries& props) {
-  if (!props.marked) return false;
   r.objects.clear();
-  for (void* linked : props.objects) {
-    const Record* l = find(linked);
-    if (!l) {
-      r.objects.clear();
-      return false;
-    }
-    r.objects.emplace_back(linked, l->serial);
+  bool found_all = props.marked;
+  for (size_t i = 0; found_all && i < props.objects.size(); ++i) {
+    const Record* l = find(props.objects[i]);
+    if (l)
+      r.objects.emplace_back(props.objects[i], l->serial);
+    else
+      found_all = false;
+  }
+  if (!found_all) {
+    drop_marks(object, r);
+    return false;
   }
   r.erased_seen = records_.erased();
   r.marks.swap(props.marks);
-  r.resources.clear();
-  for (const void* resource : props.resources) {
-    if (std::find(r.resources.begin(), r.resources.end(), resource) != r.resources.end()) continue;
-    r.resources.push_back(resource);
-    by_resource_[resource].push_back(object);
+  // The resources listed for the object change only when they do (the
+  // usual change is of another property).
+  std::vector<const void*>& now = props.resources;
+  std::sort(now.begin(), now.end());
+  now.erase(std::unique(now.begin(), now.end()), now.end());
+  if (now != r.resources) {
+    unlist(object, r);
+    r.resources.swap(now);
+    for (const void* resource : r.resources) by_resource_[resource].push_back(object);
   }
   r.kept = true;
   return true;
 }
 
-void ObjectSync::drop_marks(void* object, Record& r) {
+void ObjectSync::unlist(void* object, Record& r) {
   for (const void* resource : r.resources) {
     auto found = by_resource_.find(resource);
     if (found == by_resource_.end()) continue;
@@ -161,9 +168,41 @@ void ObjectSync::drop_marks(void* object, Record& r) {
     if (list.empty()) by_resource_.erase(found);
   }
   r.resources.clear();
+}
+
+void ObjectSync::drop_marks(void* object, Record& r) {
+  unlist(object, r);
   r.objects.clear();
   if (!r.marks.empty()) objects_.forget(r.marks);
   r.kept = false;
+}
+
+PropertyEntries& ObjectSync::Entries::get() {
+  if (sync_.spare_.empty()) {
+    taken_ = std::make_unique<PropertyEntries>();
+  } else {
+    taken_ = std::move(sync_.spare_.back());
+    sync_.spare_.pop_back();
+  }
+  return *taken_;
+}
+
+ObjectSync::Entries::~Entries() {
+  if (!taken_) return;
+  // The room stays for the next object, unless a large one took much.
+  PropertyEntries& e = *taken_;
+  if (e.entries.capacity() > 256) {
+    sync_.spare_.clear();
+    return;
+  }
+  e.entries.clear();
+  e.names.clear();
+  e.source = nullptr;
+  e.marked = false;
+  e.marks.clear();
+  e.objects.clear();
+  e.resources.clear();
+  sync_.spare_.push_back(std::move(taken_));
 }
 
 void ObjectSync::clear_orphans() {
@@ -187,13 +226,17 @@ bool ObjectSync::refresh(void* object, Record* r) {
   ++refreshes_;
   touch(object, *r);
   vlm_val* twin = r->twin;
-  PropertyEntries props;
+  Entries entries(*this);
+  PropertyEntries& props = entries.get();
   const bool converted = objects_.properties(object, props);
   // Script code that ran meanwhile may have freed an object the engine reads
   // without holding it.
   r = find(object);
   if (!converted || !r) {
-    if (r) r->busy = false;
+    if (r) {
+      r->busy = false;
+      drop_marks(object, *r);
+    }
     objects_.finished(props);
     objects_.forget(props.marks);
     for (const vlm_entry& entry : props.entries) {
@@ -203,8 +246,11 @@ bool ObjectSync::refresh(void* object, Record* r) {
     }
     return false;
   }
-  // What was kept of the properties before is replaced now.
-  drop_marks(object, *r);
+  // What was kept of the properties before is replaced now; the resources
+  // they held stay listed until the new ones are known (keep).
+  std::vector<PropertyMark> before;
+  before.swap(r->marks);
+  r->kept = false;
   vlm_outcome outcome{};
   ++engine_work_;
   bridge_->object_sync(twin, static_cast<uint32_t>(props.entries.size()), props.entries.data(), &outcome);
@@ -218,6 +264,7 @@ bool ObjectSync::refresh(void* object, Record* r) {
     r->unused_later = false;
     keep(object, *r, props);
   }
+  objects_.forget(before);
   objects_.forget(props.marks);
   clear_orphans();
   const bool ok = objects_.report(outcome);
@@ -282,7 +329,7 @@ void ObjectSync::resource_gone(const void* resource) {
   by_resource_.erase(found);
   for (void* object : holders) {
     Record* r = find(object);
-    if (!r || !r->kept || r->busy) continue;
+    if (!r || !r->filled || r->busy) continue;
     vlm_outcome outcome{};
     empty(object, *r, outcome);
     if (!objects_.report(outcome)) break;

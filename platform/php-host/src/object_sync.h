@@ -40,6 +40,7 @@
 #include "bridge.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -137,6 +138,8 @@ class ObjectSync {
     // Its engine object keeps its properties from round to round: they were
     // made from what `marks` note, the objects among them by these records
     // (object, serial), the resources among them listed in by_resource_.
+    // Cleared when they are found out of date (the marks stay until the
+    // properties are made again or emptied).
     bool kept = false;
     uint64_t erased_seen = 0;  // records erased when the objects were last found to be theirs
     std::vector<PropertyMark> marks;
@@ -178,8 +181,12 @@ class ObjectSync {
   bool up_to_date_for_call(void* object, Record& r) {
     if (r.round == round_) return r.filled;
     if (!r.kept || !r.filled || r.busy) return false;
-    if (!r.objects.empty() && r.erased_seen != records_.erased() && !objects_alive(r)) return false;
-    if (!objects_.unchanged(object, r.marks)) return false;
+    // Found changed, it is made again when read, without a second look.
+    if ((!r.objects.empty() && r.erased_seen != records_.erased() && !objects_alive(r)) ||
+        !objects_.unchanged(object, r.marks)) {
+      r.kept = false;
+      return false;
+    }
     r.round = round_;
     return true;
   }
@@ -280,8 +287,24 @@ class ObjectSync {
   // Takes the marks of properties just stored: false when they cannot be
   // kept (an object among them has no record).
   bool keep(void* object, Record& r, PropertyEntries& props);
-  // Drops what the record notes of its kept properties.
+  // Drops what the record notes of its kept properties, and the listing of
+  // the resources among them.
   void drop_marks(void* object, Record& r);
+  void unlist(void* object, Record& r);
+  // Room for an object's properties on their way, taken for one refresh and
+  // kept for the next (refreshes nest: script code may run in one).
+  class Entries {
+   public:
+    explicit Entries(ObjectSync& sync) : sync_(sync) {}
+    Entries(const Entries&) = delete;
+    Entries& operator=(const Entries&) = delete;
+    ~Entries();
+    PropertyEntries& get();
+
+   private:
+    ObjectSync& sync_;
+    std::unique_ptr<PropertyEntries> taken_;
+  };
   // Engine objects of objects that went, emptied once no emptying or making
   // of properties is running (engine_work_).
   void clear_orphans();
@@ -306,6 +329,7 @@ class ObjectSync {
   // Objects with kept properties, by each resource those hold.
   std::unordered_map<const void*, std::vector<void*>> by_resource_;
   std::vector<vlm_val*> orphans_;  // engine objects of objects that went, to be emptied
+  std::vector<std::unique_ptr<PropertyEntries>> spare_;  // room for Entries
   int engine_work_ = 0;            // bridge calls making or emptying properties running
   int depth_ = 0;
   uint64_t round_ = 1;
