@@ -43,6 +43,15 @@ echo live(), " alive\n";
 $w->_cPtr = new_rect(0.0, 0.0, 4.0, 4.0);
 echo size($w), "\n";
 
+echo "-- changed, passed where it is not read, then let go of\n";
+$u = wrap(3.0, 1.0);
+echo size($u), " ", size($u), "\n";
+$u->meta = 'changed';
+$n = live();
+var_dump(rect_contains($w->_cPtr, 1.0, 1.0, $u));
+$u->_cPtr = null;
+echo $n - live(), " released\n";
+
 echo "-- properties added, removed and added again\n";
 $s = new stdClass;
 $s->_cPtr = new_rect(0.0, 0.0, 3.0, 3.0);
@@ -109,7 +118,7 @@ var_dump(rect_contains($w, 1.0, new stdClass));
 echo size($w), ", ", live() - $n, " more alive\n";
 restore_error_handler();
 echo "done\n";
---EXPECT--
+--EXPECTF--
 -- a property replaced between calls
 2x2 2x2, 1 alive
 1 alive before the next call
@@ -121,6 +130,12 @@ echo "done\n";
 -- let go of between calls
 0 alive
 4x4
+-- changed, passed where it is not read, then let go of
+3x1 3x1
+
+Warning: Wrong parameter count for rect_contains() in %s on line %d
+NULL
+1 released
 -- properties added, removed and added again
 3x3 3x3
 3x3
