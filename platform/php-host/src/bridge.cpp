@@ -8,6 +8,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstddef>
@@ -22,7 +23,33 @@ namespace {
 
 namespace engine = vlm::engine;
 
-const vlm_host_ops* host = nullptr;
+const vlm_host_ops* php_ops = nullptr;
+
+// The PHP side's callbacks as the bridge makes them. Script code may run in
+// any of them and change the PHP objects behind engine objects, so each
+// begins a new epoch, which ends what the PHP side said was up to date for a
+// call in place (Twin::fresh).
+std::uint64_t epoch = 1;
+
+template <auto Op, class F>
+struct Callback;
+template <auto Op, class R, class... A>
+struct Callback<Op, R (*)(A...)> {
+  static R call(A... a) {
+    ++epoch;
+    return (php_ops->*Op)(a...);
+  }
+};
+#define VLM_CALLBACK(name) Callback<&vlm_host_ops::name, decltype(vlm_host_ops::name)>::call
+const vlm_host_ops host_calls = {
+    VLM_CALLBACK(message),        VLM_CALLBACK(output),          VLM_CALLBACK(find_class),
+    VLM_CALLBACK(precision),      VLM_CALLBACK(recoverable),     VLM_CALLBACK(exception_pending),
+    VLM_CALLBACK(drop_exception), VLM_CALLBACK(script_resource_id), VLM_CALLBACK(calling_scope),
+    VLM_CALLBACK(call_method),    VLM_CALLBACK(call_function),   VLM_CALLBACK(drop_token),
+    VLM_CALLBACK(object_unused),  VLM_CALLBACK(object_read),
+};
+#undef VLM_CALLBACK
+const vlm_host_ops* host = &host_calls;
 zend_module_entry* module = nullptr;
 int module_number = 0;
 
@@ -59,11 +86,40 @@ Sink sink;
 
 // ---- objects standing for PHP objects ----
 
-std::unordered_map<void*, zval*> twins;              // PHP object -> engine object (one reference held)
-std::unordered_map<zend_object_handle, void*> tokens;  // engine object handle -> PHP object
-// Engine objects whose PHP object is gone, kept (one reference) to the
-// request's end.
-std::unordered_map<zend_object_handle, zval*> orphans;
+std::unordered_map<void*, zval*> twins;  // PHP object -> engine object (one reference held)
+
+// The engine objects standing for PHP objects, by handle: the PHP object
+// (null once it is gone: the engine object is then kept, one reference, to
+// the request's end, so that an address the module kept never dangles), and
+// how many property values of such engine objects refer to it.
+//
+// Those property values stand for the PHP objects' own properties, which php
+// counts on its side: an engine object that only they refer to is in use by
+// nothing in the engine (token_in_use, object_unused). The count follows
+// every change the bridge makes to such an object's properties (object_sync,
+// token_clear); the engine writes none of them.
+struct Twin {
+  zval* value = nullptr;
+  void* token = nullptr;
+  uint32_t property_refs = 0;
+  // The value a call in place passes it as (call_in_place_objects), made when
+  // first needed and kept, one reference the bridge's own, as a PHP resource
+  // keeps its engine value: a call adds one reference to it, the engine
+  // releases that one after the call, and nothing is made or destroyed.
+  zval* argument = nullptr;
+  // The epoch in which the engine may read it without announcing the read:
+  // the PHP side made it up to date for the call in place that is running.
+  std::uint64_t fresh = 0;
+};
+std::vector<Twin> by_handle;  // index: engine object handle
+
+Twin* twin_at(zend_object_handle handle) {
+  return handle < by_handle.size() && by_handle[handle].value ? &by_handle[handle] : nullptr;
+}
+
+// The engine object standing for a PHP object that a value is, or null.
+Twin* twin_of_value(const zval* v);
+vlm_val* copy(const vlm_val* value);
 
 // Values kept as a director keeps its script object (for tests).
 struct Kept {
@@ -73,22 +129,61 @@ struct Kept {
 std::vector<Kept> kept_values;
 
 // Engine objects standing for PHP objects tell the PHP side when the engine
-// lets go of its last reference to one, besides the bridge's own, and when
-// the engine is about to read one's properties, which the PHP side makes
-// then.
+// lets go of its last reference to one, besides the bridge's own and those
+// of such objects' properties, and when the engine is about to read one's
+// properties, which the PHP side makes then.
 zend_object_handlers twin_handlers;
+zend_object_handler_fn std_add_ref = nullptr;
 zend_object_handler_fn std_del_ref = nullptr;
 zend_object_get_properties_t std_get_properties = nullptr;
+
+Twin* twin_of_value(const zval* v) {
+  return v->type == IS_OBJECT && v->value.obj.handlers == &twin_handlers ? twin_at(v->value.obj.handle) : nullptr;
+}
+
+// Whether anything in the engine refers to the engine object besides the
+// bridge and the properties of engine objects standing for PHP objects.
+bool in_use(const Twin& t) {
+  if (t.value->refcount__gc > 1) return true;
+  std::uint32_t own = 1 + t.property_refs;
+  if (t.argument) {
+    if (t.argument->refcount__gc > 1) return true;
+    ++own;
+  }
+  return engine::object_refcount(t.value->value.obj.handle) > own;
+}
+
+// Lets go of the value kept for calls in place: one that something else
+// refers to (a function kept its argument) is left to it.
+void drop_argument(Twin& t) {
+  zval* a = t.argument;
+  if (!a) return;
+  t.argument = nullptr;
+  if (a->refcount__gc > 1)
+    --a->refcount__gc;
+  else
+    engine::release(a);
+}
+
+// References the engine made to such objects: a call in place during which
+// none was made leaves its objects used as before.
+std::uint64_t twin_refs_made = 0;
+
+void twin_add_ref(zval* object) {
+  ++twin_refs_made;
+  std_add_ref(object);
+}
 
 void twin_del_ref(zval* object) {
   const zend_object_handle handle = object->value.obj.handle;
   std_del_ref(object);
-  if (!engine::object_alive(handle) || engine::object_refcount(handle) != 1) return;
-  if (auto found = tokens.find(handle); found != tokens.end()) host->object_unused(found->second);
+  Twin* t = twin_at(handle);
+  if (!t || !t->token || !engine::object_alive(handle) || in_use(*t)) return;
+  host->object_unused(t->token);
 }
 
 HashTable* twin_get_properties(zval* object) {
-  if (auto found = tokens.find(object->value.obj.handle); found != tokens.end()) host->object_read(found->second);
+  if (Twin* t = twin_at(object->value.obj.handle); t && t->token && t->fresh != epoch) host->object_read(t->token);
   return std_get_properties(object);
 }
 
@@ -103,8 +198,30 @@ HashTable* own_properties(zval* object) {
 
 void* token_of(const zval* object) {
   if (!object || object->type != IS_OBJECT) return nullptr;
-  auto found = tokens.find(object->value.obj.handle);
-  return found == tokens.end() ? nullptr : found->second;
+  Twin* t = twin_at(object->value.obj.handle);
+  return t ? t->token : nullptr;
+}
+
+bool orphaned(const zval* object) {
+  if (!object || object->type != IS_OBJECT) return false;
+  Twin* t = twin_at(object->value.obj.handle);
+  return t && !t->token;
+}
+
+// A property value of an engine object standing for a PHP object comes or
+// goes.
+void count_property(const zval* value) {
+  if (Twin* t = twin_of_value(value)) ++t->property_refs;
+}
+void uncount_property(const zval* value) {
+  if (Twin* t = twin_of_value(value); t && t->property_refs) --t->property_refs;
+}
+void uncount_properties(HashTable* props) {
+  HashPosition pos;
+  void* data = nullptr;
+  for (zend_hash_internal_pointer_reset_ex(props, &pos); zend_hash_get_current_data_ex(props, &data, &pos) == SUCCESS;
+       zend_hash_move_forward_ex(props, &pos))
+    uncount_property(*static_cast<zval**>(data));
 }
 
 // ---- resources of the PHP side ----
@@ -195,7 +312,7 @@ class World : public engine::ScriptWorld {
 
   int call_method(zval* object, zend_function* method, std::span<zval* const> args, zval** result) override {
     const char* name = method && method->common.function_name ? method->common.function_name : "";
-    if (object && object->type == IS_OBJECT && orphans.count(object->value.obj.handle)) {
+    if (orphaned(object)) {
       engine::report(engine::kWarning, "Invalid callback " + std::string(engine::class_name(engine::object_class(object))) +
                                            "::" + name + ", the script object it stood for no longer exists");
       return FAILURE;
@@ -830,7 +947,7 @@ int start(const vlm_host_ops* ops, void* entry, char* error, size_t error_size) 
     return -1;
   };
   if (!ops || !entry) return fail("no module entry");
-  host = ops;
+  php_ops = ops;
   if (!engine::startup(&sink)) engine::set_sink(&sink);
   engine::set_world(&world);
   module = static_cast<zend_module_entry*>(entry);
@@ -902,12 +1019,24 @@ void request_end(vlm_request_report* report) {
   kept_values.clear();
   // The engine objects that stood for PHP objects go first, so the request's
   // own end releases whatever they still held.
-  std::vector<zval*> standing;
-  for (auto& [token, value] : twins) standing.push_back(value);
-  for (auto& [handle, value] : orphans) standing.push_back(value);
+  std::vector<zval*> standing, arguments;
+  for (const Twin& t : by_handle) {
+    if (t.value) standing.push_back(t.value);
+    if (t.argument) arguments.push_back(t.argument);
+  }
   twins.clear();
-  tokens.clear();
-  orphans.clear();
+  by_handle.clear();
+  for (zval* value : arguments) engine::guarded([](void* v) { engine::release(static_cast<zval*>(v)); }, value);
+  // Their properties go first, while each is still held here: engine objects
+  // referring to one another (a chain of any length) then go one at a time,
+  // none inside another's release.
+  for (zval* value : standing) {
+    engine::guarded(
+        [](void* v) {
+          if (HashTable* props = std_get_properties(static_cast<zval*>(v))) engine::hash_clean(props);
+        },
+        value);
+  }
   for (zval* value : standing) {
     engine::guarded([](void* v) { engine::release(static_cast<zval*>(v)); }, value);
   }
@@ -984,6 +1113,50 @@ int call_in_place(const vlm_fn* fn, vlm_record** slots, uint32_t argc, vlm_call_
   return static_cast<int>(status);
 }
 
+// Each object slot is the value kept for passing that engine object, with
+// one more reference, which passes to the call (as a resource's value does);
+// afterwards the call says which of those engine objects something in the
+// engine still refers to.
+int call_in_place_objects(const vlm_fn* fn, vlm_record** slots, uint32_t argc, vlm_call_set* set, uint32_t borrowed,
+                          uint32_t objects, uint32_t fresh, uint32_t* in_use_after) {
+  zval* passed[VLM_KEPT_ARGS];
+  for (uint32_t b = objects; b; b &= b - 1) {
+    const unsigned i = static_cast<unsigned>(__builtin_ctz(b));
+    const zval* twin = reinterpret_cast<const zval*>(slots[i]);
+    Twin* t = twin_at(twin->value.obj.handle);
+    if (!t->argument) [[unlikely]]
+      t->argument = in(copy(reinterpret_cast<const vlm_val*>(twin)));
+    zval* a = t->argument;
+    ++a->refcount__gc;
+    if (fresh & (1u << i)) t->fresh = epoch;
+    passed[i] = a;
+    slots[i] = reinterpret_cast<vlm_record*>(a);
+  }
+  const std::uint64_t refs_made = twin_refs_made;
+  const int status = call_in_place(fn, slots, argc, set, borrowed);
+  // What was fresh for the call is no longer: script code may run next.
+  ++epoch;
+  // With no reference made to such an object meanwhile, one is used now only
+  // if it was before, or if the function kept its argument value.
+  const bool made = twin_refs_made != refs_made;
+  uint32_t used = 0;
+  for (uint32_t b = objects; b; b &= b - 1) {
+    const unsigned i = static_cast<unsigned>(__builtin_ctz(b));
+    zval* a = passed[i];
+    if (a->refcount__gc > 1) [[unlikely]] {
+      // The function kept its argument value: it has it to itself from now on.
+      if (Twin* t = twin_at(a->value.obj.handle); t && t->argument == a) t->argument = nullptr;
+      --a->refcount__gc;
+      used |= 1u << i;
+      continue;
+    }
+    if (made) [[unlikely]]
+      if (Twin* t = twin_at(a->value.obj.handle); t && in_use(*t)) used |= 1u << i;
+  }
+  *in_use_after = used;
+  return status;
+}
+
 void abandon_in_place(vlm_record** slots, uint32_t argc, vlm_call_set* set, uint32_t borrowed) {
   engine::abandon_in_place(reinterpret_cast<zval**>(slots), argc, *reinterpret_cast<engine::CallSet*>(set), borrowed);
 }
@@ -999,6 +1172,7 @@ const vlm_in_place* in_place() {
   in_place_calls.abandon = abandon_in_place;
   in_place_calls.prepare = prepare_set;
   in_place_calls.new_bytes = new_bytes;
+  in_place_calls.call_objects = call_in_place_objects;
   return &in_place_calls;
 }
 
@@ -1070,6 +1244,8 @@ vlm_val* object_for_token(void* token, vlm_text class_name, int* made) {
   }
   if (!std_del_ref) {
     twin_handlers = *v->value.obj.handlers;
+    std_add_ref = twin_handlers.add_ref;
+    twin_handlers.add_ref = twin_add_ref;
     std_del_ref = twin_handlers.del_ref;
     twin_handlers.del_ref = twin_del_ref;
     std_get_properties = twin_handlers.get_properties;
@@ -1077,7 +1253,9 @@ vlm_val* object_for_token(void* token, vlm_text class_name, int* made) {
   }
   v->value.obj.handlers = &twin_handlers;
   twins.emplace(token, v);
-  tokens.emplace(v->value.obj.handle, token);
+  const zend_object_handle handle = v->value.obj.handle;
+  if (handle >= by_handle.size()) by_handle.resize(std::max<size_t>(handle + 1, by_handle.size() * 2));
+  by_handle[handle] = Twin{v, token, 0};
   if (made) *made = 1;
   return out(v);
 }
@@ -1085,8 +1263,15 @@ vlm_val* object_for_token(void* token, vlm_text class_name, int* made) {
 int token_in_use(void* token) {
   auto found = twins.find(token);
   if (found == twins.end()) return 0;
-  const zval* v = found->second;
-  return v->refcount__gc > 1 || engine::object_refcount(v->value.obj.handle) > 1;
+  Twin* t = twin_at(found->second->value.obj.handle);
+  return t && in_use(*t) ? 1 : 0;
+}
+
+// Empties an engine object's properties, what they referred to released.
+void clear_properties(void* ht) {
+  auto* props = static_cast<HashTable*>(ht);
+  uncount_properties(props);
+  engine::hash_clean(props);
 }
 
 void token_clear(void* token, vlm_outcome* o) {
@@ -1096,7 +1281,7 @@ void token_clear(void* token, vlm_outcome* o) {
   HashTable* props = own_properties(found->second);
   if (!props || zend_hash_num_elements(props) == 0) return;
   last_fatal.clear();
-  if (!engine::guarded([](void* ht) { engine::hash_clean(static_cast<HashTable*>(ht)); }, props)) {
+  if (!engine::guarded(clear_properties, props)) {
     fatal(o, last_fatal);
     return;
   }
@@ -1106,10 +1291,12 @@ void token_clear(void* token, vlm_outcome* o) {
 void forget_token(void* token) {
   auto found = twins.find(token);
   if (found == twins.end()) return;
-  zval* v = found->second;
-  tokens.erase(v->value.obj.handle);
-  orphans.emplace(v->value.obj.handle, v);
+  const zend_object_handle handle = found->second->value.obj.handle;
   twins.erase(found);
+  if (Twin* t = twin_at(handle)) {
+    t->token = nullptr;
+    drop_argument(*t);
+  }
 }
 
 void object_set(vlm_val* object, vlm_text name, vlm_val* value) { engine::set_property(in(object), view(name), in(value)); }
@@ -1143,13 +1330,8 @@ struct Sync {
   const vlm_entry* entries;
 };
 
-void put_property(HashTable* props, std::string_view name, zval* value) {
-  std::string key(name);
-  if (_zend_hash_add_or_update(props, key.c_str(), static_cast<unsigned>(key.size() + 1), &value, sizeof value, nullptr,
-                               HASH_UPDATE) != SUCCESS)
-    engine::release(value);
-}
-
+// A property whose value is replaced stops counting (uncount_property) before
+// the table lets go of it, and the new one counts once the table has it.
 void sync_properties(void* context) {
   auto* sync = static_cast<Sync*>(context);
   HashTable* props = own_properties(sync->object);
@@ -1160,13 +1342,20 @@ void sync_properties(void* context) {
   bool same_keys = present.size() == sync->count;
   for (uint32_t i = 0; same_keys && i < sync->count; ++i)
     same_keys = present[i].first.is_string && present[i].first.name == view(sync->entries[i].name);
-  if (!same_keys) engine::hash_clean(props);
+  if (!same_keys) clear_properties(props);
   for (uint32_t i = 0; i < sync->count; ++i) {
     zval* value = in(sync->entries[i].value);
-    if (same_keys && same_value(present[i].second, value))
+    if (same_keys && same_value(present[i].second, value)) {
       engine::release(value);
+      continue;
+    }
+    if (same_keys) uncount_property(present[i].second);
+    std::string key(view(sync->entries[i].name));
+    if (_zend_hash_add_or_update(props, key.c_str(), static_cast<unsigned>(key.size() + 1), &value, sizeof value,
+                                 nullptr, HASH_UPDATE) == SUCCESS)
+      count_property(value);
     else
-      put_property(props, view(sync->entries[i].name), value);
+      engine::release(value);
   }
 }
 

@@ -25,7 +25,7 @@
 extern "C" {
 #endif
 
-#define VLM_BRIDGE_ABI 9
+#define VLM_BRIDGE_ABI 10
 
 /* An engine value; the PHP side holds counted references to them. */
 typedef struct vlm_val vlm_val;
@@ -165,13 +165,25 @@ typedef struct vlm_call_sets {
  * result record: a null, number or boolean with refcount 1 is read in place
  * (its type then set back to VLM_NULL); any other is taken, one reference,
  * by emptying the entry. `abandon` undoes the filling of the first `argc`
- * slots for a call that will not be made. */
+ * slots for a call that will not be made.
+ * `call_objects` is `call` with object arguments besides: bit i of `objects`
+ * says that slots[i] is, instead of a record, the engine object standing for
+ * a PHP object (object_for_token's, borrowed), which the bridge passes with
+ * one new reference of its own (the PHP side writes nothing for it). Bit i of
+ * `fresh` says that the PHP side has made that engine object up to date for
+ * this call: the engine reads it without announcing it (object_read) until
+ * the PHP side's next callback, in which script code may run. When the call
+ * has returned, bit i of *in_use is set when something in the engine still
+ * refers to that engine object (token_in_use); it may stay clear when all
+ * that does referred to it before the call already. */
 typedef struct vlm_in_place {
   vlm_call_sets* sets;
   int (*call)(const vlm_fn* fn, vlm_record** slots, uint32_t argc, vlm_call_set* set, uint32_t borrowed);
   void (*abandon)(vlm_record** slots, uint32_t argc, vlm_call_set* set, uint32_t borrowed);
   void (*prepare)(vlm_call_set* set);
   char* (*new_bytes)(const char* data, unsigned size); /* a copy in engine memory, zero added */
+  int (*call_objects)(const vlm_fn* fn, vlm_record** slots, uint32_t argc, vlm_call_set* set, uint32_t borrowed,
+                      uint32_t objects, uint32_t fresh, uint32_t* in_use);
 } vlm_in_place;
 
 /* A method's visibility and kind. */
@@ -231,9 +243,9 @@ typedef struct vlm_host_ops {
   /* The engine no longer refers to a token handed to it with
    * new_foreign_resource. */
   void (*drop_token)(void* token);
-  /* Nothing in the engine besides the bridge refers any more to the engine
-   * object standing for this PHP object (its last other reference has just
-   * gone, in the middle of whatever the engine is doing). */
+  /* Nothing in the engine refers any more to the engine object standing for
+   * this PHP object (token_in_use; its last other reference has just gone,
+   * in the middle of whatever the engine is doing). */
   void (*object_unused)(void* token);
   /* The engine is about to read the properties of the engine object standing
    * for this PHP object (through its handlers): the PHP side may make them
@@ -369,8 +381,10 @@ typedef struct vlm_bridge {
    * autoloader), which may ask for the same token meanwhile: both get the
    * one engine object. */
   vlm_val* (*object_for_token)(void* token, vlm_text class_name, int* made);
-  /* Whether anything in the engine besides the bridge refers to the engine
-   * object standing for this token. */
+  /* Whether anything in the engine refers to the engine object standing for
+   * this token, besides the bridge and the properties of engine objects
+   * standing for PHP objects: those stand for the PHP objects' own
+   * properties, which the PHP side counts on its own. */
   int (*token_in_use)(void* token);
   /* Empties the properties of the engine object standing for the token
    * (what they referred to is released); the outcome tells whether a

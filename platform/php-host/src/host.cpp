@@ -265,17 +265,111 @@ inline T read_alone(const T& field) {
   return __atomic_load_n(&field, __ATOMIC_RELAXED);
 }
 
-// A call whose arguments are null, numbers, booleans, strings and module
-// resources, put in the engine's records of the call's depth in place; false,
-// with nothing done, when an argument is of another kind (the general road
-// takes the call then).
-inline bool forward_in_place(const vlm_fn* fn, zval* args, uint32_t argc, vlm_call_sets* sets,
-                             zval* return_value) {
+// Gives back what the slots filled so far hold, for a call that takes the
+// general road after all. The object slots hold no record: they are lent the
+// set's own (which holds null or a number) for that.
+__attribute__((noinline)) void abandon_filled(vlm_record** slots, uint32_t count, vlm_call_set& set,
+                                              uint32_t borrowed, uint32_t objects) {
+  for (uint32_t b = objects; b; b &= b - 1) {
+    const unsigned i = static_cast<unsigned>(__builtin_ctz(b));
+    slots[i] = set.args[i];
+  }
+  in_place.abandon(slots, count, &set, borrowed | objects);
+}
+
+// The engine still refers to these objects' engine objects after the call.
+__attribute__((noinline)) void objects_used_after_call(zval* args, uint32_t objects) {
+  for (uint32_t b = objects; b; b &= b - 1) crossings.used_after_call(Z_OBJ(args[__builtin_ctz(b)]));
+}
+
+// After a call in place: the result, read from the set's result record when
+// it is a null, a number or a boolean.
+__attribute__((always_inline)) inline void finish_in_place(int status, vlm_call_set& set, zval* return_value) {
+  vlm_outcome outcome;
+  if (status == VLM_RETURNED) [[likely]] {
+    vlm_record* r = set.result;
+    const uint8_t kind = read_alone(r->type);
+    if (kind <= VLM_BOOL && read_alone(r->refcount) == 1 && !read_alone(r->is_ref)) [[likely]] {
+      // Read in place, before anything else can run a call of this depth.
+      const long lval = r->value.lval;
+      const double dval = r->value.dval;
+      r->type = VLM_NULL;
+      leave_engine();
+      if (!php_bailed) [[likely]] {
+        switch (kind) {
+          case VLM_BOOL:
+            ZVAL_BOOL(return_value, lval != 0);
+            return;
+          case VLM_DOUBLE:
+            ZVAL_DOUBLE(return_value, dval);
+            return;
+          case VLM_LONG:
+            ZVAL_LONG(return_value, lval);
+            return;
+          default:
+            ZVAL_NULL(return_value);
+            return;
+        }
+      }
+      outcome.status = VLM_RETURNED;
+      outcome.value = nullptr;
+      outcome.kind = kind;
+      outcome.lval = lval;
+      outcome.dval = dval;
+      finish(outcome, return_value);
+      return;
+    }
+    // Any other result is taken from the set.
+    outcome.status = VLM_RETURNED;
+    outcome.value = reinterpret_cast<vlm_val*>(r);
+    set.result = nullptr;
+  } else {
+    bridge->call_outcome(status, &outcome);
+  }
+  leave_and_finish(outcome, return_value);
+}
+
+// The call of forward_in_place() with object arguments. The objects whose
+// engine objects are up to date for the call are read by the engine without
+// asking (object_read).
+__attribute__((always_inline)) inline void call_with_objects(const vlm_fn* fn, zval* args, uint32_t argc, vlm_call_sets* sets,
+                                                 vlm_call_set& set, vlm_record** slots,
+                                                 ObjectSync::Record* const* records, uint32_t borrowed,
+                                                 uint32_t objects, zval* return_value) {
+  enter_engine();
+  uint32_t fresh = 0;
+  for (uint32_t b = objects; b; b &= b - 1) {
+    const unsigned i = static_cast<unsigned>(__builtin_ctz(b));
+    if (crossings.up_to_date_for_call(Z_OBJ(args[i]), *records[i])) fresh |= 1u << i;
+  }
+  ++sets->depth;
+  uint32_t used = 0;
+  const int status = in_place.call_objects(fn, slots, argc, &set, borrowed, objects, fresh, &used);
+  --sets->depth;
+  if (used) [[unlikely]]
+    objects_used_after_call(args, used);
+  finish_in_place(status, set, return_value);
+}
+
+// A call whose arguments are null, numbers, booleans, strings, module
+// resources and objects, put in the engine's records of the call's depth in
+// place; false, with nothing done, when an argument is of another kind (the
+// general road takes the call then).
+//
+// An object goes in place when the script keeps it alive through the call
+// (it is no temporary, which only the engine's copy may refer to) and it has
+// an engine object already: the bridge passes that engine object, and when
+// the call has returned the object is held for the engine if the engine still
+// refers to it, as one that crossed would be.
+__attribute__((always_inline)) inline bool forward_in_place(const vlm_fn* fn, zval* args, uint32_t argc,
+                                                           vlm_call_sets* sets, zval* return_value) {
   vlm_call_set& set = sets->sets[sets->depth];
   if (!set.result) [[unlikely]]
     in_place.prepare(&set);
   vlm_record* slots[VLM_KEPT_ARGS];
+  ObjectSync::Record* records[VLM_KEPT_ARGS];
   uint32_t borrowed = 0;
+  uint32_t objects = 0;
   for (uint32_t i = 0; i < argc; ++i) {
     const zval* arg = &args[i];
     const zend_uchar type = Z_TYPE_P(arg);
@@ -307,60 +401,32 @@ inline bool forward_in_place(const vlm_fn* fn, zval* args, uint32_t argc, vlm_ca
     } else if (type == IS_FALSE || type == IS_TRUE) {
       z->value.lval = type == IS_TRUE;
       z->type = VLM_BOOL;
+    } else if (type == IS_OBJECT) {
+      zend_object* obj = Z_OBJ_P(arg);
+      ObjectSync::Record* r;
+      if (GC_REFCOUNT(obj) <= 1 || !(r = crossings.passing(obj))) [[unlikely]]
+        goto general;
+      records[i] = r;
+      slots[i] = reinterpret_cast<vlm_record*>(r->twin);
+      objects |= 1u << i;
+      continue;
     } else {
     general:
-      if (i) in_place.abandon(slots, i, &set, borrowed);
+      if (i) abandon_filled(slots, i, set, borrowed, objects);
       return false;
     }
     slots[i] = z;
     borrowed |= 1u << i;
   }
+  if (objects) {
+    call_with_objects(fn, args, argc, sets, set, slots, records, borrowed, objects, return_value);
+    return true;
+  }
   enter_engine();
   ++sets->depth;
   const int status = in_place.call(fn, slots, argc, &set, borrowed);
   --sets->depth;
-  vlm_outcome outcome;
-  if (status == VLM_RETURNED) [[likely]] {
-    vlm_record* r = set.result;
-    const uint8_t kind = read_alone(r->type);
-    if (kind <= VLM_BOOL && read_alone(r->refcount) == 1 && !read_alone(r->is_ref)) [[likely]] {
-      // Read in place, before anything else can run a call of this depth.
-      const long lval = r->value.lval;
-      const double dval = r->value.dval;
-      r->type = VLM_NULL;
-      leave_engine();
-      if (!php_bailed) [[likely]] {
-        switch (kind) {
-          case VLM_BOOL:
-            ZVAL_BOOL(return_value, lval != 0);
-            return true;
-          case VLM_DOUBLE:
-            ZVAL_DOUBLE(return_value, dval);
-            return true;
-          case VLM_LONG:
-            ZVAL_LONG(return_value, lval);
-            return true;
-          default:
-            ZVAL_NULL(return_value);
-            return true;
-        }
-      }
-      outcome.status = VLM_RETURNED;
-      outcome.value = nullptr;
-      outcome.kind = kind;
-      outcome.lval = lval;
-      outcome.dval = dval;
-      finish(outcome, return_value);
-      return true;
-    }
-    // Any other result is taken from the set.
-    outcome.status = VLM_RETURNED;
-    outcome.value = reinterpret_cast<vlm_val*>(r);
-    set.result = nullptr;
-  } else {
-    bridge->call_outcome(status, &outcome);
-  }
-  leave_and_finish(outcome, return_value);
+  finish_in_place(status, set, return_value);
   return true;
 }
 
@@ -528,6 +594,9 @@ PHP_RSHUTDOWN_FUNCTION(VelmoraPHP) {
   // rest of the release goes on.
   vlm_engine_stats before{};
   bridge->stats(&before);
+  // The engine objects standing for script objects let go of what their
+  // properties hold first, so that what the script held goes as it held it.
+  crossings.empty_all();
   release_all_resources();
   end_request_objects();
   vlm_request_report report{};

@@ -11,7 +11,8 @@
 // that the engine still refers to (a director holding its script object) is
 // kept alive for as long as it does; one the engine no longer refers to is
 // left to the script, and its engine object's properties are emptied so that
-// they keep nothing alive. An engine-made object crossing out becomes a new
+// they keep nothing alive, unless they stay from call to call, holding nothing
+// the object does not (object_sync.h). An engine-made object crossing out becomes a new
 // PHP object of the class of that name, made without running its constructor.
 #include "host.h"
 
@@ -22,6 +23,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -118,9 +120,12 @@ void resource_dtor(zend_resource* res) {
   live_resources.erase(bridge->resource_id(value));
   // The script's last reference went. An engine object standing for a PHP
   // object may still hold the resource in a property the script has just
-  // changed; brought up to date first, it lets go at once, as the engine
-  // would.
-  if (bridge->resource_refcount(value) > 1) crossings.refresh_all();
+  // changed (kept from an earlier call, or made in this one); emptied or
+  // brought up to date first, it lets go at once, as the engine would.
+  if (bridge->resource_refcount(value) > 1) {
+    crossings.resource_gone(value);
+    if (bridge->resource_refcount(value) > 1) crossings.refresh_all();
+  }
   // What the resource's destructor lets go of (a director's script object)
   // is settled as at the end of a call.
   enter_engine();
@@ -193,23 +198,36 @@ class PhpObjects final : public ScriptObjects {
   // The properties are those the object's handlers show for an array cast:
   // the engine's property handler of such an object (an ArrayObject shows its
   // storage, say) answers what php 8 keeps for that purpose.
+  //
+  // Those of an object that keeps them in its own table (plain_table) are
+  // noted as well, each before it converts, so that unchanged() can tell
+  // later whether they are still what was converted.
   bool properties(void* object, PropertyEntries& out) override {
+    zend_object* obj = as_object(object);
     zval self;
-    ZVAL_OBJ(&self, as_object(object));
+    ZVAL_OBJ(&self, obj);
+    bool marked = plain_table(obj);
     HashTable* props = zend_get_properties_for(&self, ZEND_PROP_PURPOSE_ARRAY_CAST);
     if (!props) return true;
+    if (HT_IS_PACKED(props)) marked = false;
     // Kept until the entries are stored: their names are its keys.
     out.source = props;
     out.entries.reserve(zend_hash_num_elements(props));
+    if (marked) out.marks.reserve(zend_hash_num_elements(props));
     zend_ulong index;
     zend_string* key;
     zval* prop;
     ZEND_HASH_FOREACH_KEY_VAL_IND(props, index, key, prop) {
+      if (marked) marked = mark(key, index, prop, out);
       Conversion conv;
       vlm_val* converted = to_engine(prop, conv);
       // A property that cannot cross is left out, its error thrown when the
-      // call returns; the engine reading the object sees the others.
-      if (!converted) continue;
+      // call returns; the engine reading the object sees the others, and
+      // reads it again (and sees the error again) next time.
+      if (!converted) {
+        marked = false;
+        continue;
+      }
       vlm_entry entry{};
       entry.has_name = 1;
       if (key) {
@@ -224,11 +242,48 @@ class PhpObjects final : public ScriptObjects {
       out.entries.push_back(entry);
     }
     ZEND_HASH_FOREACH_END();
+    out.marked = marked;
+    if (!marked) {
+      forget(out.marks);
+      out.objects.clear();
+      out.resources.clear();
+    }
     return true;
   }
   void finished(PropertyEntries& out) override {
     if (out.source) zend_release_properties(static_cast<HashTable*>(out.source));
     out.source = nullptr;
+  }
+  // The table's buckets in order, as the conversion walked them (declared
+  // properties through their slots, unset ones skipped): the same key (its
+  // string, or none, and its number) and the same value. Marks are made only
+  // for objects of php's standard handlers, which an object keeps for life.
+  bool unchanged(void* object, const std::vector<PropertyMark>& marks) override {
+    HashTable* props = as_object(object)->properties;
+    if (!props || HT_IS_PACKED(props)) return false;
+    const PropertyMark* m = marks.data();
+    const PropertyMark* const marks_end = m + marks.size();
+    for (const Bucket *p = props->arData, *end = p + props->nNumUsed; p != end; ++p) {
+      const zval* v = &p->val;
+      if (Z_TYPE_P(v) == IS_INDIRECT) v = Z_INDIRECT_P(v);
+      if (Z_TYPE_P(v) == IS_UNDEF) continue;
+      if (m == marks_end || p->key != m->name || p->h != m->index) return false;
+      if (Z_ISREF_P(v)) v = Z_REFVAL_P(v);
+      if (Z_TYPE_P(v) != m->type) return false;
+      if (m->compare != kTypeOnly) {
+        if (word_of(v) != m->word) return false;
+        if (m->compare == kResource && reinterpret_cast<uintptr_t>(Z_RES_P(v)->ptr) != m->more) return false;
+      }
+      ++m;
+    }
+    return m == marks_end;
+  }
+  void forget(std::vector<PropertyMark>& marks) override {
+    for (const PropertyMark& m : marks) {
+      if (m.name) zend_string_release(static_cast<zend_string*>(const_cast<void*>(m.name)));
+      if (m.type == IS_STRING) zend_string_release(reinterpret_cast<zend_string*>(m.word));
+    }
+    marks.clear();
   }
   bool report(vlm_outcome& outcome) override {
     report_outside_call(outcome);
@@ -238,6 +293,71 @@ class PhpObjects final : public ScriptObjects {
 
  private:
   static zend_object* as_object(void* object) { return static_cast<zend_object*>(object); }
+
+  // What of a marked value tells it apart: its type alone (null, booleans),
+  // its value's word too (numbers by their bits, counted values by address),
+  // or for a resource also the engine value it holds (none once closed).
+  enum : uint32_t { kTypeOnly, kWord, kResource };
+  static uint64_t word_of(const zval* v) {
+    uint64_t w;
+    std::memcpy(&w, &v->value, sizeof w);
+    return w;
+  }
+
+  // An object of php's standard handlers: its properties are its own table,
+  // which the script changes only through the object.
+  static bool plain_table(const zend_object* obj) {
+    return !obj->handlers->get_properties_for && obj->handlers->get_properties == zend_std_get_properties;
+  }
+
+  // Notes the property: its name, and its value by what tells it apart.
+  // Strings (a name or a value) are held while the mark is, so that one at
+  // the same address is the same string. False for a value whose identity
+  // does not tell whether it changed: an array that may change in place (any
+  // but php's immutable ones), a resource of another extension (which a
+  // script may close), a closed resource.
+  static bool mark(zend_string* key, zend_ulong index, zval* prop, PropertyEntries& out) {
+    zval* v = prop;
+    ZVAL_DEREF(v);
+    PropertyMark m;
+    m.index = index;  // a string key's number is its hash
+    m.type = Z_TYPE_P(v);
+    m.compare = kWord;
+    switch (Z_TYPE_P(v)) {
+      case IS_NULL:
+      case IS_FALSE:
+      case IS_TRUE:
+        m.compare = kTypeOnly;
+        break;
+      case IS_LONG:
+      case IS_DOUBLE:
+      case IS_OBJECT:
+        break;
+      case IS_STRING:
+        zend_string_addref(Z_STR_P(v));
+        break;
+      case IS_ARRAY:
+        if (!(GC_FLAGS(Z_ARR_P(v)) & IS_ARRAY_IMMUTABLE)) return false;
+        break;
+      case IS_RESOURCE: {
+        zend_resource* res = Z_RES_P(v);
+        if (!owns_resource(res) || !res->ptr) return false;
+        m.compare = kResource;
+        m.more = reinterpret_cast<uintptr_t>(res->ptr);
+        // Known by the engine value it holds: its destructor sees a copy of
+        // the resource itself.
+        out.resources.push_back(res->ptr);
+        break;
+      }
+      default:
+        return false;
+    }
+    m.word = word_of(v);
+    if (Z_TYPE_P(v) == IS_OBJECT) out.objects.push_back(Z_OBJ_P(v));
+    if (key) m.name = zend_string_copy(key);
+    out.marks.push_back(m);
+    return true;
+  }
 };
 PhpObjects php_objects;
 

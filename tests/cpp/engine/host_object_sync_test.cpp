@@ -65,10 +65,12 @@ struct Object {
   int script_refs = 1;  // the script's own references
   int holds = 0;        // references held for the engine
   int walks = 0;        // times its properties were converted
+  int version = 0;      // changes with every change of its properties
   bool freed = false;
   std::function<void()> destructor;  // script code run when its last reference goes
 
   void set(const std::string& name, Value v) {
+    ++version;
     for (auto& [key, value] : properties)
       if (key == name) {
         value = std::move(v);
@@ -92,7 +94,13 @@ class Objects final : public ScriptObjects {
   bool properties(void* object, PropertyEntries& out) override {
     Object* o = of(object);
     ++o->walks;
+    // With `telling`, the object's version is noted, and the objects held
+    // directly (an object with an array property cannot tell).
+    out.marked = telling;
+    if (telling) out.marks.push_back(vlm::php::PropertyMark{nullptr, 0, static_cast<uint64_t>(o->version), 0, 0, 0});
     for (auto& [name, value] : o->properties) {
+      if (value.kind == Value::Obj) out.objects.push_back(value.object);
+      if (value.kind == Value::Array) out.marked = false;
       vlm_entry entry{};
       entry.has_name = 1;
       entry.name = vlm_text{name.data(), name.size()};
@@ -100,6 +108,10 @@ class Objects final : public ScriptObjects {
       out.entries.push_back(entry);
     }
     return true;
+  }
+  bool unchanged(void* object, const std::vector<vlm::php::PropertyMark>& marks) override {
+    ++checks;
+    return telling && marks.size() == 1 && marks[0].word == static_cast<uint64_t>(of(object)->version);
   }
   bool report(vlm_outcome& outcome) override {
     if (outcome.status != VLM_RETURNED) ++failures;
@@ -112,6 +124,8 @@ class Objects final : public ScriptObjects {
 
   std::unordered_set<Object*> watched;
   int failures = 0;
+  bool telling = false;  // tells whether an object changed (ScriptObjects::unchanged)
+  int checks = 0;        // times it was asked
 };
 
 Objects objects;
@@ -272,8 +286,12 @@ int op_call_function(vlm_text, uint32_t, vlm_val* const*, vlm_val**) {
   return 0;
 }
 void op_drop_token(void*) {}
+int reads_announced = 0;
 void op_object_unused(void* token) { sync.unused(token); }
-void op_object_read(void* token) { sync.read(token); }
+void op_object_read(void* token) {
+  ++reads_announced;
+  sync.read(token);
+}
 
 const vlm_host_ops host_ops = {op_message,        op_output,        op_find_class,   op_precision,
                                op_recoverable,    op_exception_pending, op_drop_exception, op_script_resource_id,
@@ -545,6 +563,240 @@ TEST_F(ObjectSyncTest, AnObjectTheEngineKeepsStaysHeldUntilTheEngineLetsGo) {
   EXPECT_EQ(call("sync_kept_cptr"), 9);
   call("sync_drop");
   expect_left_to_the_script();
+}
+
+// ---- engine objects that keep their properties from call to call ----
+
+// With a script side that tells whether an object changed, an engine object
+// keeps its properties from call to call, and calls pass objects in place
+// (vlm_in_place's objects) as the PHP host does.
+class KeptPropertiesTest : public ObjectSyncTest {
+ protected:
+  void SetUp() override {
+    ObjectSyncTest::SetUp();
+    objects.telling = true;
+    reads_announced = 0;
+  }
+  void TearDown() override {
+    objects.telling = false;
+    ObjectSyncTest::TearDown();
+  }
+
+  static const vlm_fn* function_named(const char* function) {
+    for (uint32_t i = 0; i < bridge->function_count(); ++i) {
+      vlm_text name = bridge->function_name(i);
+      if (std::string(name.data, name.size) == function) return bridge->function_at(i);
+    }
+    ADD_FAILURE() << function;
+    return nullptr;
+  }
+
+  // A module call as the PHP host makes one in place: each object that
+  // crossed before passes as its engine object; those found up to date are
+  // read without the read being announced.
+  long call_in_place(const char* function, std::vector<Object*> args) {
+    const vlm_fn* fn = function_named(function);
+    const vlm_in_place* in_place = bridge->in_place();
+    vlm_call_sets* sets = in_place->sets;
+    vlm_call_set& set = sets->sets[sets->depth];
+    if (!set.result) in_place->prepare(&set);
+    vlm_record* slots[VLM_KEPT_ARGS];
+    ObjectSync::Record* records[VLM_KEPT_ARGS];
+    uint32_t objects_passed = 0;
+    for (size_t i = 0; i < args.size(); ++i) {
+      records[i] = sync.passing(args[i]);
+      if (!records[i]) {
+        ADD_FAILURE() << "the object never crossed";
+        return -100;
+      }
+      slots[i] = reinterpret_cast<vlm_record*>(records[i]->twin);
+      objects_passed |= 1u << i;
+    }
+    sync.enter();
+    uint32_t fresh = 0;
+    for (size_t i = 0; i < args.size(); ++i)
+      if (sync.up_to_date_for_call(args[i], *records[i])) fresh |= 1u << i;
+    ++sets->depth;
+    uint32_t used = 0;
+    const int status = in_place->call_objects(fn, slots, static_cast<uint32_t>(args.size()), &set, 0,
+                                              objects_passed, fresh, &used);
+    --sets->depth;
+    for (size_t i = 0; i < args.size(); ++i)
+      if (used & (1u << i)) sync.used_after_call(args[i]);
+    long result = -100;
+    EXPECT_EQ(status, VLM_RETURNED);
+    if (status == VLM_RETURNED) {
+      vlm_record* r = set.result;
+      if (r->type == VLM_LONG && r->refcount == 1) result = r->value.lval;
+      r->type = VLM_NULL;
+    }
+    sync.leave();
+    return result;
+  }
+
+  void expect_not_held() {
+    for (auto& o : graph) {
+      if (o->freed) continue;
+      EXPECT_EQ(o->holds, 0) << "an object is still held";
+      EXPECT_FALSE(sync.holds(o.get()));
+    }
+  }
+
+  static size_t live_blocks() {
+    vlm_engine_stats stats{};
+    bridge->stats(&stats);
+    return stats.live_blocks;
+  }
+};
+
+TEST_F(KeptPropertiesTest, AnUnchangedObjectIsConvertedOnceAndThenReadInPlaceWithoutAsking) {
+  Object* w = wrapper(1000);
+  Object* meta = w->properties[1].second.object;
+  EXPECT_EQ(call("sync_cptr", {Value::of(w)}), 7);
+  EXPECT_TRUE(sync.keeps_properties(w));
+  EXPECT_TRUE(sync.has_properties(w)) << "kept when the call ended";
+  expect_not_held();
+  const uint64_t before = sync.refreshes();
+  reads_announced = 0;
+  for (int round = 0; round < 3; ++round) {
+    EXPECT_EQ(call_in_place("sync_cptr", {w}), 7);
+    expect_not_held();
+  }
+  EXPECT_EQ(sync.refreshes(), before) << "nothing converted again";
+  EXPECT_EQ(reads_announced, 0) << "found up to date before the call, read without asking";
+  EXPECT_EQ(w->walks, 1);
+  EXPECT_EQ(meta->walks, 0);
+  // Down the general road the read is announced, and the object found unchanged.
+  EXPECT_EQ(call("sync_cptr", {Value::of(w)}), 7);
+  EXPECT_EQ(reads_announced, 1);
+  EXPECT_EQ(w->walks, 1);
+  // Changed between calls: made again once.
+  w->set("_cPtr", Value::of(8L));
+  EXPECT_EQ(call_in_place("sync_cptr", {w}), 8);
+  EXPECT_EQ(call_in_place("sync_cptr", {w}), 8);
+  EXPECT_EQ(w->walks, 2);
+  expect_not_held();
+}
+
+TEST_F(KeptPropertiesTest, ScriptCodeInTheMiddleOfACallShowsInTheNextRead) {
+  Object* a = make();
+  Object* b = make();
+  a->set("_cPtr", Value::of(1L));
+  a->set("next", Value::of(b));
+  b->set("next", Value::of(a));
+  EXPECT_EQ(call("sync_cptr", {Value::of(a)}), 1);
+  reads_announced = 0;
+  EXPECT_EQ(call_in_place("sync_cptr", {a}), 1);
+  script_function = [&] { a->set("_cPtr", Value::of(2L)); };
+  EXPECT_EQ(call_in_place("sync_call_script", {a}), 2) << "the read after the script code sees what it changed";
+  EXPECT_EQ(reads_announced, 1) << "the read before it needed no asking";
+  script_function = [&] { b->set("_cPtr", Value::of(3L)); };
+  EXPECT_EQ(call_in_place("sync_call_script", {a}), 2) << "what else the script changed is made when read";
+  EXPECT_EQ(a->walks, 2);
+  EXPECT_EQ(b->walks, 0);
+  expect_not_held();
+}
+
+TEST_F(KeptPropertiesTest, EngineObjectsThatKeepPropertiesReferringToOneAnotherHoldNoObject) {
+  Object* a = make();
+  Object* b = make();
+  Object* c = make();
+  a->set("next", Value::of(b));
+  b->set("next", Value::of(c));
+  c->set("next", Value::of(a));
+  EXPECT_EQ(call("sync_walk", {Value::of(a)}), 3);
+  for (Object* o : {a, b, c}) EXPECT_TRUE(sync.keeps_properties(o));
+  expect_not_held();
+  const uint64_t before = sync.refreshes();
+  EXPECT_EQ(call_in_place("sync_walk", {a}), 3);
+  EXPECT_EQ(call_in_place("sync_walk", {b}), 3);
+  EXPECT_EQ(sync.refreshes(), before);
+  expect_not_held();
+  // The script lets go of them: their engine objects' properties go with them.
+  const size_t blocks = live_blocks();
+  free_graph();
+  EXPECT_LT(live_blocks(), blocks);
+}
+
+TEST_F(KeptPropertiesTest, AnObjectMadeAgainAtTheSameAddressIsReadAfresh) {
+  Object* w = wrapper(1);
+  Object* meta = w->properties[1].second.object;
+  EXPECT_EQ(call("sync_walk", {Value::of(w)}), 2);
+  EXPECT_EQ(call_in_place("sync_walk", {w}), 2);
+  EXPECT_EQ(w->walks, 1);
+  // The plain object goes, and a new one at its address takes its place in
+  // the wrapper, which tells no change of its own (its property holds the
+  // same address).
+  objects.watched.erase(meta);
+  sync.gone(meta);
+  meta->properties.clear();
+  meta->set("other", Value::of(5L));
+  w->properties[1].second = Value::of(meta);
+  EXPECT_EQ(call_in_place("sync_walk", {w}), 2);
+  EXPECT_EQ(w->walks, 2) << "the wrapper made again: what its property held is gone";
+  EXPECT_EQ(meta->walks, 2) << "the new object read on its own";
+  EXPECT_EQ(call_in_place("sync_walk", {w}), 2);
+  EXPECT_EQ(w->walks, 2);
+  expect_not_held();
+}
+
+TEST_F(KeptPropertiesTest, AnObjectTheEngineKeepsFromACallInPlaceIsHeldUntilTheEngineLetsGo) {
+  Object* w = wrapper(3);
+  EXPECT_EQ(call("sync_cptr", {Value::of(w)}), 7);
+  expect_not_held();
+  call_in_place("sync_keep", {w});
+  EXPECT_TRUE(sync.holds(w));
+  EXPECT_EQ(w->holds, 1);
+  w->set("_cPtr", Value::of(9L));
+  EXPECT_EQ(call("sync_kept_cptr"), 9);
+  EXPECT_EQ(call_in_place("sync_cptr", {w}), 9);
+  EXPECT_TRUE(sync.holds(w)) << "passed again while kept";
+  call("sync_drop");
+  expect_not_held();
+  EXPECT_EQ(call_in_place("sync_cptr", {w}), 9);
+  expect_not_held();
+}
+
+TEST_F(KeptPropertiesTest, KeptPropertiesGoWithTheirObject) {
+  Object* w = wrapper(10);
+  EXPECT_EQ(call("sync_walk", {Value::of(w)}), 2);
+  const size_t blocks = live_blocks();
+  objects.watched.erase(w);
+  sync.gone(w);
+  w->freed = true;
+  EXPECT_LT(live_blocks(), blocks) << "the wrapper's engine object let go of its properties";
+}
+
+TEST_F(KeptPropertiesTest, AChainTenThousandDeepKeptIsLetGoOfWithoutRecursion) {
+  Object* top = chain(10000);
+  long first = 0, again = 0;
+  uint64_t walks_again = 0;
+  size_t leaked = 1;
+  on_small_stack([&] {
+    first = call("sync_walk", {Value::of(top)});
+    const uint64_t before = sync.refreshes();
+    again = call_in_place("sync_walk", {top});
+    walks_again = sync.refreshes() - before;
+    // The request ends with every link keeping its properties.
+    sync.end_request();
+    objects.watched.clear();
+    vlm_request_report report{};
+    bridge->request_end(&report);
+    leaked = report.leaked_blocks;
+  });
+  EXPECT_EQ(first, 10001);
+  EXPECT_EQ(again, 10001);
+  EXPECT_EQ(walks_again, 0u);
+  EXPECT_EQ(leaked, 0u);
+  ASSERT_EQ(bridge->request_begin(), 0);
+  graph.clear();
+  Object* other = chain(10000);
+  on_small_stack([&] {
+    EXPECT_EQ(call("sync_walk", {Value::of(other)}), 10001);
+    // The script lets go of the chain from its head, each link after the one
+    // that held it.
+    free_graph();
+  });
 }
 
 }  // namespace
