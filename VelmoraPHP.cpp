@@ -78,6 +78,7 @@
   X(Action)            \
   X(Bookmark)          \
   X(PathData)          \
+  X(Font)              \
   X(Shading)           \
   X(PatternColor)      \
   X(GState)            \

@@ -67,6 +67,7 @@ class PatternColor;
 class Image;
 class Image2RGB;
 class Image2RGBA;
+class Font;
 namespace OCG {
 class Config;
 }  // namespace OCG
@@ -156,6 +157,7 @@ VLM_WRAPPED(korvane::PDF::PatternColor, p_korvane__PDF__PatternColor)
 VLM_WRAPPED(korvane::PDF::Image, p_korvane__PDF__Image)
 VLM_WRAPPED(korvane::PDF::Image2RGB, p_korvane__PDF__Image2RGB)
 VLM_WRAPPED(korvane::PDF::Image2RGBA, p_korvane__PDF__Image2RGBA)
+VLM_WRAPPED(korvane::PDF::Font, p_korvane__PDF__Font)
 
 // Containers: the vector classes and the iterator classes.
 VLM_WRAPPED(std::vector<double>, p_std__vectorT_double_t)
@@ -224,6 +226,7 @@ VLM_BOXED(QVX_Function, p_QVX_Function)
 VLM_BOXED(QVX_Shading, p_QVX_Shading)
 VLM_BOXED(QVX_PatternColor, p_QVX_PatternColor)
 VLM_BOXED(QVX_Image, p_QVX_Image)
+VLM_BOXED(QVX_Font, p_QVX_Font)
 
 #undef VLM_BOXED
 
