@@ -75,7 +75,7 @@
  * 6. Type 3 fonts and fonts without a program give found false.
  * MapToUnicode writes at most `capacity` units, cut after the last whole
  * code point that fits, and reports the count written; the flag tells
- * whether the font maps the code.
+ * whether the font maps the code (a code nothing maps gives no units).
  */
 #ifndef QVX_FONTS_H
 #define QVX_FONTS_H

@@ -551,12 +551,13 @@ QVX_exception_ QVX_FontMapToUnicode(QVX_Font font, QVX_UInt32 char_code, QVX_Uni
     if (!units && capacity > 0) throw Failure{"null buffer"};
     std::u16string text;
     const bool ok = Live(font).info.Unicode(char_code, text);
+    flag = ok;
+    if (!ok) return;  // nothing maps the code: no units
     std::size_t take = std::min(text.size(), static_cast<std::size_t>(capacity));
     // Cut after the last whole code point: never half a surrogate pair.
     if (take < text.size() && take > 0 && text[take - 1] >= 0xD800 && text[take - 1] < 0xDC00) --take;
     for (std::size_t i = 0; i < take; ++i) units[i] = text[i];
     n = static_cast<int>(take);
-    flag = ok;
   });
 }
 

@@ -422,7 +422,8 @@ Node& WinAnsiFont(Document& d, const Program& p, bool embed, const std::string& 
 // A simple font of a Type 1 or CFF program with an /Encoding of its glyph
 // names for the characters given: printable ASCII at its own codes, the
 // rest at free codes from 128 on.
-Node& NamedFont(Document& d, const Program& p, const std::u32string& text, const std::string& base) {
+Node& NamedFont(Document& d, const Program& p, const std::u32string& text, const std::string& base,
+                const Metrics& metrics) {
   std::set<char32_t> chars;
   for (char32_t c : text)
     if (Shown(c)) chars.insert(c);
@@ -470,7 +471,7 @@ Node& NamedFont(Document& d, const Program& p, const std::u32string& text, const
   f.encoding = std::move(encoding);
   std::string key;
   Node& file = FileOf(d, p, key);
-  return Assemble(d, f, Descriptor(d, MetricsOf(p, base, kSymbolic), key, &file));
+  return Assemble(d, f, Descriptor(d, metrics, key, &file));
 }
 
 // ---- CID-keyed fonts
@@ -572,7 +573,8 @@ Node& FontForText(Document& d, std::shared_ptr<const Program> program, const std
   const std::string base = FontName(p);
   if (FitsWinAnsi(p, text)) return WinAnsiFont(d, p, true, base);
   RequireGlyphs(p, text, base);
-  if (p.kind == ProgramKind::Type1 || p.kind == ProgramKind::CFF) return NamedFont(d, p, text, base);
+  if (p.kind == ProgramKind::Type1 || p.kind == ProgramKind::CFF)
+    return NamedFont(d, p, text, base, MetricsOf(p, base, kSymbolic));
   if (p.kind == ProgramKind::CIDCFF) throw Failure{"a CID-keyed CFF program has no characters to reach by Unicode"};
   for (char32_t c : text)
     if (c > 0xFFFF && p.kind == ProgramKind::TrueType)
@@ -733,7 +735,10 @@ Node& MakeFontByName(Document& d, std::string_view name, const std::u32string& t
     if (fits) return MakeStandardFont(d, i, false);
     std::shared_ptr<const Program> program = StandardProgram(i);
     RequireGlyphs(*program, text, StandardFont(i).base_name);
-    return NamedFont(d, *program, text, StandardFont(i).base_name);
+    // The standard font's metrics; symbolic, since it encodes glyphs outside the standard Latin set.
+    Metrics metrics = StandardMetrics(i);
+    metrics.flags = (metrics.flags & ~kNonsymbolic) | kSymbolic;
+    return NamedFont(d, *program, text, StandardFont(i).base_name, metrics);
   }
   const std::string path = FontSubstitute(name);
   if (path.empty()) throw Failure{"no font named " + std::string(name)};
