@@ -4,6 +4,8 @@ fonts: every form of font creation made (DejaVu Sans, a URW Type 1 file, the sta
 <?php if (!is_file('/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf')) echo "skip no DejaVu Sans (fonts-dejavu-core)";
 --FILE--
 <?php
+// Outside tools run without the sanitizer runtime a sanitizer build preloads.
+function tool($command) { return (string)shell_exec('env -u LD_PRELOAD -u ASAN_OPTIONS -u UBSAN_OPTIONS ' . $command); }
 $dejavu = '/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf';
 $urw = '/usr/share/fonts/type1/urw-base35/NimbusRoman-Regular.t1';
 function attempt($f) {
@@ -98,7 +100,7 @@ foreach ($made as $m) {
     else echo "$what differs:\n  ", implode("\n  ", array_diff($again, $facts)), "\n";
 }
 echo "$same of ", count($made), " fonts read back alike\n";
-$check = shell_exec('qpdf --check ' . escapeshellarg($path) . ' 2>&1');
+$check = tool('qpdf --check ' . escapeshellarg($path) . ' 2>&1');
 echo strpos($check, 'No syntax or stream encoding errors') !== false ? "qpdf --check: clean\n" : $check;
 unlink($path);
 printf("constants: %d %d %d %d; %d %d; %d %d %d %d %d %d %d\n", Font_e_times_roman, Font_e_helvetica, Font_e_zapf_dingbats,

@@ -4,6 +4,8 @@ fonts: dispatch of the creation forms, empty fonts, copies, raw handles and a se
 <?php if (!is_file('/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf')) echo "skip no DejaVu Sans (fonts-dejavu-core)";
 --FILE--
 <?php
+// Outside tools run without the sanitizer runtime a sanitizer build preloads.
+function tool($command) { return (string)shell_exec('env -u LD_PRELOAD -u ASAN_OPTIONS -u UBSAN_OPTIONS ' . $command); }
 $dejavu = '/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf';
 $scratch = sys_get_temp_dir() . '/vlm-fonts-' . getmypid();
 $urw = '/usr/share/fonts/type1/urw-base35/NimbusRoman-Regular.t1';
@@ -167,7 +169,7 @@ foreach ($bad as $what => $f) echo "$what: ", attempt($f), "\n";
 
 echo "-- a collection of two faces (made by fontTools)\n";
 $serif = '/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf';
-shell_exec('/usr/bin/python3 -c ' . escapeshellarg('import sys; from fontTools.ttLib import TTFont, TTCollection; ' .
+tool('/usr/bin/python3 -c ' . escapeshellarg('import sys; from fontTools.ttLib import TTFont, TTCollection; ' .
     'c = TTCollection(); c.fonts = [TTFont(sys.argv[1]), TTFont(sys.argv[2])]; c.save(sys.argv[3])') . ' ' .
     escapeshellarg($dejavu) . ' ' . escapeshellarg($serif) . ' ' . escapeshellarg("$scratch/two.ttc") . ' 2>&1');
 foreach (array(0, 1, 2) as $index) {

@@ -6,6 +6,8 @@ if (trim((string)shell_exec('pdffonts -v 2>&1')) === '') echo "skip no pdffonts 
 elseif (!is_file('/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf')) echo "skip no DejaVu Sans (fonts-dejavu-core)";
 --FILE--
 <?php
+// Outside tools run without the sanitizer runtime a sanitizer build preloads.
+function tool($command) { return (string)shell_exec('env -u LD_PRELOAD -u ASAN_OPTIONS -u UBSAN_OPTIONS ' . $command); }
 $dejavu = '/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf';
 $urw = '/usr/share/fonts/type1/urw-base35/NimbusRoman-Regular.t1';
 
@@ -78,7 +80,7 @@ function fonts_of($doc) {
 }
 function pdffonts($path) {
     $rows = array();
-    foreach (array_slice(explode("\n", trim((string)shell_exec('pdffonts ' . escapeshellarg($path) . ' 2>/dev/null'))), 2) as $line) {
+    foreach (array_slice(explode("\n", trim(tool('pdffonts ' . escapeshellarg($path) . ' 2>/dev/null'))), 2) as $line) {
         if (!preg_match('/^(.*?)\s+(Type 1C \(OT\)|Type 1C|Type 1|Type 3|TrueType \(OT\)|TrueType|CID Type 0C \(OT\)|CID Type 0C|CID Type 0|CID TrueType \(OT\)|CID TrueType)\s+.*?\s+(yes|no)\s+(yes|no)\s+(yes|no)\s+(\d+)\s+\d+$/', $line, $m)) {
             echo "unread pdffonts line: $line\n";
             continue;
@@ -136,10 +138,10 @@ pdfdoc_save($doc, $path, 0);
 $read = new_pdfdoc($path);
 compare($path, fonts_of($read), 'the page of created fonts');
 
-$text = explode("\n", trim((string)shell_exec('pdftotext -layout ' . escapeshellarg($path) . ' - 2>/dev/null')));
+$text = explode("\n", trim(tool('pdftotext -layout ' . escapeshellarg($path) . ' - 2>/dev/null')));
 $text = array_values(array_filter(array_map('trim', $text), 'strlen'));
 preg_match_all('/<word xMin="([\d.]+)" yMin="[\d.]+" xMax="([\d.]+)"[^>]*>([^<]*)<\/word>/',
-    (string)shell_exec('pdftotext -bbox ' . escapeshellarg($path) . ' - 2>/dev/null'), $words, PREG_SET_ORDER);
+    tool('pdftotext -bbox ' . escapeshellarg($path) . ' - 2>/dev/null'), $words, PREG_SET_ORDER);
 foreach ($lines as $i => $line) {
     list($font, $bytes, $shown) = $line;
     $font = new_font(sdfdoc_getobj(pdfdoc_getsdfdoc($read), obj_getobjnum(font_getsdfobj($font))));
@@ -152,7 +154,7 @@ foreach ($lines as $i => $line) {
     printf("F%d %s: text %s, width %s\n", $i, row($font), $got === $shown ? 'as shown' : "'$got' not '$shown'",
         abs($measured - $width) <= 0.01 ? 'as pdftotext -bbox measures it' : sprintf('%.3f, pdftotext -bbox %.3f', $width, $measured));
 }
-$check = (string)shell_exec('qpdf --check ' . escapeshellarg($path) . ' 2>&1');
+$check = tool('qpdf --check ' . escapeshellarg($path) . ' 2>&1');
 echo strpos($check, 'No syntax or stream encoding errors') !== false ? "qpdf --check: clean\n" : $check;
 unlink($path);
 --EXPECT--

@@ -6,6 +6,8 @@ if (trim((string)shell_exec('pdffonts -v 2>&1')) === '') echo "skip no pdffonts 
 elseif (!is_file('/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf')) echo "skip no DejaVu Sans (fonts-dejavu-core)";
 --FILE--
 <?php
+// Outside tools run without the sanitizer runtime a sanitizer build preloads.
+function tool($command) { return (string)shell_exec('env -u LD_PRELOAD -u ASAN_OPTIONS -u UBSAN_OPTIONS ' . $command); }
 $dejavu = '/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf';
 function stream($d, $dict, $data) {
     $s = sdfdoc_createindirectstream($d, $data, strlen($data));
@@ -26,7 +28,7 @@ function resources($d, $fonts) {
 }
 function pdffonts($path) {
     $out = array();
-    foreach (array_slice(explode("\n", trim((string)shell_exec('pdffonts ' . escapeshellarg($path) . ' 2>/dev/null'))), 2) as $line) {
+    foreach (array_slice(explode("\n", trim(tool('pdffonts ' . escapeshellarg($path) . ' 2>/dev/null'))), 2) as $line) {
         $f = preg_split('/\s+/', trim($line));
         $n = count($f);
         // name type... encoding emb sub uni object ID
@@ -36,7 +38,7 @@ function pdffonts($path) {
     return implode('; ', $out);
 }
 function text_of($path) {
-    $text = trim((string)shell_exec('pdftotext ' . escapeshellarg($path) . ' - 2>/dev/null'), " \t\n\r\f");
+    $text = trim(tool('pdftotext ' . escapeshellarg($path) . ' - 2>/dev/null'), " \t\n\r\f");
     return implode(' ', preg_split('/\s+/', $text));
 }
 // Which codes have outlines in the saved program (glyphs cut away are empty).
@@ -50,7 +52,7 @@ function inked($sdf, $number, $codes) {
     return $out;
 }
 function check($path) {
-    $check = (string)shell_exec('qpdf --check ' . escapeshellarg($path) . ' 2>&1');
+    $check = tool('qpdf --check ' . escapeshellarg($path) . ' 2>&1');
     return strpos($check, 'No syntax or stream encoding errors') !== false ? 'qpdf --check clean' : $check;
 }
 

@@ -3,8 +3,9 @@
 // (pages, the forms, patterns and Type 3 glyphs they reach, annotation
 // appearances), cut from the whole program through HarfBuzz's subsetter with
 // glyph indices kept; their names carry a tag of six capitals. Content that
-// cannot be read to its end (a bound of the content reader) leaves the whole
-// programs in place, untagged, so that no text loses its glyphs.
+// cannot be read to its end (a bound of the content reader), and a program
+// HarfBuzz does not cut, leave the whole programs in place, untagged, so that
+// no text loses its glyphs and the save goes on.
 #include <hb-subset.h>
 #include <hb.h>
 
@@ -311,7 +312,16 @@ void PrepareFontsForSave(Document& doc) {
     const std::vector<char32_t> u(unicodes.begin(), unicodes.end());
     const std::uint64_t hash = Hash(g, u);
     if (!s->stored_whole && s->stored_hash == hash) continue;
-    Store(doc, *s, SubsetSfnt(*s->whole, g, u), Tag(hash) + "+" + s->name);
+    std::string bytes;
+    try {
+      bytes = SubsetSfnt(*s->whole, g, u);
+    } catch (const Failure&) {
+      // A program HarfBuzz does not cut is saved whole: the save goes on.
+      if (!s->stored_whole) Store(doc, *s, s->whole->Bytes(), s->name);
+      s->stored_whole = true;
+      continue;
+    }
+    Store(doc, *s, bytes, Tag(hash) + "+" + s->name);
     s->stored_whole = false;
     s->stored_hash = hash;
   }
