@@ -89,6 +89,7 @@
   X(ContentItem)       \
   X(AttrObj)           \
   X(PathData)          \
+  X(Font)              \
   X(Shading)           \
   X(PatternColor)      \
   X(GState)            \

@@ -67,6 +67,7 @@ class PatternColor;
 class Image;
 class Image2RGB;
 class Image2RGBA;
+class Font;
 namespace OCG {
 class Config;
 class Group;
@@ -176,6 +177,7 @@ VLM_WRAPPED(korvane::PDF::PatternColor, p_korvane__PDF__PatternColor)
 VLM_WRAPPED(korvane::PDF::Image, p_korvane__PDF__Image)
 VLM_WRAPPED(korvane::PDF::Image2RGB, p_korvane__PDF__Image2RGB)
 VLM_WRAPPED(korvane::PDF::Image2RGBA, p_korvane__PDF__Image2RGBA)
+VLM_WRAPPED(korvane::PDF::Font, p_korvane__PDF__Font)
 
 // Containers: the vector classes and the iterator classes.
 VLM_WRAPPED(std::vector<double>, p_std__vectorT_double_t)
@@ -254,6 +256,7 @@ VLM_BOXED(QVX_ClassMap, p_QVX_ClassMap)
 VLM_BOXED(QVX_SElement, p_QVX_SElement)
 VLM_BOXED(QVX_ContentItem, p_QVX_ContentItem)
 VLM_BOXED(QVX_PDFACompliance, p_QVX_PDFACompliance)
+VLM_BOXED(QVX_Font, p_QVX_Font)
 
 #undef VLM_BOXED
 

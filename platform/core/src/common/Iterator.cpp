@@ -2,6 +2,7 @@
 // its copies share. The block is never resized or moved once made, so the
 // address that Current hands out stays good for as long as any iterator over
 // the block lives.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -45,10 +46,28 @@ class Block {
   std::unique_ptr<unsigned char, Free> bytes_;
 };
 
+using Ranges = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
+
+// A walk over a block's records, or over the values of ranges: then
+// `position` is the range stood in and `value` the value stood on.
 struct IteratorObject : Object {
   std::shared_ptr<const Block> block;
+  std::shared_ptr<const Ranges> ranges;
   std::size_t position = 0;
-  bool AtElement() const { return position < block->Count(); }
+  std::uint32_t value = 0;
+  bool AtElement() const { return ranges ? position < ranges->size() : position < block->Count(); }
+  void* At() { return ranges ? static_cast<void*>(&value) : block->At(position); }
+  void Step() {
+    if (!ranges) {
+      ++position;
+      return;
+    }
+    if (value < (*ranges)[position].second) {
+      ++value;
+    } else if (++position < ranges->size()) {
+      value = (*ranges)[position].first;
+    }
+  }
 };
 
 IteratorObject& IteratorOf(QVX_Iterator handle) {
@@ -58,11 +77,22 @@ IteratorObject& IteratorOf(QVX_Iterator handle) {
   return *iterator;
 }
 
+QVX_Iterator Publish(std::unique_ptr<IteratorObject> iterator) {
+  return token::To<QVX_Iterator>(Registry::Instance().Add(Kind::Iterator, std::move(iterator)));
+}
+
 QVX_Iterator Publish(std::shared_ptr<const Block> block, std::size_t position) {
   auto iterator = std::make_unique<IteratorObject>();
   iterator->block = std::move(block);
   iterator->position = position;
-  return token::To<QVX_Iterator>(Registry::Instance().Add(Kind::Iterator, std::move(iterator)));
+  return Publish(std::move(iterator));
+}
+
+void CopyPosition(IteratorObject& into, const IteratorObject& from) {
+  into.block = from.block;
+  into.ranges = from.ranges;
+  into.position = from.position;
+  into.value = from.value;
 }
 
 void MakeIterator(const void* data, int element_size, int count, QVX_Iterator* result) {
@@ -102,9 +132,26 @@ QVX_Iterator NewRecordIterator(const void* records, std::size_t size, std::size_
   return Publish(std::move(block), position);
 }
 
+QVX_Iterator NewRangeIterator(Ranges ranges) {
+  std::sort(ranges.begin(), ranges.end());
+  Ranges merged;
+  for (const auto& [low, high] : ranges) {
+    if (low > high) continue;
+    if (!merged.empty() && (merged.back().second == UINT32_MAX || low <= merged.back().second + 1)) {
+      merged.back().second = std::max(merged.back().second, high);
+      continue;
+    }
+    merged.emplace_back(low, high);
+  }
+  auto iterator = std::make_unique<IteratorObject>();
+  iterator->value = merged.empty() ? 0 : merged.front().first;
+  iterator->ranges = std::make_shared<const Ranges>(std::move(merged));
+  return Publish(std::move(iterator));
+}
+
 const void* CurrentRecord(QVX_Iterator handle) {
   IteratorObject& iterator = IteratorOf(handle);
-  return iterator.AtElement() ? iterator.block->At(iterator.position) : nullptr;
+  return iterator.AtElement() ? iterator.At() : nullptr;
 }
 
 }  // namespace qvx
@@ -117,7 +164,7 @@ QVX_exception_ QVX_IteratorNext(QVX_Iterator itr) {
   return qvx::Call(__func__, {}, [&] {
     qvx::IteratorObject& iterator = qvx::IteratorOf(itr);
     if (!iterator.AtElement()) throw Failure{"iterator is past its end"};
-    ++iterator.position;
+    iterator.Step();
   });
 }
 
@@ -126,7 +173,7 @@ QVX_exception_ QVX_IteratorCurrent(QVX_Iterator itr, void** result) {
     void*& out = qvx::Required(result, "null result pointer");
     qvx::IteratorObject& iterator = qvx::IteratorOf(itr);
     if (!iterator.AtElement()) throw Failure{"iterator is past its end"};
-    out = iterator.block->At(iterator.position);
+    out = iterator.At();
   });
 }
 
@@ -151,13 +198,14 @@ QVX_exception_ QVX_IteratorAssign(QVX_Iterator source, QVX_Iterator* result) {
     if (source == nullptr) throw Failure{"null source iterator"};
     const qvx::IteratorObject& from = qvx::IteratorOf(source);
     if (out == nullptr) {
-      out = qvx::Publish(from.block, from.position);
+      auto copy = std::make_unique<qvx::IteratorObject>();
+      qvx::CopyPosition(*copy, from);
+      out = qvx::Publish(std::move(copy));
       return;
     }
     auto* into = qvx::Resolve<qvx::IteratorObject>(out, qvx::Kind::Iterator);
     if (into == nullptr) throw Failure{"invalid destination iterator handle"};
-    into->block = from.block;
-    into->position = from.position;
+    qvx::CopyPosition(*into, from);
   });
 }
 

@@ -5,7 +5,10 @@
 #define QVX_CORE_ITERATORS_H
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "QVX.h"
 
@@ -17,6 +20,12 @@ namespace qvx {
 // point into.
 QVX_Iterator NewRecordIterator(const void* records, std::size_t size, std::size_t count, std::size_t position = 0,
                                std::shared_ptr<const void> kept = nullptr);
+
+// A new iterator over the unsigned 32-bit values of ranges (low and high
+// inclusive), ascending, each value once: the ranges are sorted and merged,
+// and walked without being expanded. Current gives the address of a value
+// the iterator holds, good until its next step.
+QVX_Iterator NewRangeIterator(std::vector<std::pair<std::uint32_t, std::uint32_t>> ranges);
 
 // The record an iterator stands on, null when it stands past its last one.
 // Throws Failure "null iterator" or "invalid iterator handle".

@@ -190,6 +190,25 @@ void FontDict::LoadType0(Node& dict) {
   else if (dict::IsDict(kids)) cid = kids;
   if (!dict::IsDict(cid)) return;
   descendant = token::From(Publish(*cid));
+  LoadCid(*cid);
+}
+
+std::shared_ptr<const FontDict> FontDict::LoadCidFont(Node& node) {
+  auto font = std::make_shared<FontDict>();
+  Node* dict = dict::Resolved(&node);
+  font->simple = false;
+  font->codes = Codes::Identity;
+  font->type = FontType::CIDType2;
+  if (!dict::IsDict(dict)) return font;
+  font->dict = token::From(Publish(*dict));
+  font->base_font = std::string(dict::Name(Get(dict, "BaseFont")));
+  if (dict::Name(Get(dict, "Subtype")) == "CIDFontType0") font->type = FontType::CIDType0;
+  font->LoadCid(*dict);
+  return font;
+}
+
+void FontDict::LoadCid(Node& cid_dict) {
+  Node* cid = &cid_dict;
   LoadDescriptor(Get(cid, "FontDescriptor"), cid);
   dw = dict::NumberOr(Get(cid, "DW"), 1000);
   if (Node* dw2 = Get(cid, "DW2"); dict::IsArray(dw2) && dw2->items.size() == 2) {
@@ -348,6 +367,39 @@ bool FontDict::Unicode(std::uint32_t code, std::u16string& out) const {
   }
   out.assign(1, u'\uFFFD');
   return false;
+}
+
+double FontDict::MaxWidth() const {
+  double most = 0;
+  if (!simple) {
+    most = dw;
+    for (const WidthRange& r : w) {
+      most = std::max(most, r.width);
+      for (double v : r.widths) most = std::max(most, v);
+    }
+    return most;
+  }
+  if (has_widths) {
+    for (double v : widths) most = std::max(most, v);
+    return std::max(most, missing_width);
+  }
+  if (standard >= 0) {
+    int width = 0;
+    for (const char* name : names)
+      if (name && StandardWidth(standard, name, width)) most = std::max(most, double(width));
+  }
+  return std::max(most, missing_width);
+}
+
+std::vector<std::pair<std::uint32_t, std::uint32_t>> FontDict::CidCodeRanges() const {
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> out;
+  if (simple) return out;
+  if (codes != Codes::Embedded) {
+    out.emplace_back(0, 0xFFFF);
+    return out;
+  }
+  for (const CMap::Range& r : encoding.CidRanges()) out.emplace_back(r.low, r.high);
+  return out;
 }
 
 const char* FontDict::GlyphName(std::uint32_t code) const { return simple && code < 256 ? names[code] : nullptr; }

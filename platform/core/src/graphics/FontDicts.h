@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CMaps.h"
@@ -39,6 +40,9 @@ class FontDict {
   // The font a dictionary describes (references followed); a node that is
   // no dictionary gives a Type1 font without widths.
   static std::shared_ptr<const FontDict> Load(Node& dict);
+  // A CID font dictionary on its own (a Type0 font's descendant,
+  // CIDFontType0 or CIDFontType2): its codes are its CIDs, two bytes each.
+  static std::shared_ptr<const FontDict> LoadCidFont(Node& dict);
 
   FontType type = FontType::Type1;
   bool simple = true;        // one byte a code
@@ -82,6 +86,16 @@ class FontDict {
   // A Type3 glyph's procedure (a stream's handle) for a code; 0 for none.
   std::uint64_t CharProc(std::uint32_t code) const;
 
+  // The largest width the font gives a code: of /Widths, /W and /DW, or a
+  // standard font's AFM widths of its encoding's glyphs.
+  double MaxWidth() const;
+  // The codes a CID-keyed font's encoding maps to CIDs, as ranges (low, high):
+  // all two-byte codes for Identity and predefined CMaps, an embedded CMap's
+  // CID ranges otherwise (never expanded). Empty for simple fonts.
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> CidCodeRanges() const;
+  // Whether a CID-keyed font's codes are its CIDs (Identity and predefined CMaps).
+  bool CodesAreCids() const { return !simple && codes != Codes::Embedded; }
+
   // Limits on what a dictionary may make this layer keep.
   static constexpr std::size_t kMaxWidthRanges = std::size_t{1} << 20;
   static constexpr std::size_t kMaxCMapBytes = std::size_t{64} << 20;
@@ -97,6 +111,7 @@ class FontDict {
   static const WidthRange* FindRange(const std::vector<WidthRange>& ranges, std::uint32_t cid);
   void LoadSimple(Node& dict);
   void LoadType0(Node& dict);
+  void LoadCid(Node& cid);
   void LoadDescriptor(Node* descriptor, Node* font);
   void LoadToUnicode(Node& dict);
 

@@ -7,6 +7,7 @@
 
 #include "Call.h"
 #include "Filters.h"
+#include "LibrarySettings.h"
 #include "QVX.h"
 #include "QVX_test.h"
 #include "Strings.h"
@@ -75,6 +76,19 @@ T& Out(T* pointer) {
 }
 
 }  // namespace
+
+std::string ResourcesPath() {
+  std::lock_guard lock(g_mutex);
+  return text::ToUtf8(Current().resources_path);
+}
+
+std::string FontSubstitute(std::string_view name) {
+  std::lock_guard lock(g_mutex);
+  const auto& fonts = Current().fonts;
+  for (auto it = fonts.rbegin(); it != fonts.rend(); ++it)
+    if (it->by_name && it->name == name) return it->path;
+  return {};
+}
 
 // The Flate encoders' level -1.
 QVX_Int32 filters::DefaultFlateLevel() {

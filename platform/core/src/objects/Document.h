@@ -124,6 +124,9 @@ class Document final : public ObjectStore, public std::enable_shared_from_this<D
   // What the outline calls keep between calls (Bookmarks.cpp); null until
   // the outline is first edited.
   std::unique_ptr<Object> outline;
+  // What the font calls keep between calls (FontPrograms.h): programs read,
+  // fonts to subset at save; null until a font is read or made.
+  std::unique_ptr<Object> fonts;
 
  protected:
   std::unique_ptr<Node> Read(std::uint32_t number, TableEntry& entry) override;
@@ -159,13 +162,18 @@ Document& DocumentOfToken(std::uint64_t value);
 // the file is where it belongs. Preparing changes nothing in the document
 // but reading the objects it has not read yet, and writing back a page tree
 // that lists a page twice or holds a page dictionary in /Kids
-// (PreparePagesForSave, PageTree.cpp), as its first change would.
+// (PreparePagesForSave, PageTree.cpp), as its first change would, and
+// storing the subsets of fonts made with the subset flag
+// (PrepareFontsForSave).
 struct PreparedSave {
   std::shared_ptr<const std::string> bytes;
   std::function<void()> commit;
 };
 PreparedSave PrepareSave(Document& doc, std::uint32_t flags, const char* header);
 void PreparePagesForSave(Document& doc);
+// Before every save: the fonts made with the subset flag get the subset of
+// their programs that the document's content uses (FontSubset.cpp).
+void PrepareFontsForSave(Document& doc);
 
 // Files (Document.cpp). PathOf: the UTF-8 path a string holds (an empty one,
 // or one holding a zero, is a Failure). ReadFile: a file's bytes.
@@ -190,6 +198,8 @@ void SaveInto(Document& doc, QVX_Filter filter, std::uint32_t flags, const char*
 std::unique_ptr<filters::Filter> TakeChain(QVX_Filter filter);
 filters::Encoded Encode(std::string data, std::unique_ptr<filters::Filter> chain);
 QVX_Obj NewIndirectStream(Document& doc, filters::Encoded data);
+// Gives a stream new data and the /Filter and /Length that say how it is stored.
+void StoreData(Node& stream, filters::Encoded data);
 QVX_Size Sized(QVX_Size size);
 
 // Serialises a direct object in PDF syntax (strings in hex when asked).

@@ -423,6 +423,7 @@ PreparedSave PrepareSave(Document& doc, std::uint32_t flags, const char* header)
                              "the document has no file to append to; save it in full first"};
   // Every page an indirect object of its own, listed once.
   PreparePagesForSave(doc);
+  PrepareFontsForSave(doc);
   // ---- security: what this save encrypts, and the trailer it writes ----
   SaveSecurity security = PlanSaveSecurity(doc, incremental, static_cast<std::uint32_t>(doc.TableSize()));
   const Node& trailer = security.trailer ? *security.trailer : doc.Trailer();
