@@ -190,6 +190,9 @@ void SaveInto(Document& doc, QVX_Filter filter, std::uint32_t flags, const char*
 std::unique_ptr<filters::Filter> TakeChain(QVX_Filter filter);
 filters::Encoded Encode(std::string data, std::unique_ptr<filters::Filter> chain);
 QVX_Obj NewIndirectStream(Document& doc, filters::Encoded data);
+// StoreData: a stream given encoded data, its /Filter saying how (its
+// /DecodeParms removed) and its /Length.
+void StoreData(Node& stream, filters::Encoded data);
 QVX_Size Sized(QVX_Size size);
 
 // Serialises a direct object in PDF syntax (strings in hex when asked).
