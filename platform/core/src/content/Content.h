@@ -172,6 +172,13 @@ QVX_Element Register(std::unique_ptr<Element> element);
 // An element's state to change through its GState handle: copied away from
 // the states it shares the first time.
 GraphicsState& OwnState(Element& element);
+// The element a GState handle views (GStateCalls.cpp); Failure "null
+// graphics state" or "invalid graphics state handle".
+Element& ElementOfState(QVX_GState gs);
+
+// An element's box in the outer content's user space, as GetBBox gives it;
+// false for the kinds without one (ElementCalls.cpp).
+bool ElementBox(Element& element, QVX_rect& box);
 
 // A node of a handle, or null for a stale one.
 Node* NodeOfToken(std::uint64_t token);

@@ -265,6 +265,14 @@ Node& Publishable(Element& e, std::uint64_t& made, const Operand& operand) {
 }
 
 }  // namespace
+
+bool ElementBox(Element& element, QVX_rect& box) {
+  const Box found = BoxOf(element);
+  box.x1 = found.x1, box.y1 = found.y1, box.x2 = found.x2, box.y2 = found.y2;
+  box.mp_rect = nullptr;
+  return found.found;
+}
+
 }  // namespace qvx::content
 
 using namespace qvx;

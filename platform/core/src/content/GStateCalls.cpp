@@ -16,13 +16,6 @@ Out& Result(Out* out) {
   return Required(out, "null result pointer");
 }
 
-Element& ElementOfState(QVX_GState gs) {
-  if (gs == nullptr) throw Failure{"null graphics state"};
-  auto* view = Resolve<GStateView>(gs, Kind::GState);
-  if (!view) throw Failure{"invalid graphics state handle (its element is gone, or it was never made)"};
-  return ElementOf(token::To<QVX_Element>(view->element));
-}
-
 const GraphicsState& Read(QVX_GState gs) { return *ElementOfState(gs).state; }
 GraphicsState& Write(QVX_GState gs) { return OwnState(ElementOfState(gs)); }
 
@@ -108,6 +101,14 @@ QVX_PatternColor PatternHandle(const Colour& colour) {
 }
 
 }  // namespace
+
+Element& ElementOfState(QVX_GState gs) {
+  if (gs == nullptr) throw Failure{"null graphics state"};
+  auto* view = Resolve<GStateView>(gs, Kind::GState);
+  if (!view) throw Failure{"invalid graphics state handle (its element is gone, or it was never made)"};
+  return ElementOf(token::To<QVX_Element>(view->element));
+}
+
 }  // namespace qvx::content
 
 using namespace qvx;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Call.h"
+#include "ContentBox.h"
 #include "ObjCalls.h"
 #include "Pages.h"
 #include "Syntax.h"
@@ -181,6 +182,8 @@ void EditPage(QVX_Page handle, Edit&& edit) {
 
 QVX_Page InvalidPage() { return token::To<QVX_Page>(kInvalidPage); }
 
+QVX_rect PageBox(Node& page, int box) { return BoxOf(PageAt{page, PageTree::Of(DocumentOfNode(page))}, box); }
+
 Document& DocumentOfNode(Node& node) {
   auto* doc = dynamic_cast<Document*>(node.store);
   if (!doc) throw Failure{"the object is no object of a document"};
@@ -317,7 +320,11 @@ QVX_exception_ QVX_PageSetMediaBox(QVX_Page page, const QVX_rect* box_rect) {
 }
 
 QVX_exception_ QVX_PageGetVisibleContentBox(QVX_Page page, QVX_rect* result) {
-  return qvx::Call(__func__, {}, [&] { Out(result) = qvx::BoxOf(qvx::Located(page), qvx::kCrop); });
+  return qvx::Call(__func__, {}, [&] {
+    QVX_rect& out = Out(result);
+    qvx::PageAt at = qvx::Located(page);
+    out = qvx::content::VisibleContentBox(at.page, qvx::BoxOf(at, qvx::kCrop));
+  });
 }
 
 QVX_exception_ QVX_PageGetRotation(QVX_Page page, int* result) {
