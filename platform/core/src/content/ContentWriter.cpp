@@ -454,6 +454,7 @@ void ContentWriter::Body(Element& e) {
       return;
     case ElementType::TextEnd:
       if (!in_text_) throw Failure{"a text end outside a text object"};
+      Sync(*e.state, kind);
       Line("ET");
       in_text_ = false;
       return;
@@ -496,6 +497,7 @@ void ContentWriter::Body(Element& e) {
       return;
     }
     case ElementType::MarkedContentBegin:
+      Sync(*e.state, kind);
       MarkedBegin(e, false);
       open_.push_back('m');
       return;
@@ -503,10 +505,12 @@ void ContentWriter::Body(Element& e) {
       auto marked = std::find(open_.rbegin(), open_.rend(), 'm');
       if (marked == open_.rend()) throw Failure{"a marked-content end with no marked content open"};
       open_.erase(std::next(marked).base());
+      Sync(*e.state, kind);
       Line("EMC");
       return;
     }
     case ElementType::MarkedContentPoint:
+      Sync(*e.state, kind);
       MarkedBegin(e, true);
       return;
     default:
@@ -813,9 +817,10 @@ void ContentWriter::SyncColour(const Colour& to, bool stroke, const char* what) 
 
 void ContentWriter::Sync(const GraphicsState& to, const char* what) {
   GraphicsState& s = state_;
-  // A soft mask takes the CTM in force at its gs: that CTM first.
-  if (GraphicsState::Differs(s, to, kSoftMask)) {
-    if (to.soft_mask) SyncCtm(to.soft_mask_ctm, what);
+  // A soft mask takes the CTM in force at its gs: when that is not the
+  // element's, that CTM and the mask come first.
+  if (GraphicsState::Differs(s, to, kSoftMask) && to.soft_mask && !Near(to.soft_mask_ctm, to.ctm)) {
+    SyncCtm(to.soft_mask_ctm, what);
     SyncExtGState(to, true, what);
   }
   SyncCtm(to.ctm, what);
