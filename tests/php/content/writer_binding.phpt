@@ -82,6 +82,18 @@ foreach ($cases as $label => $write) {
     echo "$label: ", bin2hex(content_stream_data(elementwriter_end($w))), "\n";
 }
 
+echo "-- numbers, as saved files write them\n";
+$doc = fresh();
+$w = new_elementwriter();
+elementwriter_begin($w, pdfdoc_getsdfdoc($doc), false);
+elementwriter_writeelement($w, elementbuilder_createrect($b, 0.1, 1e-7, 1e20, -0.0));
+elementwriter_writeelement($w, elementbuilder_createrect($b, 1 / 3, 123456789.125, 2.5e-12, -7));
+echo str_replace("\n", ' ', trim(content_stream_data(elementwriter_end($w)))), "\n";
+$page = pdfdoc_getpage($doc, 1);
+page_scale($page, 1e-7 * 3);
+$parts = explode(' | ', content_page_data($page));
+echo 'page scaling: ', trim($parts[0]), "\n";
+
 echo "-- flush\n";
 $doc = fresh();
 $page = pdfdoc_getpage($doc, 1);
@@ -204,6 +216,9 @@ zero bytes: 25206100620a
 an integer: 3132
 a null text: 
 a text cut at its zero byte: 312077
+-- numbers, as saved files write them
+0.1 0.0000001 100000000000000000000.0 0 re f 0.3333333333333333 123456789.125 0.0000000000025 -7 re f
+page scaling: q 0.0000003 0 0 0.0000003 0 0 cm
 -- flush
 flushed: 2 2 3 3 re f
 ended: 2 2 3 3 re f 7 7 1 1 re f
