@@ -46,7 +46,9 @@ const char* kEverything =
     "BT /F1 12 Tf 1 Tc 2 Tw 90 Tz 14 TL 2 Tr 3 Ts 10 20 Td (Hi) Tj T* (a\\(b) ' 1 2 (c) \"\n"
     "[(A) -250 (B) 10 (C)] TJ 0 1 -1 0 100 100 Tm /F2 9 Tf (AB) Tj 5 6 TD (A) Tj ET\n"
     "/Im1 Do /Fm1 Do /Sh1 sh BI /W 2 /H 1 /CS /RGB /BPC 8 ID \x01\x02\x03\x04\x05\x06 EI\n"
-    "/Tag BMC /Span << /MCID 3 /Lang (en) >> BDC EMC EMC /P MP /X /Pr1 DP /Y /Pr1 BDC EMC\n";
+    "/Tag BMC /Span << /MCID 3 /Lang (en) >> BDC EMC EMC /P MP /X /Pr1 DP /Y /Pr1 BDC EMC\n"
+    "BI /W 2 /H 1 /CS /CS2 /BPC 8 /F /AHx ID 0100> EI\n"
+    "BT /F1 10 Tf [(x) -500] TJ (y) Tj q 2 Tr Q BT (z) Tj ET /A BMC q EMC Q\n";
 
 struct Handle {
   QVX_ElementReader reader = nullptr;
@@ -116,4 +118,60 @@ TEST(ContentWriter, EveryFamilyReadsBackElementForElement) {
     Doc again(Saved(doc.handle));
     EXPECT_EQ(Difference(before, ReadPageWhole(again.Page(), true)), "");
   }
+}
+
+// Writing onto a page that inherits its resources: they become the page's
+// own, with what the writing adds, and the page tree's stay as they were.
+TEST(ContentWriter, InheritedResourcesBecomeThePagesOwn) {
+  Doc doc(MakePdf({
+      {1, "<< /Type /Catalog /Pages 2 0 R >>", "", false},
+      {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 /Resources << /Font << /F0 5 0 R >> >> >>", "", false},
+      {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R >>", "", false},
+      {4, "<<>>", "BT /F0 10 Tf (a) Tj ET", true},
+      {5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>", "", false},
+      {6, "<< /Type /Font /Subtype /Type1 /BaseFont /Courier >>", "", false},
+      {7, "<< /Resources << /Font << /F0 6 0 R >> >> >>", "BT /F0 10 Tf (b) Tj ET", true},
+  }));
+  QVX_SDFDoc sdf = reinterpret_cast<QVX_SDFDoc>(doc.handle);
+  QVX_Obj form = nullptr;
+  ASSERT_EQ(Message(QVX_SDFDocGetObj(sdf, 7, &form)), "<ok>");
+  Handle h;
+  ASSERT_EQ(Message(QVX_ElementReaderBegin(h.reader, form, nullptr, nullptr)), "<ok>");
+  QVX_ElementWriter writer = nullptr;
+  ASSERT_EQ(Message(QVX_ElementWriterCreate(&writer)), "<ok>");
+  ASSERT_EQ(Message(QVX_ElementWriterBeginOnPage(writer, doc.Page(), 1, 0, 0)), "<ok>");
+  for (QVX_Element e = nullptr; !QVX_ElementReaderNext(h.reader, &e) && e;)
+    ASSERT_EQ(Message(QVX_ElementWriterWriteElement(writer, e)), "<ok>");
+  QVX_Obj written = nullptr;
+  ASSERT_EQ(Message(QVX_ElementWriterEnd(writer, &written)), "<ok>");
+  QVX_ElementWriterDestroy(writer);
+  QVX_Obj page = nullptr, own = nullptr, fonts = nullptr, f0 = nullptr, f1 = nullptr, pages = nullptr, theirs = nullptr;
+  QVX_PageGetSDFObj(doc.Page(), &page);
+  QVX_ObjFindObj(page, "Resources", &own);
+  ASSERT_NE(own, nullptr);
+  QVX_ObjFindObj(own, "Font", &fonts);
+  QVX_ObjFindObj(fonts, "F0", &f0);
+  QVX_ObjFindObj(fonts, "F1", &f1);
+  ASSERT_NE(f0, nullptr);
+  ASSERT_NE(f1, nullptr);
+  QVX_UInt32 n0 = 0, n1 = 0;
+  QVX_ObjGetObjNum(f0, &n0), QVX_ObjGetObjNum(f1, &n1);
+  EXPECT_EQ(n0, 5u);
+  EXPECT_EQ(n1, 6u);
+  QVX_SDFDocGetObj(sdf, 2, &pages);
+  QVX_ObjFindObj(pages, "Resources", &theirs);
+  QVX_Obj their_fonts = nullptr, their_f1 = nullptr;
+  QVX_ObjFindObj(theirs, "Font", &their_fonts);
+  QVX_ObjFindObj(their_fonts, "F1", &their_f1);
+  EXPECT_EQ(their_f1, nullptr);
+  EXPECT_EQ(ContentOf(doc.Page()), "BT /F0 10 Tf (a) Tj ET|BT\n/F1 10 Tf\n(b) Tj\nET\n|");
+}
+
+// The state is written once for the elements that share it, and what a
+// group changes goes with its end.
+TEST(ContentWriter, WritesOnlyWhatDiffers) {
+  Doc doc(OnePage("2 w 1 0 0 rg 0 0 1 1 re f 0 0 2 2 re f q 3 w 0 0 3 3 re S Q 0 0 4 4 re f", ""));
+  ASSERT_EQ(WriteBack(doc.Page(), 2, true, false), "<ok>");
+  EXPECT_EQ(ContentOf(doc.Page()),
+            "2 w\n1 0 0 rg\n0 0 1 1 re\nf\n0 0 2 2 re\nf\nq\n3 w\n0 0 3 3 re\nS\nQ\n0 0 4 4 re\nf\n|");
 }
