@@ -102,6 +102,11 @@ elementwriter_end($w);
 $bytes = pdfdoc_save($doc, 0);
 $again = new_pdfdoc($bytes, strlen($bytes));
 echo implode("\n", content_page_lines(pdfdoc_getpage($again, 2))), "\n";
+$path = tempnam(sys_get_temp_dir(), 'built');
+file_put_contents($path, $bytes);
+exec('qpdf --check ' . escapeshellarg($path) . ' 2>&1', $out, $status);
+echo "qpdf --check: status $status\n";
+unlink($path);
 // A form of a page made in another document, its resources imported.
 $w = new_elementwriter();
 elementwriter_begin($w, pdfdoc_getpage($other, 1));
@@ -203,6 +208,7 @@ segments: ops 5,2,3,6,1,3,3,3,3,6 pts 1,2,3,4,5,5,6,6,7,7,8,8,1,0,1,0.5523,0.552
 5 [1 0 0 1 0 0]
 1 [1 0 0 1 0 0] ops 1,3 pts 0,0,2,4,4,4,6,0 F
 1 [1 0 0 1 0 0] ops 5,2,3,6,1,3,3,3,3,6 pts 1,2,3,4,5,5,6,6,7,7,8,8,1,0,1,0.55228474983079,0.55228474983079,1,0,1,-0.55228474983079,1,-1,0.55228474983079,-1,0,-1,-0.55228474983079,-0.55228474983079,-1,0,-1,0.55228474983079,-1,1,-0.55228474983079,1,0 F
+qpdf --check: status 0
 the form in the other document: bbox 0 0 612 792, matrix 6 numbers, content 0 0 m 300 400 l S, resources a dictionary
 -- the builder's state
 after a reset with a state: width 5 ctm 2 0 0 2 0 0 fill 1
