@@ -52,7 +52,8 @@ $w = new_elementwriter();
 elementwriter_begin($w, pdfdoc_getsdfdoc($doc));
 elementwriter_writeelement($w, $rect);
 $stream = elementwriter_end($w);
-echo obj_isstream($stream) ? 'a stream: ' : 'no stream: ', trim(content_stream_data($stream)), "\n";
+echo obj_isstream($stream) ? 'a stream: ' : 'no stream: ', trim(content_stream_data($stream)), ', ',
+    obj_getname(obj_findobj($stream, 'Filter')), "\n";
 elementwriter_begin($w, pdfdoc_getsdfdoc($doc), false);
 elementwriter_writeelement($w, $rect);
 $plain = elementwriter_end($w);
@@ -60,7 +61,7 @@ var_dump(obj_findobj($plain, 'Filter') === null, obj_getobjnum($plain) != obj_ge
 elementwriter_begin($w, $stream);
 elementwriter_writebuffer($w, "0 g");
 $again = elementwriter_end($w);
-var_dump(obj_getobjnum($again) == obj_getobjnum($stream), content_stream_data($stream));
+var_dump(obj_getobjnum($again) == obj_getobjnum($stream), content_stream_data($stream), obj_getname(obj_findobj($stream, 'Filter')));
 elementwriter_begin($w, $stream, false);
 elementwriter_writestring($w, "1 g");
 elementwriter_end($w);
@@ -203,11 +204,12 @@ int(2)
 mode 7: exception -3 QVX_ElementWriterBeginOnPage: write mode 7 is none of 0 (underlay), 1 (overlay), 2 (replacement)
 -- a new stream of a document, a stream object
 a stream: 2 2 3 3 re
-f
+f, FlateDecode
 bool(true)
 bool(true)
 bool(true)
 string(3) "0 g"
+string(11) "FlateDecode"
 bool(true)
 string(3) "1 g"
 -- raw bytes and text
