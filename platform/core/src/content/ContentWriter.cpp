@@ -710,8 +710,10 @@ void ContentWriter::SyncExtGState(const GraphicsState& to, bool soft_mask_only, 
       none.name = "None";
       entries.emplace_back("SMask", none);
     }
+    // The mask takes the CTM written, which is the element's mask CTM but
+    // for the last bits of a product.
     s.soft_mask = to.soft_mask;
-    s.soft_mask_ctm = to.soft_mask ? s.ctm : Matrix{};
+    s.soft_mask_ctm = to.soft_mask ? to.soft_mask_ctm : Matrix{};
   }
   if (!soft_mask_only) {
     if (differs(kBlendMode)) {
