@@ -163,8 +163,9 @@ echo contents($page), "\n";
 echo "-- lifetimes\n";
 $w = new_elementwriter();
 $cell = elementwriter_mp_writer_get($w);
+// A second writer on the same core writer: the core tells the release that
+// comes second (its own, when this writer goes) from the first.
 $other = new_elementwriter($cell);
-swig_VelmoraPHP_alter_newobject($other, false);
 var_dump(get_resource_type($cell), get_resource_type($other));
 elementwriter_destroy($w);
 attempt('a second destroy (the null handle)', function () use ($w) { return elementwriter_destroy($w); });
