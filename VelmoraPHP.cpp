@@ -98,6 +98,8 @@
   X(Image2RGBA)        \
   X(Element)           \
   X(ElementReader)     \
+  X(ElementWriter)     \
+  X(ElementBuilder)    \
   X(PageLabel)         \
   X(PageSet)           \
   X(PDFDocViewPrefs)   \

@@ -4,8 +4,7 @@
 // owns its handle: the reader or builder that made the element does, and an
 // element is usable only while that lives (the core reports a stale one).
 //
-// The parent structure element, the image colour space and the shading come
-// with the logical-structure and graphics-resources classes.
+// The parent structure element comes with the logical-structure classes.
 #pragma once
 
 #include <QVX.h>
@@ -18,10 +17,12 @@
 #include "Headers/Common/Matrix2D.h"
 #include "Headers/Common/UString.h"
 #include "Headers/Filters/Filter.h"
+#include "Headers/PDF/ColorSpace.h"
 #include "Headers/PDF/GState.h"
 #include "Headers/PDF/PathData.h"
 #include "Headers/PDF/Point.h"
 #include "Headers/PDF/Rect.h"
+#include "Headers/PDF/Shading.h"
 #include "Headers/SDF/Obj.h"
 
 namespace korvane {
@@ -106,6 +107,10 @@ class Element {
   bool IsImageInterpolate() const { return Flag(QVX_ElementIsImageInterpolate); }
   SDF::Obj GetMask() const { return SDF::Obj(Get<QVX_Obj>(QVX_ElementGetMask)); }
   unsigned int GetImageRenderingIntent() const { return Get<QVX_UInt32>(QVX_ElementGetImageRenderingIntent); }
+  // New objects of the caller's own: the image's colour space (the null
+  // space for an image mask) and a shading element's shading.
+  ColorSpace GetImageColorSpace() const { return ColorSpace(Get<QVX_ColorSpace>(QVX_ElementGetImageColorSpace)); }
+  Shading GetShading() const { return Shading(Get<QVX_Shading>(QVX_ElementGetShading)); }
 
   // ---- Text
   UString GetTextString() { return UString(Get<QVX_UString>(QVX_ElementGetTextString)); }

@@ -3,8 +3,7 @@
 // asks the core and every setter writes through at once, so all views of an
 // element's state see a change.
 //
-// The colour-space, colour, pattern and font accessors come with the
-// graphics resources' classes.
+// The font accessors come with the font class.
 #pragma once
 
 #include <QVX.h>
@@ -14,6 +13,9 @@
 
 #include "Headers/Common/Exception.h"
 #include "Headers/Common/Matrix2D.h"
+#include "Headers/PDF/ColorPt.h"
+#include "Headers/PDF/ColorSpace.h"
+#include "Headers/PDF/PatternColor.h"
 #include "Headers/SDF/Obj.h"
 
 namespace korvane {
@@ -102,6 +104,28 @@ class GState {
   SDF::Obj GetUCRFunct() const { return SDF::Obj(Get<QVX_Obj>(QVX_GStateGetUCRFunct)); }
   SDF::Obj GetHalftone() const { return SDF::Obj(Get<QVX_Obj>(QVX_GStateGetHalftone)); }
 
+  // Colours: each getter gives a new object of the script's own (a copy of
+  // what the state holds); setters take the colour space and pattern by
+  // value (a copy made for the call).
+  ColorSpace GetStrokeColorSpace() const { return ColorSpace(Get<QVX_ColorSpace>(QVX_GStateGetStrokeColorSpace)); }
+  ColorSpace GetFillColorSpace() const { return ColorSpace(Get<QVX_ColorSpace>(QVX_GStateGetFillColorSpace)); }
+  ColorPt GetStrokeColor() const { return Colour(QVX_GStateGetStrokeColor); }
+  ColorPt GetFillColor() const { return Colour(QVX_GStateGetFillColor); }
+  PatternColor GetStrokePattern() const { return PatternColor(Get<QVX_PatternColor>(QVX_GStateGetStrokePattern)); }
+  PatternColor GetFillPattern() const { return PatternColor(Get<QVX_PatternColor>(QVX_GStateGetFillPattern)); }
+  void SetStrokeColorSpace(ColorSpace cs) { Check(QVX_GStateSetStrokeColorSpace(mp_state, cs.mp_cs)); }
+  void SetFillColorSpace(ColorSpace cs) { Check(QVX_GStateSetFillColorSpace(mp_state, cs.mp_cs)); }
+  void SetStrokeColor(const ColorPt& c) { Check(QVX_GStateSetStrokeColorWithColorPt(mp_state, &c.m_c)); }
+  void SetStrokeColor(PatternColor pattern) { Check(QVX_GStateSetStrokeColorWithPattern(mp_state, pattern.mp_pc)); }
+  void SetStrokeColor(PatternColor pattern, const ColorPt& c) {
+    Check(QVX_GStateSetStrokeColor(mp_state, pattern.mp_pc, &c.m_c));
+  }
+  void SetFillColor(const ColorPt& c) { Check(QVX_GStateSetFillColorWithColorPt(mp_state, &c.m_c)); }
+  void SetFillColor(PatternColor pattern) { Check(QVX_GStateSetFillColorWithPattern(mp_state, pattern.mp_pc)); }
+  void SetFillColor(PatternColor pattern, const ColorPt& c) {
+    Check(QVX_GStateSetFillColor(mp_state, pattern.mp_pc, &c.m_c));
+  }
+
   void SetTransform(const Common::Matrix2D& matrix) { Check(QVX_GStateSetTransformMatrix(mp_state, &matrix)); }
   void SetTransform(double a, double b, double c, double d, double h, double v) {
     Check(QVX_GStateSetTransform(mp_state, a, b, c, d, h, v));
@@ -149,6 +173,20 @@ class GState {
   T Get(QVX_exception_ (*call)(QVX_GState, T*)) const {
     T result{};
     Check(call(mp_state, &result));
+    return result;
+  }
+  // The colour read into a structure of the getter's own, released on every
+  // path once the result holds its copy.
+  ColorPt Colour(QVX_exception_ (*call)(QVX_GState, QVX_ColorPt*)) const {
+    QVX_ColorPt c;
+    Check(QVX_ColorPtInit(&c, 0, 0, 0, 0));
+    struct Release {
+      QVX_ColorPt* c;
+      ~Release() { QVX_ColorPtDestroy(c); }
+    } release{&c};
+    Check(call(mp_state, &c));
+    ColorPt result;
+    Check(QVX_ColorPtAssign(&result.m_c, &c));
     return result;
   }
   Common::Matrix2D Matrix(QVX_exception_ (*call)(QVX_GState, QVX_Matrix2D*)) const {

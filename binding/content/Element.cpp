@@ -2,8 +2,7 @@
 // attributes, text and marked content, and the few setters.
 //
 // Not bound here: element_getparentstructelement (with the structure
-// classes), element_getimagecolorspace and element_getshading (with the
-// graphics resources).
+// classes).
 #include "Headers/PDF/Element.h"
 
 #include "binding/content/ElementResult.h"
@@ -67,6 +66,8 @@ VLM_CLASS(Element) {
   c.add(method<"Element_IsImageInterpolate", &Element::IsImageInterpolate>());
   c.add(method<"Element_GetMask", &Element::GetMask>());
   c.add(method<"Element_GetImageRenderingIntent", &Element::GetImageRenderingIntent>());
+  c.add(method<"Element_GetImageColorSpace", &Element::GetImageColorSpace>());
+  c.add(method<"Element_GetShading", &Element::GetShading>());
 
   c.add(method<"Element_GetTextString", &Element::GetTextString>());
   c.add(method<"Element_GetTextMatrix", &Element::GetTextMatrix>());

@@ -1,6 +1,6 @@
 // korvane::PDF::GState: an element's graphics state, read and written
-// through at once. The colour, pattern and font accessors come with the
-// graphics resources.
+// through at once. The font accessors (gstate_getfont, gstate_setfont) come
+// with the Font class.
 #include "Headers/PDF/GState.h"
 
 #include "binding/runtime/Declare.h"
@@ -16,6 +16,9 @@ void set_dash_pattern(GState& gs, const Numbers& dashes, double phase) { gs.SetD
 
 using Six = void (GState::*)(double, double, double, double, double, double);
 using ByMatrix = void (GState::*)(const Matrix2D&);
+using ByColour = void (GState::*)(const korvane::PDF::ColorPt&);
+using ByPattern = void (GState::*)(korvane::PDF::PatternColor);
+using ByBoth = void (GState::*)(korvane::PDF::PatternColor, const korvane::PDF::ColorPt&);
 }  // namespace
 
 VLM_CLASS(GState) {
@@ -58,6 +61,13 @@ VLM_CLASS(GState) {
   c.add(method<"GState_GetUCRFunct", &GState::GetUCRFunct>());
   c.add(method<"GState_GetHalftone", &GState::GetHalftone>());
 
+  c.add(method<"GState_GetStrokeColorSpace", &GState::GetStrokeColorSpace>());
+  c.add(method<"GState_GetFillColorSpace", &GState::GetFillColorSpace>());
+  c.add(method<"GState_GetStrokeColor", &GState::GetStrokeColor>());
+  c.add(method<"GState_GetFillColor", &GState::GetFillColor>());
+  c.add(method<"GState_GetStrokePattern", &GState::GetStrokePattern>());
+  c.add(method<"GState_GetFillPattern", &GState::GetFillPattern>());
+
   c.add(overloaded<"GState_SetTransform", Method<static_cast<ByMatrix>(&GState::SetTransform)>,
                    Method<static_cast<Six>(&GState::SetTransform)>>());
   c.add(overloaded<"GState_Concat", Method<static_cast<ByMatrix>(&GState::Concat)>,
@@ -90,6 +100,14 @@ VLM_CLASS(GState) {
   c.add(method<"GState_SetUCRFunct", &GState::SetUCRFunct>());
   c.add(method<"GState_SetTransferFunct", &GState::SetTransferFunct>());
   c.add(method<"GState_SetHalftone", &GState::SetHalftone>());
+  c.add(method<"GState_SetStrokeColorSpace", &GState::SetStrokeColorSpace>());
+  c.add(method<"GState_SetFillColorSpace", &GState::SetFillColorSpace>());
+  c.add(overloaded<"GState_SetStrokeColor", Method<static_cast<ByColour>(&GState::SetStrokeColor)>,
+                   Method<static_cast<ByPattern>(&GState::SetStrokeColor)>,
+                   Method<static_cast<ByBoth>(&GState::SetStrokeColor)>>());
+  c.add(overloaded<"GState_SetFillColor", Method<static_cast<ByColour>(&GState::SetFillColor)>,
+                   Method<static_cast<ByPattern>(&GState::SetFillColor)>,
+                   Method<static_cast<ByBoth>(&GState::SetFillColor)>>());
 
   // Attributes, caps, joins, text render modes, rendering intents, blend modes.
   static constexpr struct {

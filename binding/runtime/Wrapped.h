@@ -59,6 +59,8 @@ class Element;
 class PathData;
 class GState;
 class ElementReader;
+class ElementWriter;
+class ElementBuilder;
 class ColorPt;
 class ColorSpace;
 class PDFFunction;
@@ -163,11 +165,14 @@ VLM_WRAPPED(korvane::PDF::Struct::ContentItem, p_korvane__PDF__Struct__ContentIt
 VLM_WRAPPED(korvane::PDF::Struct::AttrObj, p_korvane__PDF__Struct__AttrObj)
 VLM_WRAPPED(korvane::PDF::PDFA::PDFACompliance, p_korvane__PDF__PDFA__PDFACompliance)
 
-// Page content: elements, paths, graphics states, the content reader.
+// Page content: elements, paths, graphics states, the content reader, writer
+// and builder.
 VLM_WRAPPED(korvane::PDF::Element, p_korvane__PDF__Element)
 VLM_WRAPPED(korvane::PDF::PathData, p_korvane__PDF__PathData)
 VLM_WRAPPED(korvane::PDF::GState, p_korvane__PDF__GState)
 VLM_WRAPPED(korvane::PDF::ElementReader, p_korvane__PDF__ElementReader)
+VLM_WRAPPED(korvane::PDF::ElementWriter, p_korvane__PDF__ElementWriter)
+VLM_WRAPPED(korvane::PDF::ElementBuilder, p_korvane__PDF__ElementBuilder)
 // Graphics resources.
 VLM_WRAPPED(korvane::PDF::ColorPt, p_korvane__PDF__ColorPt)
 VLM_WRAPPED(korvane::PDF::ColorSpace, p_korvane__PDF__ColorSpace)
@@ -239,6 +244,8 @@ VLM_BOXED(QVX_FileSpec, p_QVX_FileSpec)
 VLM_BOXED(QVX_Element, p_QVX_Element)
 VLM_BOXED(QVX_GState, p_QVX_GState)
 VLM_BOXED(QVX_ElementReader, p_QVX_ElementReader)
+VLM_BOXED(QVX_ElementWriter, p_QVX_ElementWriter)
+VLM_BOXED(QVX_ElementBuilder, p_QVX_ElementBuilder)
 // The colour value's plain structure travels in a cell as the handles do.
 VLM_BOXED(QVX_ColorPt, p_QVX_ColorPt)
 VLM_BOXED(QVX_ColorSpace, p_QVX_ColorSpace)

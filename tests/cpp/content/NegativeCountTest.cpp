@@ -1,11 +1,13 @@
 // The class layer refuses a negative count from the core instead of sizing a
-// vector with it. A core never answers one, so this test links no core: it
-// stands in for the few calls it needs, answering -1.
+// vector with it, and a buffer longer than the 32-bit count it passes to the
+// core can hold. A core never answers a negative count, so this test links
+// no core: it stands in for the few calls it needs, answering -1.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "Headers/PDF/Element.h"
+#include "Headers/PDF/ElementWriter.h"
 #include "Headers/PDF/GState.h"
 
 namespace {
@@ -55,5 +57,19 @@ TEST(ClassLayerCounts, NegativeCountsFromTheCoreAreErrors) {
     FAIL() << "no error";
   } catch (const korvane::Common::Exception& e) {
     EXPECT_EQ(std::string(e.GetMessage()), "the core gave a negative count (-1)");
+  }
+}
+
+TEST(ClassLayerCounts, ABufferOf2To31BytesOrMoreIsRefusedNamingItsLength) {
+  EXPECT_EQ(korvane::PDF::ElementWriter::ByteCount(0), 0);
+  EXPECT_EQ(korvane::PDF::ElementWriter::ByteCount(2147483647u), 2147483647);
+  for (std::size_t size : {std::size_t{2147483648u}, std::size_t{4294967296u} + 5}) {
+    try {
+      korvane::PDF::ElementWriter::ByteCount(size);
+      FAIL() << "no error for " << size;
+    } catch (const korvane::Common::Exception& e) {
+      EXPECT_EQ(std::string(e.GetMessage()), "a buffer of " + std::to_string(size) +
+                                                 " bytes is longer than the 2147483647 bytes a write takes");
+    }
   }
 }

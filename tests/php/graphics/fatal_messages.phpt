@@ -110,8 +110,8 @@ image_export($img, null); => Type error in argument 2 of Image_Export. Expected 
 image_exportastiff($img, 5); => No matching function for overloaded 'Image_ExportAsTiff'
 image_getimagewidth(null); => this pointer is NULL
 image_mp_image_set($img, null); => Type error in argument 2 of Image_mp_image_set. Expected SWIGTYPE_p_QVX_Image
-new_image2rgb(null); => Type error in argument 1 of new_Image2RGB. Expected SWIGTYPE_p_korvane__SDF__Obj
+new_image2rgb(null); => Type error in argument 1 of new_Image2RGB. Expected SWIGTYPE_p_korvane__PDF__Element
 new_image2rgb(); => No matching function for overloaded 'new_Image2RGB'
 new_image2rgba($img, 1); => No matching function for overloaded 'new_Image2RGBA'
-new_image2rgba(null, true); => Type error in argument 1 of new_Image2RGBA. Expected SWIGTYPE_p_korvane__PDF__Image
+new_image2rgba(null, true); => Type error in argument 1 of new_Image2RGBA. Expected SWIGTYPE_p_korvane__PDF__Element
 warnings: colorspace_createdevicergb, image_getimagewidth; 2 nulls

@@ -123,7 +123,12 @@
  *    inherited box) is no array of four finite numbers takes its default. mp_rect of the result is the array read (for a
  *    default, the array of the box it defaults to; null for the page-size
  *    default). SetBox writes the corners as given onto the page itself.
- *    GetVisibleContentBox gives the crop box: page content is not measured.
+ *    GetVisibleContentBox measures the content: the union of the boxes
+ *    (ElementGetBBox) of what it paints, forms entered (stroked or filled
+ *    paths, text not invisible or clip only, images, shadings), within the
+ *    crop box; the crop box itself when nothing paints inside it, when a
+ *    shading without /BBox paints (everything the clip leaves), or when the
+ *    content decodes past its limit. mp_rect is null for a measured box.
  *  - Rotation in quarter turns (0 to 3) clockwise: /Rotate, inherited, in
  *    degrees; a multiple of 90 (of either sign) counts modulo 360, anything
  *    else (or none) as 0. SetRotation takes 0 to 3 and writes /Rotate in

@@ -84,7 +84,9 @@
  * RGB; an image mask as a 1-bit gray image, black where it paints; masks stay
  * apart. A filter handed to a failing create call is released.
  *
- * Image-to-RGB filters: decoded at creation (they outlive the document), 8
+ * Image-to-RGB filters: of an image object, an Image, or an image or inline
+ * image element (its colour space read where its content names it; other
+ * kinds are errors); decoded at creation (they outlive the document), 8
  * bits per channel, unpadded rows from the top; RGBA takes alpha from /SMask
  * (nearest-resampled), a /Mask image or colour key, else 255; the flag
  * premultiplies; an image mask is black where it paints, transparent (or
@@ -251,8 +253,11 @@ QVX_API QVX_exception_ QVX_ImageExportAsPngFromStream(QVX_Image image, QVX_Filte
 QVX_API QVX_exception_ QVX_ImageExportAsPng(QVX_Image image, QVX_UString path);
 
 /* ---- Image-to-RGB filters ---- */
+QVX_API QVX_exception_ QVX_FilterCreateImage2RGBFromElement(QVX_Element element, QVX_Filter* result);
 QVX_API QVX_exception_ QVX_FilterCreateImage2RGBFromObj(QVX_Obj obj, QVX_Filter* result);
 QVX_API QVX_exception_ QVX_FilterCreateImage2RGB(QVX_Image image, QVX_Filter* result);
+QVX_API QVX_exception_ QVX_FilterCreateImage2RGBAFromElement(QVX_Element element, QVX_Bool premultiply,
+                                                            QVX_Filter* result);
 QVX_API QVX_exception_ QVX_FilterCreateImage2RGBAFromObj(QVX_Obj obj, QVX_Bool premultiply, QVX_Filter* result);
 QVX_API QVX_exception_ QVX_FilterCreateImage2RGBA(QVX_Image image, QVX_Bool premultiply, QVX_Filter* result);
 

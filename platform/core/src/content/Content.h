@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ColorSpaces.h"
 #include "FontDicts.h"
 #include "Handles.h"
 #include "ObjectModel.h"
@@ -44,17 +45,20 @@ enum Attribute : int {
   kBGFunct, kUCRFunct, kHalftone, kAttributeNull, kAttributeCount = kAttributeNull
 };
 
-// A colour as the operators set it: the space as the resolved object (a
-// device space by its name), the components as given, and after cs/CS the
-// initial colour of the space, not yet materialised.
+// A colour as the operators set it: its space in the graphics area's
+// colour-space model (a device or Pattern space given by name, else the
+// space read from the resource named; its `object` the object read), the
+// components (after cs/CS the space's initial colour), and the pattern
+// object an scn with a name set.
 struct Colour {
-  std::string space_name = "DeviceGray";  // a device or Pattern space's name; the resource name otherwise
-  std::uint64_t space = 0;                // the resolved colour-space object; 0 for a space given by its name
+  color::SpacePtr space = color::DeviceSpace(color::Device::Gray);
   std::vector<double> components{0};
-  bool initial = false;                   // the space's initial colour, components empty
-  std::uint64_t pattern = 0;              // a pattern's object (scn with a name)
-  bool operator==(const Colour&) const = default;
+  std::uint64_t pattern = 0;  // a pattern's object (scn with a name)
 };
+
+// Whether two spaces are one colour space: of one family, and for the spaces
+// read from an object (other than the device spaces) that same object.
+bool SameSpace(const color::Space& a, const color::Space& b);
 
 struct GraphicsState {
   Matrix ctm;
@@ -151,7 +155,7 @@ class Element final : public Object {
   // Where objects made for the element (a tag's name, an inline dictionary)
   // live; they go with the content they were read from.
   std::shared_ptr<ObjectStore> store;
-  std::uint64_t made_tag = 0, made_properties = 0, made_inline_dict = 0;
+  std::uint64_t made_tag = 0, made_properties = 0, made_inline_dict = 0, made_inline_stream = 0;
 };
 
 // What a graphics-state handle stands for: its element's state.
@@ -168,18 +172,18 @@ QVX_Element Register(std::unique_ptr<Element> element);
 // An element's state to change through its GState handle: copied away from
 // the states it shares the first time.
 GraphicsState& OwnState(Element& element);
+// The element a GState handle views (GStateCalls.cpp); Failure "null
+// graphics state" or "invalid graphics state handle".
+Element& ElementOfState(QVX_GState gs);
+
+// An element's box in the outer content's user space, as GetBBox gives it;
+// false for the kinds without one (ElementCalls.cpp).
+bool ElementBox(Element& element, QVX_rect& box);
 
 // A node of a handle, or null for a stale one.
 Node* NodeOfToken(std::uint64_t token);
 // A node made for an element from an operand (in the element's store).
 Node& MakeNode(ObjectStore& store, const Operand& operand);
-
-// The number of colour components of a colour space (a name, an array, or
-// a resource name resolved in `resources`); -1 when it cannot tell.
-// The graphics area's colour-space model takes over reading spaces; this is
-// what content reading needs of it: how many numbers a colour has.
-int ComponentsOf(Node* space, Node* resources);
-int ComponentsOfName(std::string_view name);
 
 }  // namespace qvx::content
 

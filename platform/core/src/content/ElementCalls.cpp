@@ -8,6 +8,8 @@
 #include "Content.h"
 #include "DictRead.h"
 #include "Filters.h"
+#include "GraphicsHandles.h"
+#include "Images.h"
 #include "Iterators.h"
 #include "Reader.h"
 #include "Strings.h"
@@ -76,6 +78,24 @@ bool IsJpx(Element& e) {
   return false;
 }
 
+// The image's colour space in the colour-space model: the null space for an
+// image mask; an inline image's abbreviations and resource names read as
+// such. Failure for an image without one, or one that is no colour space.
+color::SpacePtr ImageSpace(Element& e) {
+  if (IsMask(e)) return color::NullSpace();
+  Node* space = ImageEntry(e, "ColorSpace", "CS");
+  if (!space) {
+    if (IsJpx(e)) throw Failure{"a JPX image's colour space comes from its codestream, which this core does not read yet"};
+    throw Failure{"the image has no /ColorSpace"};
+  }
+  const bool in_line = e.type == T::InlineImage;
+  try {
+    return color::Read(*space, in_line ? NodeOfToken(e.inline_image->resources) : nullptr, in_line);
+  } catch (const Failure& failure) {
+    throw Failure{"the image's colour space: " + failure.what};
+  }
+}
+
 int Dimension(Element& e, const char* key, const char* abbreviation) {
   double v = 0;
   if (!dict::Number(ImageEntry(e, key, abbreviation), v)) return 0;
@@ -97,15 +117,41 @@ int Bits(Element& e) {
 
 int Components(Element& e) {
   if (IsMask(e)) return 1;
-  Node* space = ImageEntry(e, "ColorSpace", "CS");
-  if (!space) {
-    if (IsJpx(e)) throw Failure{"a JPX image's components come from its codestream, which this core does not read yet"};
-    return 0;
+  if (!ImageEntry(e, "ColorSpace", "CS") && IsJpx(e))
+    throw Failure{"a JPX image's components come from its codestream, which this core does not read yet"};
+  if (!ImageEntry(e, "ColorSpace", "CS")) return 0;
+  return ImageSpace(e)->components;
+}
+
+// An image as a stream the image code reads: an image XObject itself; an
+// inline image as a stream of the element's own store holding its entries
+// under their full keys and its data (its colour space is read apart, where
+// its content names it).
+Node& ImageStream(Element& e) {
+  if (e.type == T::Image) return *ImageDict(e);
+  if (!e.made_inline_stream) {
+    static constexpr std::pair<const char*, const char*> kKeys[] = {
+        {"Width", "W"},       {"Height", "H"},          {"BitsPerComponent", "BPC"}, {"ImageMask", "IM"},
+        {"Decode", "D"},      {"DecodeParms", "DP"},    {"Filter", "F"},             {"Interpolate", "I"},
+        {"Intent", "Intent"},
+    };
+    auto stream = NewNode(*e.store, NodeType::Stream);
+    PutEntry(*stream, "Subtype", NewBytes(*e.store, NodeType::Name, "Image"));
+    for (const auto& [key, abbreviation] : kKeys)
+      if (Node* value = ImageEntry(e, key, abbreviation)) PutEntry(*stream, key, DeepCopy(*e.store, *value));
+    stream->bytes = e.inline_image->data;
+    e.made_inline_stream = token::From(Publish(e.store->AddRoot(std::move(stream))));
   }
-  Node* resources = e.type == T::InlineImage ? NodeOfToken(e.inline_image->resources) : nullptr;
-  const int n = ComponentsOf(space, resources);
-  if (n < 0) throw Failure{"the image's colour space gives no component count"};
-  return n;
+  Node* node = NodeOfToken(e.made_inline_stream);
+  if (!node) throw Failure{"the inline image's data are gone"};
+  return *node;
+}
+
+std::unique_ptr<filters::Filter> PixelsOf(QVX_Element handle, bool alpha, bool premultiply) {
+  Element& e = Kinded(handle, {T::Image, T::InlineImage}, "pixels");
+  Node& stream = ImageStream(e);
+  color::SpacePtr space = e.type == T::InlineImage && !IsMask(e) ? ImageSpace(e) : nullptr;
+  return filters::MemorySource(img::Pixels(stream, alpha, premultiply, std::move(space)));
 }
 
 std::int64_t DataSize(Element& e) {
@@ -219,6 +265,14 @@ Node& Publishable(Element& e, std::uint64_t& made, const Operand& operand) {
 }
 
 }  // namespace
+
+bool ElementBox(Element& element, QVX_rect& box) {
+  const Box found = BoxOf(element);
+  box.x1 = found.x1, box.y1 = found.y1, box.x2 = found.x2, box.y2 = found.y2;
+  box.mp_rect = nullptr;
+  return found.found;
+}
+
 }  // namespace qvx::content
 
 using namespace qvx;
@@ -553,6 +607,36 @@ QVX_exception_ QVX_ElementGetTextData(QVX_Element e, const QVX_UChar** result) {
 
 QVX_exception_ QVX_ElementGetTextDataSize(QVX_Element e, QVX_UInt32* result) {
   return Call(__func__, {}, [&] { Result(result) = static_cast<QVX_UInt32>(Kinded(e, {T::Text}, "text").text.size()); });
+}
+
+QVX_exception_ QVX_ElementGetImageColorSpace(QVX_Element e, QVX_ColorSpace* result) {
+  return Call(__func__, {}, [&] {
+    QVX_ColorSpace& out = Result(result);
+    out = gfx::NewSpace(ImageSpace(Kinded(e, {T::Image, T::InlineImage}, "image colour space")));
+  });
+}
+
+QVX_exception_ QVX_ElementGetShading(QVX_Element e, QVX_Shading* result) {
+  return Call(__func__, {}, [&] {
+    QVX_Shading& out = Result(result);
+    Node* node = NodeOfToken(Kinded(e, {T::Shading}, "shading").object);
+    if (!node) throw Failure{"the element's object is gone"};
+    out = gfx::NewShadingHandle(shade::Read(*node));
+  });
+}
+
+QVX_exception_ QVX_FilterCreateImage2RGBFromElement(QVX_Element element, QVX_Filter* result) {
+  return Call(__func__, {}, [&] {
+    QVX_Filter& out = Result(result);
+    out = filters::Give(PixelsOf(element, false, false));
+  });
+}
+
+QVX_exception_ QVX_FilterCreateImage2RGBAFromElement(QVX_Element element, QVX_Bool premultiply, QVX_Filter* result) {
+  return Call(__func__, {}, [&] {
+    QVX_Filter& out = Result(result);
+    out = filters::Give(PixelsOf(element, true, premultiply != 0));
+  });
 }
 
 QVX_exception_ QVX_ElementGetMCPropertyDict(QVX_Element e, QVX_Obj* result) {

@@ -5,6 +5,7 @@
 
 #include "Call.h"
 #include "Content.h"
+#include "GraphicsHandles.h"
 #include "Reader.h"
 
 namespace qvx::content {
@@ -13,13 +14,6 @@ namespace {
 template <class Out>
 Out& Result(Out* out) {
   return Required(out, "null result pointer");
-}
-
-Element& ElementOfState(QVX_GState gs) {
-  if (gs == nullptr) throw Failure{"null graphics state"};
-  auto* view = Resolve<GStateView>(gs, Kind::GState);
-  if (!view) throw Failure{"invalid graphics state handle (its element is gone, or it was never made)"};
-  return ElementOf(token::To<QVX_Element>(view->element));
 }
 
 const GraphicsState& Read(QVX_GState gs) { return *ElementOfState(gs).state; }
@@ -47,7 +41,74 @@ QVX_Obj ObjectOf(std::uint64_t value) {
 }
 QVX_Bool Flag(bool value) { return value ? 1 : 0; }
 
+// How many components a colour of the space holds: an uncoloured pattern's
+// those of its underlying space, a coloured pattern none.
+std::size_t ColourComponents(const color::Space& space) {
+  if (space.family == color::Family::Pattern)
+    return space.base ? static_cast<std::size_t>(space.base->components) : 0;
+  return static_cast<std::size_t>(space.components);
+}
+
+// The components of a colour value for a colour of `space`: as many as it
+// takes (missing ones 0), each finite.
+std::vector<double> ComponentsFor(const color::Space& space, const QVX_ColorPt* value) {
+  std::vector<double> components = gfx::Components(Required(value, "null colour value"));
+  components.resize(ColourComponents(space), 0.0);
+  for (double c : components) Finite(c, "colour component");
+  return components;
+}
+
+std::uint64_t PatternObject(QVX_PatternColor pattern) {
+  const shade::PatternPtr model = gfx::PatternModelOf(pattern);
+  if (model->type == 3 || !model->object) throw Failure{"the null pattern colour is no pattern content can paint with"};
+  if (!NodeOfToken(model->object)) throw Failure{"the pattern's object is gone (its document was closed)"};
+  return model->object;
+}
+
+Colour& ColourOf(QVX_GState gs, bool stroke) {
+  GraphicsState& s = Write(gs);
+  return stroke ? s.stroke : s.fill;
+}
+
+void SetSpace(QVX_GState gs, bool stroke, QVX_ColorSpace cs) {
+  color::SpacePtr space = gfx::SpaceOf(cs).space;
+  if (space->family == color::Family::Null) throw Failure{"the null colour space is no colour space of content"};
+  Colour& colour = ColourOf(gs, stroke);
+  colour.components = color::InitialColor(*space);
+  colour.space = std::move(space);
+  colour.pattern = 0;
+}
+
+// A pattern (and, for an uncoloured one, its components); a space that is no
+// Pattern space becomes the Pattern space.
+void SetPattern(QVX_GState gs, bool stroke, QVX_PatternColor pattern, const QVX_ColorPt* value) {
+  const std::uint64_t object = PatternObject(pattern);
+  const Colour& now = stroke ? Read(gs).stroke : Read(gs).fill;
+  color::SpacePtr space = now.space->family == color::Family::Pattern ? now.space : color::PatternSpace();
+  std::vector<double> components = value ? ComponentsFor(*space, value) : std::vector<double>();
+  if (!value && now.space->family == color::Family::Pattern) components = now.components;
+  components.resize(ColourComponents(*space), 0.0);
+  Colour& colour = ColourOf(gs, stroke);
+  colour.space = std::move(space);
+  colour.components = std::move(components);
+  colour.pattern = object;
+}
+
+QVX_PatternColor PatternHandle(const Colour& colour) {
+  Node* node = NodeOfToken(colour.pattern);
+  if (colour.pattern && !node) throw Failure{"the pattern's object is gone (its document was closed)"};
+  return gfx::NewPatternHandle(node ? shade::ReadPattern(*node) : shade::NullPattern());
+}
+
 }  // namespace
+
+Element& ElementOfState(QVX_GState gs) {
+  if (gs == nullptr) throw Failure{"null graphics state"};
+  auto* view = Resolve<GStateView>(gs, Kind::GState);
+  if (!view) throw Failure{"invalid graphics state handle (its element is gone, or it was never made)"};
+  return ElementOf(token::To<QVX_Element>(view->element));
+}
+
 }  // namespace qvx::content
 
 using namespace qvx;
@@ -231,6 +292,70 @@ QVX_exception_ QVX_GStateSetDashPattern(QVX_GState gs, const double* dashes, int
     GraphicsState& s = Write(gs);
     s.dashes.assign(dashes, dashes + count);
     s.phase = phase;
+  });
+}
+
+// ---- Colours
+
+QVX_exception_ QVX_GStateGetStrokeColorSpace(QVX_GState gs, QVX_ColorSpace* result) {
+  return Call(__func__, {}, [&] { Result(result) = gfx::NewSpace(Read(gs).stroke.space); });
+}
+QVX_exception_ QVX_GStateGetFillColorSpace(QVX_GState gs, QVX_ColorSpace* result) {
+  return Call(__func__, {}, [&] { Result(result) = gfx::NewSpace(Read(gs).fill.space); });
+}
+QVX_exception_ QVX_GStateGetStrokeColor(QVX_GState gs, QVX_ColorPt* result) {
+  return Call(__func__, {}, [&] { gfx::Store(Required(result, "null colour value"), Read(gs).stroke.components); });
+}
+QVX_exception_ QVX_GStateGetFillColor(QVX_GState gs, QVX_ColorPt* result) {
+  return Call(__func__, {}, [&] { gfx::Store(Required(result, "null colour value"), Read(gs).fill.components); });
+}
+QVX_exception_ QVX_GStateGetStrokePattern(QVX_GState gs, QVX_PatternColor* result) {
+  return Call(__func__, {}, [&] {
+    QVX_PatternColor& out = Result(result);
+    out = PatternHandle(Read(gs).stroke);
+  });
+}
+QVX_exception_ QVX_GStateGetFillPattern(QVX_GState gs, QVX_PatternColor* result) {
+  return Call(__func__, {}, [&] {
+    QVX_PatternColor& out = Result(result);
+    out = PatternHandle(Read(gs).fill);
+  });
+}
+
+QVX_exception_ QVX_GStateSetStrokeColorSpace(QVX_GState gs, QVX_ColorSpace cs) {
+  return Call(__func__, {}, [&] { SetSpace(gs, true, cs); });
+}
+QVX_exception_ QVX_GStateSetFillColorSpace(QVX_GState gs, QVX_ColorSpace cs) {
+  return Call(__func__, {}, [&] { SetSpace(gs, false, cs); });
+}
+QVX_exception_ QVX_GStateSetStrokeColorWithColorPt(QVX_GState gs, const QVX_ColorPt* color) {
+  return Call(__func__, {}, [&] {
+    std::vector<double> components = ComponentsFor(*Read(gs).stroke.space, color);
+    ColourOf(gs, true).components = std::move(components);
+  });
+}
+QVX_exception_ QVX_GStateSetFillColorWithColorPt(QVX_GState gs, const QVX_ColorPt* color) {
+  return Call(__func__, {}, [&] {
+    std::vector<double> components = ComponentsFor(*Read(gs).fill.space, color);
+    ColourOf(gs, false).components = std::move(components);
+  });
+}
+QVX_exception_ QVX_GStateSetStrokeColorWithPattern(QVX_GState gs, QVX_PatternColor pattern) {
+  return Call(__func__, {}, [&] { SetPattern(gs, true, pattern, nullptr); });
+}
+QVX_exception_ QVX_GStateSetFillColorWithPattern(QVX_GState gs, QVX_PatternColor pattern) {
+  return Call(__func__, {}, [&] { SetPattern(gs, false, pattern, nullptr); });
+}
+QVX_exception_ QVX_GStateSetStrokeColor(QVX_GState gs, QVX_PatternColor pattern, const QVX_ColorPt* color) {
+  return Call(__func__, {}, [&] {
+    Required(color, "null colour value");
+    SetPattern(gs, true, pattern, color);
+  });
+}
+QVX_exception_ QVX_GStateSetFillColor(QVX_GState gs, QVX_PatternColor pattern, const QVX_ColorPt* color) {
+  return Call(__func__, {}, [&] {
+    Required(color, "null colour value");
+    SetPattern(gs, false, pattern, color);
   });
 }
 

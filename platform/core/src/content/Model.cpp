@@ -1,10 +1,9 @@
 // The content model's shared helpers: states compared by attribute, element
-// handles, nodes made from operands, and colour components.
+// handles, nodes made from operands, and colour spaces compared.
 #include <cmath>
 
 #include "Call.h"
 #include "Content.h"
-#include "DictRead.h"
 
 namespace qvx::content {
 
@@ -12,13 +11,10 @@ bool GraphicsState::Differs(const GraphicsState& a, const GraphicsState& b, int 
   switch (attribute) {
     case kTransform: return !(a.ctm == b.ctm);
     case kRenderingIntent: return a.rendering_intent != b.rendering_intent;
-    case kStrokeCS: return a.stroke.space_name != b.stroke.space_name || a.stroke.space != b.stroke.space;
-    case kStrokeColor:
-      return a.stroke.components != b.stroke.components || a.stroke.initial != b.stroke.initial ||
-             a.stroke.pattern != b.stroke.pattern;
-    case kFillCS: return a.fill.space_name != b.fill.space_name || a.fill.space != b.fill.space;
-    case kFillColor:
-      return a.fill.components != b.fill.components || a.fill.initial != b.fill.initial || a.fill.pattern != b.fill.pattern;
+    case kStrokeCS: return !SameSpace(*a.stroke.space, *b.stroke.space);
+    case kStrokeColor: return a.stroke.components != b.stroke.components || a.stroke.pattern != b.stroke.pattern;
+    case kFillCS: return !SameSpace(*a.fill.space, *b.fill.space);
+    case kFillColor: return a.fill.components != b.fill.components || a.fill.pattern != b.fill.pattern;
     case kLineWidth: return a.line_width != b.line_width;
     case kLineCap: return a.line_cap != b.line_cap;
     case kLineJoin: return a.line_join != b.line_join;
@@ -132,47 +128,21 @@ Node& MakeNode(ObjectStore& store, const Operand& operand) {
   return store.AddRoot(Build::Of(store, operand));
 }
 
-int ComponentsOfName(std::string_view name) {
-  if (name == "DeviceGray" || name == "G" || name == "CalGray" || name == "Indexed" || name == "I" ||
-      name == "Separation")
-    return 1;
-  if (name == "DeviceRGB" || name == "RGB" || name == "CalRGB" || name == "Lab") return 3;
-  if (name == "DeviceCMYK" || name == "CMYK") return 4;
-  if (name == "Pattern") return 0;
-  return -1;
-}
-
-int ComponentsOf(Node* space, Node* resources) {
-  for (int depth = 0; depth < 8 && space; ++depth) {
-    space = dict::Resolved(space);
-    if (!space) return -1;
-    if (space->type == NodeType::Name) {
-      const int n = ComponentsOfName(space->bytes);
-      if (n >= 0) return n;
-      // A name of the resources' colour spaces.
-      space = dict::Get(dict::Get(resources, "ColorSpace"), space->bytes);
-      continue;
-    }
-    if (space->type != NodeType::Array || space->items.empty()) return -1;
-    const std::string_view family = dict::Name(space->items[0].get());
-    if (family == "ICCBased" && space->items.size() > 1) {
-      double n = 0;
-      if (dict::Number(dict::Get(dict::Resolved(space->items[1].get()), "N"), n) && n >= 1 && n <= 32)
-        return static_cast<int>(n);
-      return -1;
-    }
-    if (family == "DeviceN" && space->items.size() > 1) {
-      Node* names = dict::Resolved(space->items[1].get());
-      return dict::IsArray(names) ? static_cast<int>(names->items.size()) : -1;
-    }
-    if (family == "Pattern") {
-      if (space->items.size() < 2) return 0;
-      space = space->items[1].get();
-      continue;
-    }
-    return ComponentsOfName(family);
+bool SameSpace(const color::Space& a, const color::Space& b) {
+  if (&a == &b) return true;
+  if (a.family != b.family) return false;
+  switch (a.family) {
+    case color::Family::DeviceGray:
+    case color::Family::DeviceRGB:
+    case color::Family::DeviceCMYK:
+      return true;
+    case color::Family::Pattern:
+      if (!a.base && !b.base) return true;
+      break;
+    default:
+      break;
   }
-  return -1;
+  return a.object != 0 && a.object == b.object;
 }
 
 }  // namespace qvx::content

@@ -135,6 +135,7 @@ std::string ContentReader::Gather(Node* content, std::size_t limit_left) {
 void ContentReader::Begin(Node* content, Node* resources, Node* page, QVX_OCGContext context) {
   DropAll();
   fonts_cache_.clear();
+  spaces_cache_.clear();
   ClearChanges();
   reading_ = true;
   context_ = context;
@@ -401,45 +402,59 @@ void ContentReader::Restore(Opening& o, std::shared_ptr<GraphicsState> to) {
   o.state = std::move(to);
 }
 
-void ContentReader::SetColourSpace(Opening& o, bool stroke, const std::string& name) {
-  Colour colour;
-  colour.space_name = name;
-  colour.components.clear();
-  colour.initial = true;
-  // The device spaces go by their names; any other name is a resource's.
-  const bool device = name == "DeviceGray" || name == "DeviceRGB" || name == "DeviceCMYK" || name == "Pattern";
-  if (!device) {
-    Node* space = Lookup("ColorSpace", name.c_str());
-    if (!space) return;  // names nothing: the operator is skipped
-    colour.space = token::From(Publish(*space));
+color::SpacePtr ContentReader::SpaceOf(Node& value) {
+  const std::uint64_t key = token::From(Publish(value));
+  auto found = spaces_cache_.find(key);
+  if (found != spaces_cache_.end()) return found->second;
+  color::SpacePtr space;
+  try {
+    space = color::Read(value, NodeOfToken(openings_.empty() ? 0 : openings_.back()->resources));
+  } catch (const Failure&) {
+    space = nullptr;  // no colour space: the operator naming it is skipped
   }
+  spaces_cache_.emplace(key, space);
+  return space;
+}
+
+void ContentReader::SetColourSpace(Opening& o, bool stroke, const std::string& name) {
+  // The device spaces and Pattern go by their names; any other name is a resource's.
+  color::SpacePtr space;
+  if (name == "DeviceGray") space = color::DeviceSpace(color::Device::Gray);
+  else if (name == "DeviceRGB") space = color::DeviceSpace(color::Device::RGB);
+  else if (name == "DeviceCMYK") space = color::DeviceSpace(color::Device::CMYK);
+  else if (name == "Pattern") space = color::PatternSpace();
+  else if (Node* found = Lookup("ColorSpace", name.c_str())) space = SpaceOf(*found);
+  if (!space || space->family == color::Family::Null) return;  // names nothing: the operator is skipped
   GraphicsState& s = Mutable(o);
-  (stroke ? s.stroke : s.fill) = std::move(colour);
+  Colour& colour = stroke ? s.stroke : s.fill;
+  colour.components = color::InitialColor(*space);
+  colour.space = std::move(space);
+  colour.pattern = 0;
   Change(stroke ? kStrokeCS : kFillCS);
   Change(stroke ? kStrokeColor : kFillColor);
 }
 
 void ContentReader::SetColour(Opening& o, bool stroke, bool pattern_allowed) {
   const Colour& current = stroke ? o.state->stroke : o.state->fill;
+  const color::Space& space = *current.space;
+  const bool pattern_space = space.family == color::Family::Pattern;
   std::uint64_t pattern = 0;
   std::size_t end = o.operands.size();
-  if (pattern_allowed && end > 0 && o.operands[end - 1].type == Operand::Type::Name) {
+  if (pattern_allowed && pattern_space && end > 0 && o.operands[end - 1].type == Operand::Type::Name) {
     Node* found = Lookup("Pattern", o.operands[end - 1].bytes.c_str());
     if (!found) return;
     pattern = token::From(Publish(*found));
     --end;
   }
-  // The components are the numbers before the name: as many as the space
-  // has (the underlying space's for a pattern), else all of them.
-  Node* space = NodeOfToken(current.space);
-  int want = space ? ComponentsOf(space, NodeOfToken(o.resources)) : ComponentsOfName(current.space_name);
+  // The components: as many numbers as the space has (an uncoloured
+  // pattern's the underlying space's, a coloured pattern none).
+  const std::size_t want = pattern_space ? (space.base ? static_cast<std::size_t>(space.base->components) : 0)
+                                         : static_cast<std::size_t>(space.components);
   std::size_t first = end;
   while (first > 0 && o.operands[first - 1].type == Operand::Type::Number) --first;
-  if (want >= 0) {
-    if (end - first < static_cast<std::size_t>(want)) return;  // too few
-    first = end - static_cast<std::size_t>(want);
-  }
-  if (!pattern && end == first && want != 0) return;
+  if (end - first < want) return;  // too few
+  first = end - want;
+  if (!pattern && want == 0) return;  // neither a pattern nor a number
   std::vector<double> components;
   for (std::size_t i = first; i < end; ++i) {
     if (!Finite(o.operands[i].number)) return;
@@ -448,13 +463,13 @@ void ContentReader::SetColour(Opening& o, bool stroke, bool pattern_allowed) {
   GraphicsState& s = Mutable(o);
   Colour& colour = stroke ? s.stroke : s.fill;
   colour.components = std::move(components);
-  colour.initial = false;
   colour.pattern = pattern;
   Change(stroke ? kStrokeColor : kFillColor);
 }
 
-void ContentReader::SetDeviceColour(Opening& o, bool stroke, const char* space, std::size_t count) {
+void ContentReader::SetDeviceColour(Opening& o, bool stroke, color::Device device) {
   const std::size_t n = o.operands.size();
+  const std::size_t count = static_cast<std::size_t>(color::DeviceComponents(device));
   if (n < count) return;
   std::vector<double> components;
   for (std::size_t i = n - count; i < n; ++i) {
@@ -464,9 +479,9 @@ void ContentReader::SetDeviceColour(Opening& o, bool stroke, const char* space, 
   }
   GraphicsState& s = Mutable(o);
   Colour& colour = stroke ? s.stroke : s.fill;
-  colour = Colour{};
-  colour.space_name = space;
+  colour.space = color::DeviceSpace(device);
   colour.components = std::move(components);
+  colour.pattern = 0;
   Change(stroke ? kStrokeCS : kFillCS);
   Change(stroke ? kStrokeColor : kFillColor);
 }
@@ -923,12 +938,12 @@ void ContentReader::Operator(Opening& o, const std::string& op) {
     case Key("scn"):
       SetColour(o, key == Key("SCN"), true);
       return;
-    case Key("G"): SetDeviceColour(o, true, "DeviceGray", 1); return;
-    case Key("g"): SetDeviceColour(o, false, "DeviceGray", 1); return;
-    case Key("RG"): SetDeviceColour(o, true, "DeviceRGB", 3); return;
-    case Key("rg"): SetDeviceColour(o, false, "DeviceRGB", 3); return;
-    case Key("K"): SetDeviceColour(o, true, "DeviceCMYK", 4); return;
-    case Key("k"): SetDeviceColour(o, false, "DeviceCMYK", 4); return;
+    case Key("G"): SetDeviceColour(o, true, color::Device::Gray); return;
+    case Key("g"): SetDeviceColour(o, false, color::Device::Gray); return;
+    case Key("RG"): SetDeviceColour(o, true, color::Device::RGB); return;
+    case Key("rg"): SetDeviceColour(o, false, color::Device::RGB); return;
+    case Key("K"): SetDeviceColour(o, true, color::Device::CMYK); return;
+    case Key("k"): SetDeviceColour(o, false, color::Device::CMYK); return;
     // ---- Path construction
     case Key("m"):
       if (!nums(2, v)) return;

@@ -124,7 +124,9 @@ class ContentReader final : public Object {
   void NewLine(Opening& o, double dx, double dy, bool set_leading);
   void SetColourSpace(Opening& o, bool stroke, const std::string& name);
   void SetColour(Opening& o, bool stroke, bool pattern_allowed);
-  void SetDeviceColour(Opening& o, bool stroke, const char* space, std::size_t count);
+  void SetDeviceColour(Opening& o, bool stroke, color::Device device);
+  // The colour space a resource value is, read once per Begin; null when it is none.
+  color::SpacePtr SpaceOf(Node& value);
   void ExtGState(Opening& o, Node& gs);
   void Restore(Opening& o, std::shared_ptr<GraphicsState> to);
   Node* LookupIn(std::uint64_t resources, const char* category, std::string_view name);
@@ -138,6 +140,7 @@ class ContentReader final : public Object {
   std::size_t live_count_ = 0;
   Token token_;
   std::unordered_map<std::uint64_t, std::shared_ptr<const fonts::FontDict>> fonts_cache_;
+  std::unordered_map<std::uint64_t, color::SpacePtr> spaces_cache_;
 };
 
 // The rendering intent a name gives: 0 to 3, relative colorimetric (1) for

@@ -1,12 +1,13 @@
 // Pages: their views, boxes, rotation, geometry, user unit and scaling (the
 // QVX_Page calls of QVX_pdfdoc.h, which states the rules).
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "Call.h"
+#include "ContentBox.h"
 #include "ObjCalls.h"
 #include "Pages.h"
+#include "Syntax.h"
 
 namespace qvx {
 namespace {
@@ -109,15 +110,13 @@ void WriteBox(Node& page, int box, const QVX_rect& rect) {
   PutEntry(page, BoxKey(box), NumberList(*page.store, corners, 4));
 }
 
-// A number as content-stream syntax (no exponent).
-std::string Decimal(double value) {
-  if (value == std::floor(value) && std::fabs(value) < 1e15) return std::to_string(static_cast<long long>(value));
-  char text[64];
-  std::snprintf(text, sizeof text, "%.10f", value);
-  std::string out = text;
-  while (!out.empty() && out.back() == '0') out.pop_back();
-  if (!out.empty() && out.back() == '.') out.pop_back();
-  return out;
+// A number for a message: as the writer writes numbers, or nan, inf, -inf.
+std::string Shown(double value) {
+  if (std::isnan(value)) return "nan";
+  if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
+  std::string text;
+  AppendNumber(text, value, false);
+  return text;
 }
 
 // Scale: every box, then the content between a saved and a restored state.
@@ -141,7 +140,8 @@ void ScalePage(PageAt at, double factor) {
   // The content, drawn scaled between a saved and a restored state.
   auto contents = node.entries.find(std::string_view("Contents"));
   if (contents == node.entries.end()) return;
-  const std::string s = Decimal(factor);
+  std::string s;
+  AppendNumber(s, factor, false);  // as every writer of the core writes numbers
   auto stream = [&](std::string bytes) {
     const double length = static_cast<double>(bytes.size());
     Node& made = doc.AddIndirect(NewNode(doc, NodeType::Stream));
@@ -181,6 +181,8 @@ void EditPage(QVX_Page handle, Edit&& edit) {
 }  // namespace
 
 QVX_Page InvalidPage() { return token::To<QVX_Page>(kInvalidPage); }
+
+QVX_rect PageBox(Node& page, int box) { return BoxOf(PageAt{page, PageTree::Of(DocumentOfNode(page))}, box); }
 
 Document& DocumentOfNode(Node& node) {
   auto* doc = dynamic_cast<Document*>(node.store);
@@ -318,7 +320,11 @@ QVX_exception_ QVX_PageSetMediaBox(QVX_Page page, const QVX_rect* box_rect) {
 }
 
 QVX_exception_ QVX_PageGetVisibleContentBox(QVX_Page page, QVX_rect* result) {
-  return qvx::Call(__func__, {}, [&] { Out(result) = qvx::BoxOf(qvx::Located(page), qvx::kCrop); });
+  return qvx::Call(__func__, {}, [&] {
+    QVX_rect& out = Out(result);
+    qvx::PageAt at = qvx::Located(page);
+    out = qvx::content::VisibleContentBox(at.page, qvx::BoxOf(at, qvx::kCrop));
+  });
 }
 
 QVX_exception_ QVX_PageGetRotation(QVX_Page page, int* result) {
@@ -427,7 +433,7 @@ QVX_exception_ QVX_PageGetUserUnitSize(QVX_Page page, double* result) {
 QVX_exception_ QVX_PageSetUserUnitSize(QVX_Page page, double unit_size) {
   return qvx::Call(__func__, {}, [&] {
     if (!(unit_size > 0) || !std::isfinite(unit_size))
-      throw Failure{"the user unit " + qvx::Decimal(unit_size) + " is not a positive number"};
+      throw Failure{"the user unit " + qvx::Shown(unit_size) + " is not a positive number"};
     qvx::EditPage(page, [&](qvx::PageAt at) {
       qvx::PutEntry(at.page, "UserUnit", qvx::NewNumber(*at.page.store, unit_size));
     });
@@ -437,7 +443,7 @@ QVX_exception_ QVX_PageSetUserUnitSize(QVX_Page page, double unit_size) {
 QVX_exception_ QVX_PageScale(QVX_Page page, double factor) {
   return qvx::Call(__func__, {}, [&] {
     if (!(factor > 0) || !std::isfinite(factor))
-      throw Failure{"the factor " + qvx::Decimal(factor) + " is not a positive number"};
+      throw Failure{"the factor " + qvx::Shown(factor) + " is not a positive number"};
     qvx::EditPage(page, [&](qvx::PageAt at) { qvx::ScalePage(at, factor); });
   });
 }

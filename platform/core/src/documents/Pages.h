@@ -144,6 +144,9 @@ std::vector<std::uint32_t> PageSetPages(QVX_PageSet set, std::size_t page_count)
 QVX_Page InvalidPage();
 // The view of a page dictionary (interned per document: one handle per page).
 QVX_Page PageView(Node& page);
+// A box of a page (0 media, 1 crop, 2 bleed, 3 trim, 4 art) with its
+// defaults and inheritance, as QVX_PageGetBox gives it (PageCalls.cpp).
+QVX_rect PageBox(Node& page, int box);
 // The page dictionary behind a view. Throws Failure "null page", "invalid
 // page" (the invalid page), "invalid page handle", or, when the page or its
 // document is gone, "the page's document is closed or the page was freed".

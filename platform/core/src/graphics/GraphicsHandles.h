@@ -1,5 +1,6 @@
-// The handles of the graphics calls: colour spaces and functions owned by
-// their caller, each holding one read model, and the colour values' storage.
+// The handles of the graphics calls: colour spaces, functions, shadings and
+// pattern colours owned by their caller, each holding one read model, the
+// colour values' storage, and the object an image handle views.
 #ifndef QVX_CORE_GRAPHICSHANDLES_H
 #define QVX_CORE_GRAPHICSHANDLES_H
 
@@ -9,6 +10,7 @@
 #include "Functions.h"
 #include "Handles.h"
 #include "QVX.h"
+#include "Shadings.h"
 
 namespace qvx::gfx {
 
@@ -30,6 +32,16 @@ FunctionHandle& FunctionOf(QVX_Function function);
 // The object behind a model's object token as callers see it; null for 0.
 // Failure when that object is gone (its document closed).
 QVX_Obj ObjectOf(std::uint64_t token);
+
+// Shadings and pattern colours (Shadings.cpp): a new handle holding a read
+// model, and the model behind a handle (Failure for a null or invalid one).
+QVX_Shading NewShadingHandle(shade::ShadingPtr shading);
+shade::ShadingPtr ShadingModelOf(QVX_Shading shading);
+QVX_PatternColor NewPatternHandle(shade::PatternPtr pattern);
+shade::PatternPtr PatternModelOf(QVX_PatternColor pattern);
+// The image XObject an image handle views (ImageCalls.cpp); Failure for the
+// empty image and for one whose object is gone.
+Node& ImageNodeOf(QVX_Image image);
 
 // Colour values. The components a value holds: the count of its storage, or
 // the four of its words; Failure when word 0 names storage that is gone.

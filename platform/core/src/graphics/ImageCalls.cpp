@@ -402,6 +402,9 @@ std::unique_ptr<filters::Filter> RgbFilter(Node& stream, bool alpha, bool premul
 }
 
 }  // namespace
+
+Node& ImageNodeOf(QVX_Image image) { return ImageNode(image); }
+
 }  // namespace qvx::gfx
 
 using namespace qvx::gfx;

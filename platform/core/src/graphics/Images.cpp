@@ -90,7 +90,7 @@ std::string AlphaPlane(Node& mask_stream, int width, int height, bool soft) {
 
 std::uint64_t Info::RowBytes() const { return codec::RowBytes(width, components, bits); }
 
-Info Inspect(Node& given) {
+Info Inspect(Node& given, color::SpacePtr given_space) {
   Node& node = Visible(given);
   if (node.type != NodeType::Stream || gfx::NameEntry(node, "Subtype") != "Image")
     throw Failure{"the object is no image XObject (a stream of /Subtype /Image)"};
@@ -118,7 +118,7 @@ Info Inspect(Node& given) {
     info.components = 1;
     info.space = color::NullSpace();
   } else {
-    Node* cs = gfx::Entry(node, "ColorSpace");
+    Node* cs = given_space ? nullptr : gfx::Entry(node, "ColorSpace");
     Node* bpc = gfx::Entry(node, "BitsPerComponent");
     if (jpx && (!cs || !bpc)) {
       const codec::JpxInfo header = codec::JpxHeader(JpxData(node));
@@ -128,7 +128,8 @@ Info Inspect(Node& given) {
                                                                  : color::Device::RGB);
       info.bits = bpc ? gfx::Whole(bpc->value, 1, 16, "image /BitsPerComponent") : header.bits;
     }
-    if (cs) info.space = color::Read(*cs);
+    if (given_space) info.space = std::move(given_space);
+    else if (cs) info.space = color::Read(*cs);
     if (!info.space) throw Failure{"the image has no /ColorSpace"};
     if (info.space->family == color::Family::Pattern || info.space->components < 1)
       throw Failure{"the colour space of an image cannot be " + gfx::A(color::FamilyName(info.space->family)) + " space"};
@@ -183,8 +184,8 @@ std::string Samples(const Info& info) {
   return data;
 }
 
-std::string Pixels(Node& stream, bool alpha, bool premultiply) {
-  const Info info = Inspect(stream);
+std::string Pixels(Node& stream, bool alpha, bool premultiply, color::SpacePtr given_space) {
+  const Info info = Inspect(stream, std::move(given_space));
   const int w = info.width, h = info.height;
   const int channels = alpha ? 4 : 3;
   const std::uint64_t out_size = static_cast<std::uint64_t>(w) * h * channels;

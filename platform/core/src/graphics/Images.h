@@ -33,15 +33,17 @@ struct Info {
 };
 
 // The image XObject's entries; Failure for what is no image (a stream whose
-// /Subtype is /Image) or an entry out of bounds.
-Info Inspect(Node& stream);
+// /Subtype is /Image) or an entry out of bounds. `space`, when given, is the
+// image's colour space in place of its /ColorSpace (an inline image's, read
+// where its content names it).
+Info Inspect(Node& stream, color::SpacePtr space = nullptr);
 // Its decoded samples (exactly DataSize() bytes): Failure for data shorter
 // than the dictionary says, or more than 1 GiB.
 std::string Samples(const Info& info);
 
 // The image's pixels, 8 bits per channel, rows from the top: RGB, or RGBA
 // with alpha (premultiplied when asked).
-std::string Pixels(Node& stream, bool alpha, bool premultiply);
+std::string Pixels(Node& stream, bool alpha, bool premultiply, color::SpacePtr space = nullptr);
 
 }  // namespace qvx::img
 

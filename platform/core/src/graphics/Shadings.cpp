@@ -399,6 +399,13 @@ void Rect(QVX_rect* result, const std::array<double, 4>& b) {
 
 }  // namespace
 
+namespace qvx::gfx {
+QVX_Shading NewShadingHandle(shade::ShadingPtr shading) { return NewShading(std::move(shading)); }
+shade::ShadingPtr ShadingModelOf(QVX_Shading shading) { return ShadingOf(shading).shading; }
+QVX_PatternColor NewPatternHandle(shade::PatternPtr pattern) { return NewPattern(std::move(pattern)); }
+shade::PatternPtr PatternModelOf(QVX_PatternColor pattern) { return PatternOf(pattern).pattern; }
+}  // namespace qvx::gfx
+
 extern "C" {
 
 QVX_exception_ QVX_ShadingCreate(QVX_Obj obj, QVX_Shading* result) {

@@ -198,7 +198,8 @@ void SaveInto(Document& doc, QVX_Filter filter, std::uint32_t flags, const char*
 std::unique_ptr<filters::Filter> TakeChain(QVX_Filter filter);
 filters::Encoded Encode(std::string data, std::unique_ptr<filters::Filter> chain);
 QVX_Obj NewIndirectStream(Document& doc, filters::Encoded data);
-// Gives a stream new data and the /Filter and /Length that say how it is stored.
+// StoreData: a stream given encoded data, its /Filter saying how (its
+// /DecodeParms removed) and its /Length.
 void StoreData(Node& stream, filters::Encoded data);
 QVX_Size Sized(QVX_Size size);
 

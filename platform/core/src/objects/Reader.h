@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ObjectModel.h"
+#include "Syntax.h"
 
 namespace qvx {
 
@@ -69,11 +70,6 @@ struct OpenedFile {
 // file the password does not open comes back with needs_password.
 OpenedFile OpenFile(std::shared_ptr<const std::string> bytes, const std::string& description, ObjectStore& store,
                     const std::string* password = nullptr);
-
-// A name in the form every writer writes it ("/A#20B"): its bytes outside
-// the regular characters (below '!' or above '~', '#' and the delimiters) as
-// #xx (Writer.cpp; a zero byte is the caller's to refuse).
-void AppendWrittenName(std::string& out, std::string_view name);
 
 // How an encrypted file is opened to be linearized: with its key (AES-256,
 // whose key qpdf takes as it is) or a password (before AES-256, where qpdf

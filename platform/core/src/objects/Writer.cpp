@@ -13,6 +13,7 @@
 #include "Call.h"
 #include "Document.h"
 #include "Security.h"
+#include "Syntax.h"
 
 namespace qvx {
 namespace {
@@ -23,6 +24,8 @@ constexpr std::size_t kObjectsPerStream = 100;
 
 // Every whole number up to 2^53 in magnitude is exact in a double.
 constexpr double kLargestExactWhole = 9007199254740992.0;
+
+}  // namespace
 
 // A whole number as an integer, since readers take a real where PDF wants an
 // integer (/Count, /Length, flags) as 0; -0 as 0. Any other number as the
@@ -51,6 +54,8 @@ void AppendNumber(std::string& out, double value, bool integer) {
   if (std::find(text, end, '.') == end) out += ".0";
 }
 
+namespace {
+
 // Thrown by AppendName for a name holding a zero byte, which no PDF name may
 // hold (a reader takes #00 for no byte at all); the caller names the object.
 struct ZeroByteName {
@@ -77,6 +82,8 @@ void AppendName(std::string& out, std::string_view name) {
 std::string ObjectLabel(std::uint32_t number, std::uint16_t generation) {
   return "object " + std::to_string(number) + " " + std::to_string(generation);
 }
+
+}  // namespace
 
 void AppendString(std::string& out, const std::string& bytes, bool hex_form) {
   static const char* hex = "0123456789ABCDEF";
@@ -119,6 +126,8 @@ void AppendString(std::string& out, const std::string& bytes, bool hex_form) {
   }
   out += ')';
 }
+
+namespace {
 
 // One step of the serialiser: a node to write, a key name, or fixed text.
 struct Step {

@@ -67,6 +67,8 @@ static_assert(sizeof(void*) == 8, "handle tokens are packed into 64-bit pointer 
   X(Element, 128)           \
   X(GState, 129)            \
   X(ElementReader, 130)     \
+  X(ElementWriter, 131)     \
+  X(ElementBuilder, 132)    \
   X(ColorSpace, 144)        \
   X(Function, 145)          \
   X(Shading, 146)           \
