@@ -2,6 +2,7 @@
 // element through the content reader, with the forms, tiling patterns and
 // Type 3 glyphs it draws opened inside the same reading.
 #include <set>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -184,27 +185,35 @@ class ContentChecker {
     }
   }
 
-  // The device spaces a colour space paints in.
+  // The device space a colour space paints in (-1: none). Spaces of the
+  // document are read once (an ICC profile makes a transform).
+  int DeviceOf(Node* value, Node* resources, bool inline_image) {
+    if (!inline_image)
+      if (auto found = spaces_.find(value); found != spaces_.end()) return found->second;
+    int device = -1;
+    try {
+      const color::SpacePtr space = color::Read(*value, resources, inline_image);
+      for (const color::Space* at = space.get(); at && device < 0;) {
+        switch (at->family) {
+          case color::Family::DeviceGray: device = 0; break;
+          case color::Family::DeviceRGB: device = 1; break;
+          case color::Family::DeviceCMYK: device = 2; break;
+          case color::Family::Indexed:
+          case color::Family::Pattern: at = at->base.get(); break;
+          case color::Family::Separation:
+          case color::Family::DeviceN: at = at->alternate.get(); break;
+          default: at = nullptr; break;
+        }
+      }
+    } catch (const Failure&) {
+      // No colour space: nothing is painted in it.
+    }
+    if (!inline_image) spaces_.emplace(value, device);
+    return device;
+  }
   void Space(ContentReader& reader, Node* value, Node* resources, bool inline_image = false) {
     if (!value) return;
-    color::SpacePtr space;
-    try {
-      space = color::Read(*value, resources, inline_image);
-    } catch (const Failure&) {
-      return;  // no colour space: nothing painted in it
-    }
-    for (const color::Space* at = space.get(); at;) {
-      switch (at->family) {
-        case color::Family::DeviceGray: Device(reader, 0); return;
-        case color::Family::DeviceRGB: Device(reader, 1); return;
-        case color::Family::DeviceCMYK: Device(reader, 2); return;
-        case color::Family::Indexed:
-        case color::Family::Pattern: at = at->base.get(); break;
-        case color::Family::Separation:
-        case color::Family::DeviceN: at = at->alternate.get(); break;
-        default: return;
-      }
-    }
+    if (const int device = DeviceOf(value, resources, inline_image); device >= 0) Device(reader, device);
   }
 
   // Painting in a device space, unless the resources map it to a default.
@@ -216,6 +225,7 @@ class ContentChecker {
   ContentUse& use_;
   std::unordered_set<const Node*> opened_;                      // forms, patterns, appearances read
   std::set<std::pair<const Node*, unsigned>> glyphs_;  // Type 3 glyphs read: font, code
+  std::unordered_map<const Node*, int> spaces_;        // the device space of each space read
 };
 
 }  // namespace
