@@ -4,7 +4,6 @@
 // owns its handle: the reader or builder that made the element does, and an
 // element is usable only while that lives (the core reports a stale one).
 //
-// The parent structure element comes with the logical-structure classes.
 #pragma once
 
 #include <QVX.h>
@@ -23,6 +22,7 @@
 #include "Headers/PDF/Point.h"
 #include "Headers/PDF/Rect.h"
 #include "Headers/PDF/Shading.h"
+#include "Headers/PDF/Struct/SElement.h"
 #include "Headers/SDF/Obj.h"
 
 namespace korvane {
@@ -54,6 +54,13 @@ class Element {
     return result;
   }
   int GetStructMCID() { return Get<int>(QVX_ElementGetStructMCID); }
+  // The structure element the element's marked content belongs to; the
+  // invalid element when there is none.
+  Struct::SElement GetParentStructElement() {
+    return Struct::SElement(Get<QVX_SElement>(QVX_ElementGetParentStructElement));
+  }
+  // Visible in the context the element was read through (always, read
+  // without one).
   bool IsOCVisible() { return Flag(QVX_ElementIsOCVisible); }
 
   // ---- Paths

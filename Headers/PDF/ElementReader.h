@@ -2,9 +2,8 @@
 // one at a time, opens forms, patterns and Type 3 glyphs inside the same
 // reading, reports the graphics-state changes and looks resources up. It
 // owns one core reader, released by Destroy or the destructor.
-//
-// The forms of Begin that read through an optional-content context come
-// with the optional-content classes.
+// A reading through an optional-content context borrows the context: the
+// script keeps it alive while it asks the elements for their visibility.
 #pragma once
 
 #include <QVX.h>
@@ -13,6 +12,7 @@
 #include "Headers/Common/Iterator.h"
 #include "Headers/PDF/Element.h"
 #include "Headers/PDF/GState.h"
+#include "Headers/PDF/OCG/Context.h"
 #include "Headers/PDF/Page.h"
 #include "Headers/SDF/Obj.h"
 
@@ -32,9 +32,11 @@ class ElementReader {
     }
   }
 
-  void Begin(const Page& page) { Check(QVX_ElementReaderBeginOnPage(mp_reader, page.mp_page, nullptr)); }
-  void Begin(SDF::Obj content, SDF::Obj resources = SDF::Obj()) {
-    Check(QVX_ElementReaderBegin(mp_reader, content.mp_obj, resources.mp_obj, nullptr));
+  void Begin(const Page& page, OCG::Context* context = nullptr) {
+    Check(QVX_ElementReaderBeginOnPage(mp_reader, page.mp_page, context ? context->mp_obj : nullptr));
+  }
+  void Begin(SDF::Obj content, SDF::Obj resources = SDF::Obj(), OCG::Context* context = nullptr) {
+    Check(QVX_ElementReaderBegin(mp_reader, content.mp_obj, resources.mp_obj, context ? context->mp_obj : nullptr));
   }
   void AppendResource(SDF::Obj resources) { Check(QVX_ElementReaderAppendResource(mp_reader, resources.mp_obj)); }
   Element Next() { return Element(Out<QVX_Element>(QVX_ElementReaderNext)); }

@@ -1,8 +1,6 @@
 // korvane::PDF::Element: an element's kind, matrices, box, state, path, image
 // attributes, text and marked content, and the few setters.
 //
-// Not bound here: element_getparentstructelement (with the structure
-// classes).
 #include "Headers/PDF/Element.h"
 
 #include "binding/content/ElementResult.h"
@@ -39,6 +37,7 @@ VLM_CLASS(Element) {
   c.add(method<"Element_GetCTM", &Element::GetCTM>());
   c.add(method<"Element_GetBBox", &Element::GetBBox>());
   c.add(method<"Element_GetStructMCID", &Element::GetStructMCID>());
+  c.add(method<"Element_GetParentStructElement", &Element::GetParentStructElement>());
   c.add(method<"Element_IsOCVisible", &Element::IsOCVisible>());
 
   c.add(method<"Element_IsClippingPath", &Element::IsClippingPath>());

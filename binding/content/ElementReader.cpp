@@ -1,9 +1,6 @@
-// korvane::PDF::ElementReader: reading a page's or a stream's elements,
-// nested openings, the change list and resource lookups.
-//
-// Not bound here: elementreader_begin's two forms with an optional-content
-// context (page, context) and (content, resources, context), which come
-// with OCG::Context; those calls now end in the overload message.
+// korvane::PDF::ElementReader: reading a page's or a stream's elements
+// (through an optional-content context or not), nested openings, the
+// change list and resource lookups.
 #include "Headers/PDF/ElementReader.h"
 
 #include "binding/content/ElementResult.h"
@@ -12,10 +9,14 @@
 namespace vlm {
 using korvane::PDF::ElementReader;
 using korvane::PDF::Page;
+using korvane::PDF::OCG::Context;
 using korvane::SDF::Obj;
 
 namespace {
+// The forms without a context, before the two with one.
+void begin_page(ElementReader& reader, const Page& page) { reader.Begin(page); }
 void begin_content(ElementReader& reader, Obj content) { reader.Begin(content); }
+void begin_resources(ElementReader& reader, Obj content, Obj resources) { reader.Begin(content, resources); }
 void pattern_begin(ElementReader& reader, bool fill_pattern) { reader.PatternBegin(fill_pattern); }
 void type3_begin(ElementReader& reader, QVX_chardata& record) { reader.Type3FontBegin(record); }
 }  // namespace
@@ -23,9 +24,10 @@ void type3_begin(ElementReader& reader, QVX_chardata& record) { reader.Type3Font
 VLM_CLASS(ElementReader) {
   boxes<QVX_ElementReader>();
   c.add(overloaded<"new_ElementReader", Ctor<ElementReader>, Ctor<ElementReader, QVX_ElementReader>>());
-  c.add(overloaded<"ElementReader_Begin", Method<static_cast<void (ElementReader::*)(const Page&)>(&ElementReader::Begin)>,
-                   SelfFunction<&begin_content>,
-                   Method<static_cast<void (ElementReader::*)(Obj, Obj)>(&ElementReader::Begin)>>());
+  c.add(overloaded<"ElementReader_Begin", SelfFunction<&begin_page>, SelfFunction<&begin_content>,
+                   SelfFunction<&begin_resources>,
+                   Method<static_cast<void (ElementReader::*)(const Page&, Context*)>(&ElementReader::Begin)>,
+                   Method<static_cast<void (ElementReader::*)(Obj, Obj, Context*)>(&ElementReader::Begin)>>());
   c.add(method<"ElementReader_AppendResource", &ElementReader::AppendResource>());
   c.add(method<"ElementReader_Next", &ElementReader::Next>());
   c.add(method<"ElementReader_Current", &ElementReader::Current>());

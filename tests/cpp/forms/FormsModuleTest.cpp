@@ -97,8 +97,9 @@ TEST_F(Forms, ResultsThroughTheValueHolderAreCopiedTwice) {
   EXPECT_EQ(Logged("stree_getrolemap", {tree}), "QVX_STreeGetRoleMap\nQVX_RoleMapCopy\nQVX_RoleMapCopy\n");
 }
 
-// A file of three defects at least (no /ID, no output intent, no XMP), two
-// hidden annotations, and its encrypted twin (user password "u").
+// A file of three defects at least (no /ID, no output intent where its page
+// paints in DeviceGray, no XMP), two hidden annotations, and its encrypted
+// twin (user password "u").
 class PdfaForms : public ModuleTest {
  protected:
   void SetUp() override {
@@ -112,6 +113,8 @@ class PdfaForms : public ModuleTest {
       ok("obj_putrect", {a, "Rect", 0.0, 0.0, 9.0, 9.0});
       ok("obj_pushback", {annots, a});
     }
+    ok("obj_put", {ok("page_getsdfobj", {ok("pdfdoc_getpage", {d, 1})}), "Contents",
+                   ok("pdfdoc_createindirectstream", {d, "0 0 9 9 re f", 12L})});
     bytes = ok("pdfdoc_save", {d, 0}).bytes();
     QPDF pdf;
     pdf.processMemoryFile("plain", bytes.data(), bytes.size());

@@ -303,6 +303,88 @@ const std::vector<Defect>& Defects() {
          return form;
        },
        "qpdf --show-object=12 {}", "/NeedAppearances true"},
+      // What page content holds, read through the content reader.
+      {"an operator PDF does not define", "1B", 2101, false,
+       [](Pdf& p) {
+         p.Object(4) = Stream("", "BT /F1 24 Tf 50 100 Td (A) Tj ET 1 2 xyz");
+         return 4u;
+       },
+       "pdftotext {} - 2>&1", "Unknown operator 'xyz'"},
+      {"an undefined operator between BX and EX, in a second content stream", "2B", 2101, false,
+       [](Pdf& p) {
+         const unsigned second = p.Add(Stream("", "BX 1 2 xyz EX"));
+         Replace(p, 3, "/Contents 4 0 R", "/Contents [4 0 R " + to_string(second) + " 0 R]");
+         return second;
+       },
+       "qpdf --show-object=12 --filtered-stream-data {}", "BX 1 2 xyz EX"},
+      {"graphics states nested 29 deep", "2B", 1122, false,
+       [](Pdf& p) {
+         std::string nested;
+         for (int i = 0; i < 29; ++i) nested += "q ";
+         nested += "BT /F1 24 Tf 50 100 Td (A) Tj ET";
+         for (int i = 0; i < 29; ++i) nested += " Q";
+         p.Object(4) = Stream("", nested);
+         return 4u;
+       },
+       "qpdf --show-object=4 --filtered-stream-data {}",
+       "q q q q q q q q q q q q q q q q q q q q q q q q q q q q q BT"},
+      {"DeviceCMYK with an RGB output profile, in a form", "1B", 233, false,
+       [](Pdf& p) {
+         const unsigned form = p.Add(Stream("/Type /XObject /Subtype /Form /BBox [0 0 20 20]", "0 0 0 1 k 0 0 10 10 re f"));
+         Replace(p, 3, "/Font", "/XObject << /Fm1 " + to_string(form) + " 0 R >> /Font");
+         p.Object(4) = Stream("", "BT /F1 24 Tf 50 100 Td (A) Tj ET /Fm1 Do");
+         return form;
+       },
+       "qpdf --show-object=12 --filtered-stream-data {}", "0 0 0 1 k"},
+      {"an undefined operator in a Type 3 glyph", "1B", 2101, false,
+       [](Pdf& p) {
+         p.Object(9) = Stream("", "750 0 0 0 750 750 d1 0 0 750 750 re f 7 xyz");
+         return 9u;
+       },
+       "qpdf --show-object=9 --filtered-stream-data {}", "re f 7 xyz"},
+      {"DeviceCMYK with an RGB output profile, in an annotation's appearance", "1B", 233, false,
+       [](Pdf& p) {
+         const unsigned appearance = p.Next() + 1;
+         Annotate(p, "<< /Type /Annot /Subtype /Square /Rect [0 0 10 10] /F 4 /AP << /N " + to_string(appearance) +
+                         " 0 R >> >>");
+         p.Add(Stream("/Type /XObject /Subtype /Form /BBox [0 0 10 10]", "0 0 0 1 K 0 0 9 9 re S"));
+         return appearance;
+       },
+       "qpdf --show-object=13 --filtered-stream-data {}", "0 0 0 1 K"},
+      {"an inline image asking for interpolation", "1B", 241, false,
+       [](Pdf& p) {
+         p.Object(4) = Stream("", "BT /F1 24 Tf 50 100 Td (A) Tj ET q 10 0 0 10 0 0 cm BI /W 1 /H 1 /CS /G /BPC 8 /I true "
+                                  "ID \x80 EI Q");
+         return 4u;
+       },
+       "pdfimages -list {}", "image yes [inline]"},
+      {"an image asking for interpolation", "1B", 241, false,
+       [](Pdf& p) {
+         const unsigned image = p.Add(Stream("/Type /XObject /Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceGray "
+                                             "/BitsPerComponent 8 /Interpolate true",
+                                             "\x80"));
+         Replace(p, 3, "/Font", "/XObject << /Im1 " + to_string(image) + " 0 R >> /Font");
+         p.Object(4) = Stream("", "BT /F1 24 Tf 50 100 Td (A) Tj ET q 10 0 0 10 0 0 cm /Im1 Do Q");
+         return image;
+       },
+       "pdfimages -list {}", "image yes 12 0"},
+      {"an LZW-encoded inline image", "1B", 1101, false,
+       [](Pdf& p) {
+         p.Object(4) = Stream("", "BT /F1 24 Tf 50 100 Td (A) Tj ET q 10 0 0 10 0 0 cm BI /W 1 /H 1 /CS /G /BPC 8 /F /LZW "
+                                  "ID " + LzwEncode("\x80") + " EI Q");
+         return 4u;
+       },
+       "qpdf --show-object=4 --filtered-stream-data {}", "/F /LZW ID"},
+      // Not a defect: the output intent is asked for only where content
+      // paints in a device space.
+      {"no output intent, nothing painted in a device space", "1B", 0, false,
+       [](Pdf& p) {
+         Replace(p, 1, "/OutputIntents [8 0 R]", "");
+         Replace(p, 3, "/Font", "/ColorSpace << /CS0 [/ICCBased 11 0 R] >> /Font");
+         p.Object(4) = Stream("", "/CS0 cs 0 0 0 sc BT /F1 24 Tf 50 100 Td (A) Tj ET");
+         return 0u;
+       },
+       "qpdf --show-object=1 {}", "!/OutputIntents"},
   };
   return defects;
 }

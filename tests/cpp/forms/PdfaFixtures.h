@@ -3,7 +3,8 @@
 // profile, XMP metadata agreeing with the information dictionary, an /ID;
 // the 1A file tagged with a structure tree), and variants of them that each
 // carry one defect, with the code and object a check must report for it by
-// construction, and a Debian tool's confirmation of the defect.
+// construction, and a Debian tool's confirmation of the defect (or, code 0,
+// a change that is no defect).
 #ifndef VLM_TESTS_FORMS_PDFAFIXTURES_H
 #define VLM_TESTS_FORMS_PDFAFIXTURES_H
 
@@ -48,7 +49,7 @@ Pdf Good(const std::string& level);
 struct Defect {
   const char* name;
   const char* level;     // of the good file it starts from, and of the run
-  int code;              // what the check reports
+  int code;              // what the check reports (0: nothing)
   bool fixable;          // the conversion takes it away
   // Changes the good file; gives the object the check records for the
   // defect (0: none). Null: the file is made otherwise (encryption).

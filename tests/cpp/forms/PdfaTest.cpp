@@ -125,6 +125,13 @@ std::string Confirm(const std::string& command, const std::string& confirms, con
   return holds != absent ? "" : line + " said: " + output;
 }
 
+// What a run lists for a variant: its code and object (none for code 0),
+// then the code that nothing is confirmed.
+std::string Listed(const Defect& d, unsigned object) {
+  if (d.code == 0) return "10";
+  return std::to_string(d.code) + (object ? "(" + std::to_string(object) + ")" : std::string()) + " 10";
+}
+
 }  // namespace
 
 TEST(PdfaFixtures, GoodFilesListOnlyTheCodeThatNothingIsConfirmed) {
@@ -159,8 +166,7 @@ TEST(PdfaFixtures, EachDefectIsFoundWithItsObjectAndATool) {
     } else {
       bytes = Encrypted(&object);
     }
-    const std::string expected =
-        std::to_string(d.code) + (object ? "(" + std::to_string(object) + ")" : std::string()) + " 10";
+    const std::string expected = Listed(d, object);
     const Found found = RunOn(bytes, d.level, false);
     EXPECT_EQ(found.error, "");
     EXPECT_EQ(found.Codes(), expected);
@@ -184,8 +190,7 @@ TEST(PdfaFixtures, ConversionLeavesWhatCannotBeChangedWithoutChangingThePages) {
     }
     const Found converted = RunOn(bytes, d.level, true);
     ASSERT_EQ(converted.error, "");
-    const std::string left =
-        d.fixable ? "10" : std::to_string(d.code) + (object ? "(" + std::to_string(object) + ")" : std::string()) + " 10";
+    const std::string left = d.fixable ? "10" : Listed(d, object);
     EXPECT_EQ(converted.Codes(), left);
     // The converted document reads the same way again, and qpdf finds it sound.
     EXPECT_EQ(RunOn(converted.saved, d.level, false).Codes(), left);

@@ -280,7 +280,8 @@ TEST(StructureLoops, KAndPLoopsEndTheirWalks) {
 
 TEST(StructureKids, StreamsAndOwnersOfMarkedContent) {
   // Page 3 has one content stream (10); the MCR names a form's stream (11)
-  // and its owner (8); page 12 has an array of streams.
+  // and its owner (8); page 12 has an array of streams, none of which holds
+  // marked content.
   std::vector<std::string> bodies = TreeBodies();
   bodies[2] = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /StructParents 0 /Contents 10 0 R >>";
   bodies[5] = "<< /Type /StructElem /S /P /P 5 0 R /Pg 3 0 R /K [0 << /Type /MCR /MCID 1 /Stm 11 0 R /StmOwn 8 0 R >> "
@@ -294,8 +295,7 @@ TEST(StructureKids, StreamsAndOwnersOfMarkedContent) {
     int index;
     unsigned stream, owner;  // 0: the null handle
     const char* error;       // of GetContainingStm, when it is one
-  } cases[] = {{0, 10, 3, nullptr}, {1, 11, 8, nullptr}, {2, 0, 12, "the page's /Contents is an array of streams"},
-               {3, 0, 0, nullptr}};
+  } cases[] = {{0, 10, 3, nullptr}, {1, 11, 8, nullptr}, {2, 0, 12, nullptr}, {3, 0, 0, nullptr}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.index);
     QVX_ContentItem item{};
@@ -332,4 +332,40 @@ TEST(StructureKids, StreamsAndOwnersOfMarkedContent) {
   int count = 0;
   EXPECT_EQ(Message(QVX_SElementGetNumKids(&stale, &count)).rfind("QVX_SElementGetNumKids: invalid structure element handle", 0),
             0u);
+}
+
+TEST(StructureKids, ContainingStreamOfAPageWithAnArrayOfStreams) {
+  // Page 3's /Contents is an array: 10 holds MCIDs 0 (inline property list)
+  // and 1 (named, /PR), 11 is no stream, 12 ends with the operands of a BDC
+  // whose operator begins 13, which also names the form 14 holding MCID 5
+  // (forms are not entered) and shows MCID 6 only inside a string. Element
+  // 6's kids: bare MCIDs 0 to 7, one MCR with /Stm, one MCR without.
+  auto stream = [](const std::string& data, const std::string& entries = "") {
+    return "<< " + entries + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream";
+  };
+  std::vector<std::string> bodies = TreeBodies();
+  bodies[2] = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /StructParents 0 /Contents [10 0 R 11 0 R 12 0 R "
+              "13 0 R] /Resources << /Properties << /PR << /MCID 1 >> >> /XObject << /Fm 14 0 R >> >> >>";
+  bodies[5] = "<< /Type /StructElem /S /P /P 5 0 R /Pg 3 0 R /K [0 1 2 3 4 5 6 7 << /Type /MCR /MCID 0 /Stm 12 0 R >> "
+              "<< /Type /MCR /MCID 4 >>] >>";
+  bodies.push_back(stream("/P << /MCID 0 >> BDC 0 0 5 5 re f EMC /Span /PR BDC EMC"));  // 10
+  bodies.push_back("null");                                                                // 11
+  bodies.push_back(stream("q 1 0 0 1 5 5 cm Q /Figure << /MCID 4 >>"));                  // 12
+  bodies.push_back(stream("BDC EMC /Fm Do BT (/P << /MCID 6 >> BDC) Tj ET /Artifact BMC EMC"));  // 13
+  bodies.push_back(stream("/P << /MCID 5 >> BDC EMC", "/Type /XObject /Subtype /Form /BBox [0 0 1 1]"));  // 14
+  Doc doc(FromBodies(bodies));
+  QVX_SElement p = ElementAt(doc, 6);
+  const unsigned expected[] = {10, 10, 0, 0, 13, 0, 0, 0, 12, 13};  // by kid; 0: the null handle
+  for (int kid = 0; kid < 10; ++kid) {
+    SCOPED_TRACE(kid);
+    QVX_ContentItem item{};
+    ASSERT_OK(QVX_SElementGetAsContentItem(&p, kid, &item));
+    QVX_Obj found = nullptr;
+    EXPECT_OK(QVX_ContentItemGetContainingStm(&item, &found));
+    EXPECT_EQ(found ? NumberOf(found) : 0u, expected[kid]);
+    // Its owner stays the page (the MCR with /Stm names no /StmOwn).
+    QVX_Obj owner = nullptr;
+    EXPECT_OK(QVX_ContentItemGetStmOwner(&item, &owner));
+    EXPECT_EQ(owner ? NumberOf(owner) : 0u, 3u);
+  }
 }

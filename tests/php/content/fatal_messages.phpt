@@ -1,5 +1,5 @@
 --TEST--
-elements, path data, graphics states and readers: overload and type errors end the script with their messages
+elements, path data, graphics states and readers (the reader's forms with an optional-content context too): overload and type errors end the script with their messages
 --FILE--
 <?php
 $cases = array(
@@ -8,6 +8,8 @@ $cases = array(
     'new_element(new_element(), new_element());',
     'element_gettype(null);',
     'element_gettype(new_rect());',
+    'element_getparentstructelement(null);',
+    'element_getparentstructelement(new_gstate());',
     'element_setpathdata(new_element(), null);',
     'element_settextmatrix(new_element(), null);',
     'element_settextmatrix(new_element(), 1, 0.0, 0.0, 1.0, 0.0, 0.0);',
@@ -40,6 +42,13 @@ $cases = array(
     'elementreader_begin(new_elementreader(), new_obj(), null);',
     'elementreader_begin(new_elementreader());',
     'elementreader_begin(new_elementreader(), "page");',
+    'elementreader_begin(new_elementreader(), null, new_obj(), null);',
+    'elementreader_begin(new_elementreader(), new_obj(), null, null);',
+    'elementreader_begin(new_elementreader(), new_obj(), new_obj(), new_obj());',
+    'elementreader_begin(new_elementreader(), new_obj(), new_obj(), null, null);',
+    '$d = new_pdfdoc(); elementreader_begin(new_elementreader(), pdfdoc_pagecreate($d), new_obj());',
+    '$d = new_pdfdoc(); group_create($d, "G"); elementreader_begin(new_elementreader(), null, new_context(pdfdoc_getocgconfig($d)));',
+    '$d = new_pdfdoc(); group_create($d, "G"); elementreader_begin(new_elementreader(), new_obj(), new_context(pdfdoc_getocgconfig($d)));',
     'elementreader_patternbegin(new_elementreader(), 1);',
     'elementreader_patternbegin(new_elementreader(), true, 0);',
     'elementreader_type3fontbegin(new_elementreader(), null);',
@@ -62,6 +71,8 @@ No matching function for overloaded 'new_Element'
 No matching function for overloaded 'new_Element'
 this pointer is NULL
 Type error in argument 1 of Element_GetType. Expected SWIGTYPE_p_korvane__PDF__Element
+this pointer is NULL
+Type error in argument 1 of Element_GetParentStructElement. Expected SWIGTYPE_p_korvane__PDF__Element
 Type error in argument 2 of Element_SetPathData. Expected SWIGTYPE_p_korvane__PDF__PathData
 Type error in argument 2 of Element_SetTextMatrix. Expected SWIGTYPE_p_korvane__Common__Matrix2D
 No matching function for overloaded 'Element_SetTextMatrix'
@@ -93,6 +104,13 @@ Type error in argument 1 of GState_GetLineWidth. Expected SWIGTYPE_p_korvane__PD
 Type error in argument 2 of ElementReader_Begin. Expected SWIGTYPE_p_korvane__PDF__Page
 Type error in argument 3 of ElementReader_Begin. Expected SWIGTYPE_p_korvane__SDF__Obj
 No matching function for overloaded 'ElementReader_Begin'
+No matching function for overloaded 'ElementReader_Begin'
+Type error in argument 2 of ElementReader_Begin. Expected SWIGTYPE_p_korvane__SDF__Obj
+Type error in argument 3 of ElementReader_Begin. Expected SWIGTYPE_p_korvane__SDF__Obj
+No matching function for overloaded 'ElementReader_Begin'
+No matching function for overloaded 'ElementReader_Begin'
+No matching function for overloaded 'ElementReader_Begin'
+Type error in argument 2 of ElementReader_Begin. Expected SWIGTYPE_p_korvane__PDF__Page
 No matching function for overloaded 'ElementReader_Begin'
 No matching function for overloaded 'ElementReader_PatternBegin'
 No matching function for overloaded 'ElementReader_PatternBegin'

@@ -26,8 +26,9 @@ function attempt($what, $call) {
         printf("%s: %s (%d)\n", $what, $message, $e->getCode());
     }
 }
-// A document with a few defects: no /ID, no output intent, no XMP, a page
-// with /AA, two hidden annotations, a Launch action.
+// A document with a few defects: no /ID, no output intent (its page paints
+// in DeviceGray), no XMP, a page with /AA, two hidden annotations, a Launch
+// action.
 $doc = new_pdfdoc();
 pdfdoc_pagepushback($doc, pdfdoc_pagecreate($doc));
 $page = page_getsdfobj(pdfdoc_getpage($doc, 1));
@@ -44,6 +45,7 @@ $launch = obj_putdict($a, "A");
 obj_putname($launch, "S", "Launch");
 $info = pdfdoc_getdocinfo($doc);
 pdfdocinfo_settitle($info, "Runs");
+obj_put($page, "Contents", pdfdoc_createindirectstream($doc, "0 0 10 10 re f", 14));
 $bytes = pdfdoc_save($doc, 0);
 $path = sys_get_temp_dir() . '/vlm-pdfa-' . getmypid() . '.pdf';
 file_put_contents($path, $bytes);

@@ -8,7 +8,7 @@
  *    group begin (q), 11 group end (Q), 12 marked-content begin, 13 end, 14
  *    point.
  *  - Getters by kind: every kind GetType, GetGState, GetCTM, GetBBox,
- *    GetStructMCID, IsOCVisible; paths GetPathTypes/Points (and counts) and
+ *    GetStructMCID, GetParentStructElement, IsOCVisible; paths GetPathTypes/Points (and counts) and
  *    the path flags; runs the text getters, GetTextMatrix, HasTextMatrix,
  *    GetPosAdjustment, GetCharIterator, GetTextLength; new lines
  *    GetNewTextLineOffset; images and inline images the image getters;
@@ -45,8 +45,20 @@
  *    0 absolute, 1 relative (also when absent or unknown), 2 saturation,
  *    3 perceptual.
  *  - GetStructMCID: the innermost /MCID of the marked content the element
- *    stands in (its own for a begin), else -1. IsOCVisible: true when read
- *    without an optional-content context.
+ *    stands in (its own for a begin): a whole number from 0 to 2^31-1, else
+ *    -1. GetParentStructElement: the structure element that MCID names
+ *    through the parent tree, under the /StructParents of the page or form
+ *    whose content holds it (a form without the key is read as its
+ *    caller's content); the invalid element (both words zero) without an
+ *    MCID or where the chain breaks.
+ *  - IsOCVisible: true when read without an optional-content context.
+ *    Read through one, the element is visible when every level of optional
+ *    content around it is (its own /OC as an image or form XObject, each
+ *    /OC marked-content sequence it stands in whose property list is a
+ *    group or membership dictionary, the /OC of each form opened around
+ *    it), each by the context's states and draw mode as they are when
+ *    asked; content in none is visible as the context's non-optional
+ *    drawing says. A context destroyed by then makes the call an error.
  *
  * Graphics states (QVX_GState): the state of one element, one handle per
  * element (asked twice, the same handle), gone with its element. A set
@@ -63,9 +75,9 @@
  *    its resources, inherited ones included. Begin: a content stream (or an
  *    array of them) with a resource dictionary (null: the stream's own
  *    /Resources, else none). Both start at the identity CTM and drop every
- *    opening; a null context reads everything as visible; another one is
- *    kept for the elements read through it, whose visibility is an error
- *    until the optional-content calls answer it.
+ *    opening; a null context reads everything as visible; another one
+ *    (borrowed, never released) is kept for the elements read through it
+ *    and answers their visibility; a destroyed or foreign one is an error.
  *  - Next hands out the next element (null at the end); Current the last one
  *    handed out (null before the first Next).
  *  - FormBegin (Current a form), PatternBegin (the fill, else stroke,
@@ -112,6 +124,7 @@ struct QVX_elementreader_;
 typedef struct QVX_elementreader_* QVX_ElementReader;
 struct QVX_ocgcontext_;
 typedef struct QVX_ocgcontext* QVX_OCGContext;
+struct QVX_selement; /* QVX_SElement of QVX_struct.h */
 
 /* ---- Elements ---- */
 QVX_API QVX_exception_ QVX_ElementGetType(QVX_Element e, int* result);
@@ -120,6 +133,7 @@ QVX_API QVX_exception_ QVX_ElementGetCTM(QVX_Element e, QVX_Matrix2D* result);
 QVX_API QVX_exception_ QVX_ElementGetBBox(QVX_Element e, QVX_Rect* result, QVX_Bool* found);
 QVX_API QVX_exception_ QVX_ElementGetStructMCID(QVX_Element e, int* result);
 QVX_API QVX_exception_ QVX_ElementIsOCVisible(QVX_Element e, QVX_Bool* result);
+QVX_API QVX_exception_ QVX_ElementGetParentStructElement(QVX_Element e, struct QVX_selement* result);
 QVX_API QVX_exception_ QVX_ElementIsClippingPath(QVX_Element e, QVX_Bool* result);
 QVX_API QVX_exception_ QVX_ElementIsStroked(QVX_Element e, QVX_Bool* result);
 QVX_API QVX_exception_ QVX_ElementIsFilled(QVX_Element e, QVX_Bool* result);

@@ -27,15 +27,25 @@
  * lists each that it finds once, in this order (GetError indexes from 0):
  *   131   the trailer has no /ID;
  *   132   the trailer has /Encrypt;
- *   1101  a stream is LZW-encoded;
+ *   1101  a stream or an inline image is LZW-encoded;
  *   1111  a file is embedded (levels 1A, 1B);
  *   1121  a value is beyond PDF 1.4's limits (levels 1A, 1B): an integer
  *         beyond 2^31-1, a real beyond 32767, a string over 65535 bytes, a
  *         name over 127 bytes, an array over 8191 items, a dictionary over
  *         4095 entries, more than 8388607 indirect objects;
+ *   1122  content nests graphics states (q) more than 28 deep;
  *   1131  the document has optional content (levels 1A, 1B);
- *   221   no /OutputIntents entry of /S /GTS_PDFA1 with a
- *         /DestOutputProfile stream;
+ *   221   content paints in a device colour space, and there is no
+ *         /OutputIntents entry of /S /GTS_PDFA1 with a /DestOutputProfile
+ *         stream;
+ *   233   content paints in DeviceRGB and the (first) output intent's
+ *         profile is not RGB, or in DeviceCMYK and it is not CMYK (by the
+ *         data colour space of the profile's header; DeviceGray goes with
+ *         any profile);
+ *   241   an image (an image XObject, or an inline image in content) has
+ *         /Interpolate true;
+ *   2101  content holds an operator PDF does not define (also between BX
+ *         and EX);
  *   341   a font other than Type 3 has no font file (/FontFile, /FontFile2,
  *         /FontFile3 of its descriptor, a Type 0 font's of its descendant);
  *   381   a font has no /ToUnicode nor a standard encoding (levels A and U:
@@ -61,12 +71,23 @@
  *   8331  a structure type maps (through /RoleMap) to no standard type
  *         (levels 1A, 2A, 3A);
  *   91    the interactive form sets /NeedAppearances.
+ * Content is read through the content reader: every page's content, the
+ * annotations' appearances, and the forms, tiling patterns and Type 3
+ * glyphs they draw, each read once, where first drawn. It paints in a
+ * device space when a fill, stroke, text, image, image mask or shading
+ * uses one, also as an Indexed base, the alternate of a Separation or
+ * DeviceN space, or an uncoloured pattern's colour, unless its resources
+ * give a default space for it (/DefaultGray, /DefaultRGB, /DefaultCMYK);
+ * the initial colour is DeviceGray's.
  * Last, unless excluded, 10: not every rule of the level was checked, so
  * the document is not confirmed compliant. With first_stop the list keeps
  * the first finding (10 when there is none). Objects recorded for a code
  * are object numbers, ascending, each once: the objects holding what was
  * found (the annotation, font, action, stream, structure element, or the
- * indirect object a value sits in); for what the document lacks as a whole
+ * indirect object a value sits in; for what content holds, the content
+ * stream holding it: a page's own, of an array the one it is in, a form's,
+ * a pattern's, a glyph's or an appearance's); for what the document lacks
+ * as a whole
  * the catalog (221, 721, 81; 1131 and 621 name it too when it holds the
  * entry), the information dictionary for 731, the metadata stream for 723
  * and 7111, the encryption dictionary for 132 when it is indirect, the

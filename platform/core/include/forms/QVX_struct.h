@@ -109,9 +109,11 @@
  *    the null handle for a bare MCID and other unknown kids.
  *  - GetContainingStm: of an MCR its /Stm, else the page's content stream;
  *    of a bare MCID the page's content stream; the null handle for the
- *    other kinds and where there is no page or no /Contents. A page whose
- *    /Contents is an array of streams is an error for now: finding the one
- *    that holds the marked content needs the content reader.
+ *    other kinds and where there is no page or no /Contents. Of a page
+ *    whose /Contents is an array of streams, the stream in which the
+ *    content reader finds the marked-content sequence of the MCID beginning
+ *    (the first such; forms the page draws not entered), the null handle
+ *    when none begins there.
  *  - GetStmOwner: of an MCR its /StmOwn, else the page's dictionary; of a
  *    bare MCID the page's dictionary; the null handle otherwise.
  *  - GetRefObj: of an OBJR its /Obj; the null handle otherwise.

@@ -106,8 +106,16 @@ struct MarkedFrame {
   std::shared_ptr<const Operand> properties;  // an inline property list
   std::uint64_t property_object = 0;          // a named property list (resource) object
   int mcid = -1;
+  std::uint64_t owner = 0;  // the page or form whose /StructParents the MCID is read under (0: none)
   std::shared_ptr<const MarkedFrame> outer;
   int depth = 1;
+};
+
+// The optional content a form's content stands in: the /OC of each form
+// opened around it, innermost first.
+struct OCLevel {
+  std::uint64_t oc = 0;  // the /OC dictionary's handle
+  std::shared_ptr<const OCLevel> outer;
 };
 
 enum class ElementType : int {
@@ -150,7 +158,8 @@ class Element final : public Object {
   std::shared_ptr<const MarkedFrame> marked;      // the element's own sequence (begin, end, point)
   std::shared_ptr<const MarkedFrame> enclosing;   // the sequences it stands in
   int struct_parents = -1;                        // /StructParents of the content it stands in
-  bool read_with_context = false;                 // read through an optional-content context
+  std::shared_ptr<const OCLevel> oc_around;       // the /OC of the forms opened around it
+  QVX_OCGContext context = nullptr;               // the optional-content context read through (borrowed)
 
   // Where objects made for the element (a tag's name, an inline dictionary)
   // live; they go with the content they were read from.

@@ -11,9 +11,11 @@
 #include "GraphicsHandles.h"
 #include "Images.h"
 #include "Iterators.h"
+#include "ParentTree.h"
 #include "Reader.h"
 #include "Strings.h"
 #include "TextLayout.h"
+#include "Visibility.h"
 
 namespace qvx::content {
 namespace {
@@ -264,6 +266,42 @@ Node& Publishable(Element& e, std::uint64_t& made, const Operand& operand) {
   return *node;
 }
 
+// An /OC entry or property list that makes content optional: a group or a
+// membership dictionary (any other dictionary does not).
+bool IsOptionalContent(Node* oc) {
+  const std::string_view type = dict::Name(dict::Get(oc, "Type"));
+  return type == "OCG" || type == "OCMD";
+}
+
+Node& LiveNode(std::uint64_t token, const char* what) {
+  Node* node = NodeOfToken(token);
+  if (!node) throw Failure{std::string(what) + " is gone (its document was closed)"};
+  return *node;
+}
+
+// Visible through the element's context: every level of optional content
+// around it visible (its own /OC as an image or form, the /OC marked
+// content it stands in, the /OC of the forms opened around it); content in
+// none as the context draws non-optional content. The context is asked
+// now, by its states as they are now.
+bool VisibleInContext(Element& e) {
+  bool optional = false;
+  auto visible = [&](Node& oc) {
+    if (!IsOptionalContent(&oc)) return true;
+    optional = true;
+    return forms::IsVisible(e.context, oc);
+  };
+  if (e.type == T::Image || e.type == T::Form)
+    if (Node* oc = dict::Get(&LiveNode(e.object, "the element's object"), "OC"); oc && !visible(*oc)) return false;
+  for (auto frame = ChainOf(e); frame; frame = frame->outer)
+    if (frame->tag == "OC" && frame->property_object &&
+        !visible(LiveNode(frame->property_object, "the marked content's property list")))
+      return false;
+  for (auto level = e.oc_around; level; level = level->outer)
+    if (!visible(LiveNode(level->oc, "a form's optional content"))) return false;
+  return optional || forms::DrawsNonOptional(e.context);
+}
+
 }  // namespace
 
 bool ElementBox(Element& element, QVX_rect& box) {
@@ -328,9 +366,21 @@ QVX_exception_ QVX_ElementGetStructMCID(QVX_Element e, int* result) {
 QVX_exception_ QVX_ElementIsOCVisible(QVX_Element e, QVX_Bool* result) {
   return Call(__func__, {}, [&] {
     QVX_Bool& out = Result(result);
-    if (ElementOf(e).read_with_context)
-      throw Failure{"visibility through an optional-content context is not available in this core yet"};
-    out = 1;  // without a context everything is visible
+    Element& element = ElementOf(e);
+    out = Flag(!element.context || VisibleInContext(element));  // without a context everything is visible
+  });
+}
+
+QVX_exception_ QVX_ElementGetParentStructElement(QVX_Element e, QVX_SElement* result) {
+  return Call(__func__, {}, [&] {
+    QVX_SElement& out = Result(result);
+    out = QVX_SElement{};
+    for (auto frame = ChainOf(ElementOf(e)); frame; frame = frame->outer)
+      if (frame->mcid >= 0) {
+        // The innermost MCID, under the /StructParents of the content it is in.
+        if (frame->owner) out = forms::MarkedContentParent(LiveNode(frame->owner, "the content's page or form"), frame->mcid);
+        return;
+      }
   });
 }
 

@@ -2,13 +2,17 @@
 // kept within bounds, operators turned into elements and state changes.
 #include "Reader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string_view>
 
 #include "Call.h"
 #include "DictRead.h"
+#include "Pages.h"
 #include "TextLayout.h"
+#include "Visibility.h"
 
 namespace qvx::content {
 namespace {
@@ -32,6 +36,26 @@ Matrix MatrixOf(Node* array, const Matrix& fallback) {
   for (std::size_t i = 0; i < 6; ++i)
     if (!dict::Number(array->items[i].get(), m[i])) return fallback;
   return {m[0], m[1], m[2], m[3], m[4], m[5]};
+}
+
+// A marked-content identifier: a whole number from 0 to 2^31-1; -1 for any
+// other value.
+int McidOf(double value) {
+  return value >= 0 && value <= std::numeric_limits<int>::max() && value == std::floor(value) ? static_cast<int>(value)
+                                                                                               : -1;
+}
+
+// The operators PDF defines that give no element of their own.
+bool KnownWithoutElement(std::string_view op) {
+  return op == "d0" || op == "d1" || op == "BX" || op == "EX" || op == "ID" || op == "EI";
+}
+
+// The /OC of a form that makes its content optional: a group or a
+// membership dictionary; 0 for none.
+std::uint64_t OptionalContentOf(Node& form) {
+  Node* oc = dict::Get(&form, "OC");
+  const std::string_view type = dict::Name(dict::Get(oc, "Type"));
+  return type == "OCG" || type == "OCMD" ? token::From(Publish(*oc)) : 0;
 }
 
 int BlendModeOf(std::string_view name) {
@@ -108,12 +132,14 @@ Opening& ContentReader::Open(std::string data, std::uint64_t resources, std::uin
 // The decoded bytes of a content: a stream, or an array of streams joined by
 // newlines. Damaged data gives what decoded; at `limit` bytes it stops (the
 // caller tells a content of that size from one past it).
-std::string ContentReader::Gather(Node* content, std::size_t limit_left) {
+std::string ContentReader::Gather(Node* content, std::size_t limit_left,
+                                  std::vector<std::pair<std::size_t, std::uint64_t>>* streams) {
   std::string out;
   auto take = [&](Node* stream) {
     if (!dict::IsStream(stream)) return true;
     bool complete = false;
     out += dict::Decoded(*stream, limit_left - out.size(), complete);
+    if (streams) streams->emplace_back(out.size(), token::From(Publish(*stream)));
     if (!complete && out.size() >= limit_left) return false;
     return true;
   };
@@ -133,6 +159,7 @@ std::string ContentReader::Gather(Node* content, std::size_t limit_left) {
 }
 
 void ContentReader::Begin(Node* content, Node* resources, Node* page, QVX_OCGContext context) {
+  if (context) forms::DrawsNonOptional(context);  // a destroyed or foreign context is refused here
   DropAll();
   fonts_cache_.clear();
   spaces_cache_.clear();
@@ -145,14 +172,47 @@ void ContentReader::Begin(Node* content, Node* resources, Node* page, QVX_OCGCon
   else if (!page && dict::Number(dict::Get(dict::Resolved(content), "StructParents"), sp)) struct_parents = static_cast<int>(sp);
   if (!resources && !page) resources = dict::Get(dict::Resolved(content), "Resources");
   std::size_t limit = kMaxDecodedBytes;
-  std::string data = Gather(content, limit);
+  std::vector<std::pair<std::size_t, std::uint64_t>> streams;
+  std::string data = Gather(content, limit, &streams);
   const bool over = data.size() >= kMaxDecodedBytes && kMaxDecodedBytes > 0;
   Opening& o = Open(over ? std::string() : std::move(data), resources ? token::From(Publish(*resources)) : 0, 0, 0,
                     std::make_shared<GraphicsState>(), struct_parents, nullptr);
+  o.streams = std::move(streams);
+  if (Node* owner = page ? page : dict::Resolved(content); owner && owner->HasEntries())
+    o.struct_owner = token::From(Publish(*owner));
   if (over) {
     o.finished = true;
     throw Failure{LimitMessage()};
   }
+}
+
+void ContentReader::BeginPage(Node& page, QVX_OCGContext context) {
+  Node* resources = PageTree::Of(DocumentOfNode(page)).Inherited(page, "Resources");
+  Begin(dict::Get(&page, "Contents"), dict::Resolved(resources), &page, context);
+}
+
+Node* ContentReader::ReadingStream() const {
+  if (openings_.empty()) return nullptr;
+  const Opening& o = *openings_.back();
+  if (o.object) return NodeOfToken(o.object);
+  if (o.streams.empty()) return nullptr;
+  // The last byte read: of the operator (or of the white space after it).
+  const std::size_t offset = o.tokens->Offset();
+  const std::size_t at = offset > 0 ? offset - 1 : 0;
+  auto found = std::lower_bound(o.streams.begin(), o.streams.end(), at,
+                                [](const auto& stream, std::size_t position) { return stream.first < position; });
+  return NodeOfToken(found == o.streams.end() ? o.streams.back().second : found->second);
+}
+
+Node* MarkedContentStream(Node& page, long long mcid) {
+  if (mcid < 0 || mcid > std::numeric_limits<int>::max()) return nullptr;
+  ContentReader reader;
+  reader.BeginPage(page, nullptr);
+  while (QVX_Element handle = reader.Next()) {
+    const Element& element = ElementOf(handle);
+    if (element.type == ElementType::MarkedContentBegin && element.marked->mcid == mcid) return reader.ReadingStream();
+  }
+  return nullptr;
 }
 
 QVX_Element ContentReader::Current() const { return token::To<QVX_Element>(current_); }
@@ -170,7 +230,7 @@ QVX_Element ContentReader::Next() {
   }
   std::unique_ptr<Element> element = std::move(o.pending.front());
   o.pending.pop_front();
-  element->read_with_context = context_ != nullptr;
+  element->context = context_;
   QVX_Element handle = Register(std::move(element));
   const std::uint64_t value = token::From(handle);
   o.elements.push_back(value);
@@ -220,6 +280,9 @@ void ContentReader::FormBegin() {
   Opening& o = Open(over ? std::string() : std::move(data),
                     resources ? token::From(Publish(*resources)) : enclosing.resources, form.object, form.token,
                     std::move(state), struct_parents, form.enclosing);
+  o.struct_owner = dict::Get(stream, "StructParents") ? form.object : enclosing.struct_owner;
+  o.oc = enclosing.oc;
+  if (const std::uint64_t oc = OptionalContentOf(*stream)) o.oc = std::make_shared<const OCLevel>(OCLevel{oc, enclosing.oc});
   if (over) {
     o.finished = true;
     throw Failure{LimitMessage()};
@@ -246,6 +309,8 @@ void ContentReader::PatternBegin(bool fill, bool reset_ctm) {
   Opening& o = Open(over ? std::string() : std::move(data),
                     resources ? token::From(Publish(*resources)) : enclosing.resources, colour.pattern, element.token,
                     std::move(state), enclosing.struct_parents, element.enclosing);
+  o.struct_owner = enclosing.struct_owner;
+  o.oc = enclosing.oc;
   if (over) {
     o.finished = true;
     throw Failure{LimitMessage()};
@@ -281,6 +346,8 @@ void ContentReader::Type3FontBegin(QVX_UInt32 code, double x, double y, Node* re
   const bool over = held + data.size() >= kMaxDecodedBytes && !complete;
   Opening& o = Open(over ? std::string() : std::move(data), res, proc, run.token, std::move(state),
                     enclosing.struct_parents, run.enclosing);
+  o.struct_owner = enclosing.struct_owner;
+  o.oc = enclosing.oc;
   if (over) {
     o.finished = true;
     throw Failure{LimitMessage()};
@@ -338,6 +405,7 @@ std::unique_ptr<Element> ContentReader::Make(Opening& o, ElementType type) {
 void ContentReader::Emit(Opening& o, std::unique_ptr<Element> element) {
   if (!element->enclosing) element->enclosing = o.marked;
   element->struct_parents = o.struct_parents;
+  element->oc_around = o.oc;
   element->store = o.store;
   o.pending.push_back(std::move(element));
 }
@@ -1149,13 +1217,13 @@ void ContentReader::Operator(Opening& o, const std::string& op) {
         if (props.type == Operand::Type::Dict) {
           frame->properties = std::make_shared<const Operand>(props);
           if (const Operand* mcid = props.Find("MCID"); mcid && mcid->type == Operand::Type::Number && mcid->integer)
-            frame->mcid = static_cast<int>(mcid->number);
+            frame->mcid = McidOf(mcid->number);
         } else if (props.type == Operand::Type::Name) {
           Node* named = Lookup("Properties", props.bytes.c_str());
           if (named) {
             frame->property_object = token::From(Publish(*named));
             double mcid = 0;
-            if (dict::Number(dict::Get(named, "MCID"), mcid)) frame->mcid = static_cast<int>(mcid);
+            if (dict::Number(dict::Get(named, "MCID"), mcid)) frame->mcid = McidOf(mcid);
           }
         } else {
           return;  // a property list of the wrong kind
@@ -1166,6 +1234,7 @@ void ContentReader::Operator(Opening& o, const std::string& op) {
         ++o.ignored_marks;
         return;
       }
+      frame->owner = o.struct_owner;
       frame->outer = o.marked;
       frame->depth = o.marked ? o.marked->depth + 1 : 1;
       auto element = Make(o, begin ? ElementType::MarkedContentBegin : ElementType::MarkedContentPoint);
@@ -1191,6 +1260,7 @@ void ContentReader::Operator(Opening& o, const std::string& op) {
     }
     default:
       // d0, d1, BX, EX and operators this reader does not know give nothing.
+      if (on_unknown_operator && !KnownWithoutElement(op)) on_unknown_operator(op);
       return;
   }
 }

@@ -8,9 +8,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "Content.h"
@@ -48,6 +51,10 @@ struct Opening {
   std::shared_ptr<const MarkedFrame> marked;
   std::size_t ignored_marks = 0;
   int struct_parents = -1;
+  std::uint64_t struct_owner = 0;   // the page or form an /MCID here is read under
+  std::shared_ptr<const OCLevel> oc;  // the /OC of the forms opened around the content
+  // Begin's content: where each of its streams ends in `data`, and the stream.
+  std::vector<std::pair<std::size_t, std::uint64_t>> streams;
 
   bool in_text = false;
   Matrix tm, tlm;
@@ -71,8 +78,12 @@ class ContentReader final : public Object {
   ~ContentReader() override;
 
   // Begin's reading of a content (a stream, an array of streams) with its
-  // resources; `page` for the page's own attributes (0 otherwise).
+  // resources; `page` for the page's own attributes (0 otherwise). The
+  // context is borrowed: the elements ask it for their visibility when
+  // asked, and a context destroyed by then makes that question an error.
   void Begin(Node* content, Node* resources, Node* page, QVX_OCGContext context);
+  // Begin on a page: its /Contents with its resources, inherited ones too.
+  void BeginPage(Node& page, QVX_OCGContext context);
   QVX_Element Next();
   QVX_Element Current() const;
   void FormBegin();
@@ -82,6 +93,16 @@ class ContentReader final : public Object {
   void AppendResource(Node& resources);
   // A resource of a category ("Font", "XObject", …) by name; null for none.
   Node* Lookup(const char* category, const char* name);
+  // The stream the innermost opening reads: the object opened, or for
+  // Begin's content the stream the reading has reached (of an array, the
+  // one holding the last operator read); null for none.
+  Node* ReadingStream() const;
+  // How many openings are open, Begin's included (0: not reading).
+  std::size_t Openings() const { return openings_.size(); }
+
+  // Told of each operator this reader does not know (PDF's d0, d1, BX, EX,
+  // ID and EI it knows), while it is read, when set.
+  std::function<void(std::string_view)> on_unknown_operator;
 
   std::vector<int> changes;
   std::bitset<kAttributeCount> changed;
@@ -101,7 +122,8 @@ class ContentReader final : public Object {
   void Close(Opening& opening);
   Opening& Open(std::string data, std::uint64_t resources, std::uint64_t object, std::uint64_t element,
                 std::shared_ptr<GraphicsState> state, int struct_parents, std::shared_ptr<const MarkedFrame> marked);
-  std::string Gather(Node* content, std::size_t limit);
+  std::string Gather(Node* content, std::size_t limit,
+                     std::vector<std::pair<std::size_t, std::uint64_t>>* streams = nullptr);
   Element& CurrentElement(const char* what);
   void CheckNotOpen(std::uint64_t object);
   std::size_t DecodedHeld() const;
@@ -135,13 +157,18 @@ class ContentReader final : public Object {
   std::uint64_t current_ = 0;
   bool reading_ = false;
   std::vector<std::uint64_t> appended_;
-  QVX_OCGContext context_ = nullptr;  // the optional-content context read through (a slot kept for it)
+  QVX_OCGContext context_ = nullptr;  // the optional-content context read through (borrowed)
   std::deque<std::uint64_t> live_;    // element handles in the order made, for the bound
   std::size_t live_count_ = 0;
   Token token_;
   std::unordered_map<std::uint64_t, std::shared_ptr<const fonts::FontDict>> fonts_cache_;
   std::unordered_map<std::uint64_t, color::SpacePtr> spaces_cache_;
 };
+
+// The stream of a page's /Contents in which the marked-content sequence
+// with `mcid` begins (the first such sequence; forms the page draws are not
+// entered): the one stream, or one of an array; null when none begins there.
+Node* MarkedContentStream(Node& page, long long mcid);
 
 // The rendering intent a name gives: 0 to 3, relative colorimetric (1) for
 // any other name.

@@ -46,9 +46,7 @@ QVX_exception_ QVX_ElementReaderDestroy(QVX_ElementReader reader) {
 QVX_exception_ QVX_ElementReaderBeginOnPage(QVX_ElementReader reader, QVX_Page page, QVX_OCGContext context) {
   return Call(__func__, {}, [&] {
     ContentReader& r = ReaderOf(reader);
-    Node& dict = PageNode(page);
-    Node* resources = PageTree::Of(DocumentOfNode(dict)).Inherited(dict, "Resources");
-    r.Begin(dict::Get(&dict, "Contents"), dict::Resolved(resources), &dict, context);
+    r.BeginPage(PageNode(page), context);
   });
 }
 

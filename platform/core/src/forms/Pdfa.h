@@ -3,6 +3,7 @@
 #ifndef QVX_CORE_PDFA_H
 #define QVX_CORE_PDFA_H
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -21,8 +22,12 @@ enum Code : int {
   kLZW = 1101,
   kEmbeddedFile = 1111,
   kLimits = 1121,
+  kSaveDepth = 1122,
   kOptionalContent = 1131,
   kOutputIntent = 221,
+  kDeviceColour = 233,
+  kInterpolation = 241,
+  kOperator = 2101,
   kFontFile = 341,
   kToUnicode = 381,
   kTransparency = 41,
@@ -40,7 +45,7 @@ enum Code : int {
   kNeedAppearances = 91,
   kNotConfirmed = 10,
 };
-extern const Code kCheckOrder[22];
+extern const Code kCheckOrder[26];
 
 // The level of a run: part 1 to 3 and conformance 'A', 'B' or 'U'.
 struct Level {
@@ -59,6 +64,27 @@ using Found = std::map<int, std::set<std::uint32_t>>;
 
 // Runs every check of the level over the document, in the listed order.
 Found Check(Document& doc, Level level);
+
+// The deepest nesting of q that content may reach.
+inline constexpr std::size_t kMaxSaveDepth = 28;
+
+// What page content holds, read through the content reader: the pages'
+// content, the annotation appearances given, and the forms, tiling patterns
+// and Type 3 glyphs they draw, each read once (where first drawn). The
+// objects are those of the content streams (a page's own, a form's, a
+// pattern's, a glyph's, an appearance's) holding what was found.
+struct ContentUse {
+  // kOperator: an operator PDF does not define (also between BX and EX);
+  // kSaveDepth: q nested deeper than kMaxSaveDepth; kLZW: an LZW-encoded
+  // inline image; kInterpolation: an inline image asking for interpolation.
+  Found found;
+  // Painting (a fill, stroke, text, image, image mask or shading) in a
+  // device space, also as an Indexed base, a Separation's or DeviceN's
+  // alternate or an uncoloured pattern's colour, unless the resources
+  // give a default space for it: 0 DeviceGray, 1 DeviceRGB, 2 DeviceCMYK.
+  std::map<int, std::set<std::uint32_t>> device;
+};
+ContentUse ReadContent(const std::vector<Node*>& pages, const std::vector<Node*>& appearances);
 
 // The XMP packet as this core reads it: whether it is well-formed XML (a
 // DOCTYPE is refused), and the properties it compares, by "prefix:name"

@@ -1,7 +1,8 @@
 // The PDF/A checks of this core (Pdfa.h; QVX_pdfa.h lists them): one walk
 // of every object of the file for what any object may hold, one walk of the
-// pages (their annotations and the fonts their content can use) and the
-// looks at the catalog, the trailer and the metadata.
+// pages (their annotations, the fonts their content can use, and their
+// content read through the content reader, PdfaContent.cpp) and the looks
+// at the catalog, the trailer and the metadata.
 #include <algorithm>
 #include <cmath>
 #include <unordered_set>
@@ -16,11 +17,12 @@
 
 namespace qvx::pdfa {
 
-const Code kCheckOrder[22] = {kNoID,          kEncrypt,      kLZW,          kEmbeddedFile,      kLimits,
-                              kOptionalContent, kOutputIntent, kFontFile,   kToUnicode,         kTransparency,
-                              kMediaAnnot,    kAnnotFlags,   kAppearance,   kAction,            kAdditionalActions,
-                              kNoXMP,         kXMPNotWellFormed, kInfoMismatch, kPDFAIdentification, kUntagged,
-                              kRoleMap,       kNeedAppearances};
+const Code kCheckOrder[26] = {kNoID,          kEncrypt,      kLZW,          kEmbeddedFile,      kLimits,
+                              kSaveDepth,     kOptionalContent, kOutputIntent, kDeviceColour,  kInterpolation,
+                              kOperator,      kFontFile,     kToUnicode,    kTransparency,      kMediaAnnot,
+                              kAnnotFlags,    kAppearance,   kAction,       kAdditionalActions, kNoXMP,
+                              kXMPNotWellFormed, kInfoMismatch, kPDFAIdentification, kUntagged, kRoleMap,
+                              kNeedAppearances};
 
 Level LevelOf(int conformance) {
   static const Level levels[] = {{1, 'A'}, {1, 'B'}, {2, 'A'}, {2, 'B'}, {2, 'U'}, {3, 'A'}, {3, 'B'}, {3, 'U'}};
@@ -63,15 +65,24 @@ const char* MessageOf(int code) {
     case kEncrypt:
       return "the file is encrypted (the trailer has /Encrypt)";
     case kLZW:
-      return "a stream is LZW-encoded";
+      return "a stream or an inline image is LZW-encoded";
     case kEmbeddedFile:
       return "a file is embedded";
     case kLimits:
       return "a value is beyond the limits of PDF 1.4";
+    case kSaveDepth:
+      return "page content nests graphics states (q) more than 28 deep";
     case kOptionalContent:
       return "the document has optional content";
     case kOutputIntent:
-      return "no PDF/A output intent (/GTS_PDFA1) with an output profile";
+      return "page content paints in a device colour space, and there is no PDF/A output intent (/GTS_PDFA1) with "
+             "an output profile";
+    case kDeviceColour:
+      return "page content paints in DeviceRGB or DeviceCMYK, and the output intent's profile is not of that space";
+    case kInterpolation:
+      return "an image asks to be interpolated";
+    case kOperator:
+      return "page content holds an operator PDF does not define";
     case kFontFile:
       return "a font other than Type 3 has no embedded font program";
     case kToUnicode:
@@ -151,6 +162,7 @@ class Checker {
     Objects();
     Pages();
     Catalog();
+    DeviceColour();
     Metadata();
     Structure();
     return std::move(found_);
@@ -245,6 +257,10 @@ class Checker {
     if (dict.type == NodeType::Stream) {
       if (HasFilter(dict, "LZWDecode") || HasFilter(dict, "LZW")) Note(kLZW, holder);
       if (LevelOne() && IsName(Entry(dict, "Type"), "EmbeddedFile")) Note(kEmbeddedFile, holder);
+      if (IsName(Entry(dict, "Subtype"), "Image"))
+        if (Node* interpolate = Entry(dict, "Interpolate"); interpolate && interpolate->type == NodeType::Bool &&
+                                                            interpolate->boolean)
+          Note(kInterpolation, holder);
     }
     if (LevelOne()) {
       if (Node* files = DictEntry(dict, "EF"))
@@ -280,7 +296,7 @@ class Checker {
       if (kind->bytes == name) NoteAt(kAction, action);
   }
 
-  // ---- Pages: additional actions, annotations and fonts ----
+  // ---- Pages: additional actions, annotations, fonts and content ----
   void Pages() {
     std::size_t count = 0;
     PageTree* tree = nullptr;
@@ -290,9 +306,11 @@ class Checker {
     } catch (const Failure&) {
       return;
     }
+    std::vector<Node*> pages;
     for (std::size_t i = 0; i < count; ++i) {
       try {
         Node& page = tree->PageAt(i);
+        pages.push_back(&page);
         if (Entry(page, "AA")) NoteAt(kAdditionalActions, page);
         if (Node* resources = tree->Inherited(page, "Resources"); resources && resources->type == NodeType::Dict)
           resources_.push_back(resources);
@@ -305,6 +323,11 @@ class Checker {
       }
     }
     Fonts();
+    content_ = ReadContent(pages, appearances_);
+    for (const auto& [code, objects] : content_.found) {
+      auto& noted = found_[code];
+      noted.insert(objects.begin(), objects.end());
+    }
   }
 
   void Annotation(Node& annot, Node& page) {
@@ -326,9 +349,13 @@ class Checker {
         if (!appearance) continue;
         if (appearance->type == NodeType::Stream) {
           Form(*appearance);
+          appearances_.push_back(appearance);
         } else if (appearance->type == NodeType::Dict) {
           for (auto& [state, entry] : appearance->entries)
-            if (Node& stream = Visible(*entry.value); stream.type == NodeType::Stream) Form(stream);
+            if (Node& stream = Visible(*entry.value); stream.type == NodeType::Stream) {
+              Form(stream);
+              appearances_.push_back(&stream);
+            }
         }
       }
   }
@@ -403,22 +430,22 @@ class Checker {
   // ---- The catalog ----
   void Catalog() {
     if (!catalog_) {
-      Note(kOutputIntent, 0);
+      if (UsesDeviceColour()) Note(kOutputIntent, 0);
       Note(kNoXMP, 0);
       if (LevelA()) Note(kUntagged, 0);
       return;
     }
     Node& catalog = *catalog_;
     if (LevelOne() && Entry(catalog, "OCProperties")) Note(kOptionalContent, catalog_number_);
-    bool intent = false;
     if (Node* intents = Entry(catalog, "OutputIntents"); intents && intents->type == NodeType::Array)
       for (auto& item : intents->items) {
         Node& entry = Visible(*item);
         if (entry.type != NodeType::Dict || !IsName(Entry(entry, "S"), "GTS_PDFA1")) continue;
         Node* profile = Entry(entry, "DestOutputProfile");
-        intent = intent || (profile && profile->type == NodeType::Stream);
+        if (profile && profile->type == NodeType::Stream && !profile_) profile_ = profile;
       }
-    if (!intent) Note(kOutputIntent, catalog_number_);
+    // The output intent is asked for where device colour is painted.
+    if (!profile_ && UsesDeviceColour()) Note(kOutputIntent, catalog_number_);
     if (Entry(catalog, "AA")) Note(kAdditionalActions, catalog_number_);
     if (Node* names = DictEntry(catalog, "Names"); names && Entry(*names, "JavaScript"))
       NoteAt(kAction, *names);
@@ -432,6 +459,30 @@ class Checker {
       Node* marked = mark ? Entry(*mark, "Marked") : nullptr;
       if (!(marked && marked->type == NodeType::Bool && marked->boolean) || !DictEntry(catalog, "StructTreeRoot"))
         Note(kUntagged, catalog_number_);
+    }
+  }
+
+  bool UsesDeviceColour() const { return !content_.device.empty(); }
+
+  // DeviceRGB painted with an output profile that is not RGB, DeviceCMYK
+  // with one that is not CMYK (DeviceGray goes with any): the streams
+  // painting so. A profile whose data space cannot be read is not judged.
+  void DeviceColour() {
+    if (!profile_) return;
+    std::string space;
+    try {
+      auto chain = filters::DecoderChain(Entry(*profile_, "Filter"), Entry(*profile_, "DecodeParms"),
+                                         filters::MemorySource(profile_->bytes));
+      const std::string header = filters::DataOf(*chain);
+      if (header.size() >= 20) space = header.substr(16, 4);  // the profile's data colour space
+    } catch (const Failure&) {
+      return;
+    }
+    for (const auto& [device, signature] : {std::pair<int, const char*>{1, "RGB "}, {2, "CMYK"}}) {
+      auto used = content_.device.find(device);
+      if (space.empty() || space == signature || used == content_.device.end()) continue;
+      auto& noted = found_[kDeviceColour];
+      noted.insert(used->second.begin(), used->second.end());
     }
   }
 
@@ -528,6 +579,9 @@ class Checker {
   Node* catalog_ = nullptr;
   std::uint32_t catalog_number_ = 0;
   Found found_;
+  ContentUse content_;
+  Node* profile_ = nullptr;  // the first PDF/A output intent's profile
+  std::vector<Node*> appearances_;
   std::vector<Node*> resources_;
   std::unordered_set<const Node*> seen_;
 };

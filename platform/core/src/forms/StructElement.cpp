@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "../content/Reader.h"  // the content reader (objects/ has a Reader.h of its own)
 #include "Call.h"
 #include "DocViews.h"
 #include "Navigation.h"
@@ -42,13 +43,13 @@ Node* PageOfItem(const Item& item) {
   return nullptr;
 }
 
-// The content stream of a page: its /Contents when that is one stream.
-Node* PageStream(Node& page) {
+// The content stream of a page that holds marked content `mcid`: its
+// /Contents when that is one stream; of an array of streams, the one the
+// content reader finds the sequence beginning in (null when none).
+Node* PageStream(Node& page, long long mcid) {
   Node* contents = Entry(page, "Contents");
   if (!contents) return nullptr;
-  if (contents->type == NodeType::Array)
-    throw Failure{"the page's /Contents is an array of streams: finding the one that holds the marked content needs "
-                  "the content reader, which this core does not have yet"};
+  if (contents->type == NodeType::Array) return content::MarkedContentStream(page, mcid);
   return contents->type == NodeType::Stream ? contents : nullptr;
 }
 
@@ -341,7 +342,7 @@ QVX_exception_ QVX_ContentItemGetContainingStm(const QVX_ContentItem* item, QVX_
         out = qvx::Publish(*stream);
         return;
       }
-    if (Node* page = st::PageOfItem(it)) out = Published(st::PageStream(*page));
+    if (Node* page = st::PageOfItem(it)) out = Published(st::PageStream(*page, it.mcid));
   });
 }
 
