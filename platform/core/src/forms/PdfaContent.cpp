@@ -20,7 +20,6 @@ using content::Element;
 using content::ElementType;
 using content::GraphicsState;
 
-constexpr const char* kDevices[] = {"DeviceGray", "DeviceRGB", "DeviceCMYK"};
 constexpr const char* kDefaults[] = {"DefaultGray", "DefaultRGB", "DefaultCMYK"};
 
 bool IsTrue(const content::Operand* value) {
@@ -146,11 +145,13 @@ class ContentChecker {
   // A colour of the state painting, and a tiling pattern's content.
   void Paint(ContentReader& reader, const GraphicsState& s, bool fill) {
     const content::Colour& colour = fill ? s.fill : s.stroke;
-    if (colour.space == 0) {
-      for (int i = 0; i < 3; ++i)
-        if (colour.space_name == kDevices[i]) Device(reader, i);
-    } else {
-      Space(reader, content::NodeOfToken(colour.space), nullptr);
+    if (const color::Space* space = colour.space.get(); space && space->object == 0) {
+      // A device space by name (no object behind it).
+      if (space->family == color::Family::DeviceGray) Device(reader, 0);
+      if (space->family == color::Family::DeviceRGB) Device(reader, 1);
+      if (space->family == color::Family::DeviceCMYK) Device(reader, 2);
+    } else if (space) {
+      Space(reader, content::NodeOfToken(space->object), nullptr);
     }
     Node* pattern = content::NodeOfToken(colour.pattern);
     if (!pattern) return;
