@@ -9,7 +9,7 @@
 #include "DictRead.h"
 #include "Filters.h"
 #include "Pages.h"
-#include "Reader.h"
+#include "ContentReader.h"
 
 namespace qvx::content {
 namespace {

@@ -5,7 +5,7 @@
 #include "GraphicsHandles.h"
 #include "Images.h"
 #include "Pages.h"
-#include "Reader.h"
+#include "ContentReader.h"
 
 using namespace qvx;
 using namespace qvx::content;

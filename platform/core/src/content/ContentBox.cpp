@@ -7,7 +7,7 @@
 #include "Call.h"
 #include "DictRead.h"
 #include "Pages.h"
-#include "Reader.h"
+#include "ContentReader.h"
 
 namespace qvx::content {
 namespace {

@@ -12,7 +12,7 @@
 #include "Images.h"
 #include "Iterators.h"
 #include "ParentTree.h"
-#include "Reader.h"
+#include "ContentReader.h"
 #include "Strings.h"
 #include "TextLayout.h"
 #include "Visibility.h"

@@ -6,7 +6,7 @@
 #include "Call.h"
 #include "Content.h"
 #include "GraphicsHandles.h"
-#include "Reader.h"
+#include "ContentReader.h"
 
 namespace qvx::content {
 namespace {

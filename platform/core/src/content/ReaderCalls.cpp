@@ -3,7 +3,7 @@
 #include "DictRead.h"
 #include "Iterators.h"
 #include "Pages.h"
-#include "Reader.h"
+#include "ContentReader.h"
 
 using namespace qvx;
 using namespace qvx::content;

@@ -10,7 +10,7 @@
 #include "ColorSpaces.h"
 #include "DictRead.h"
 #include "Pdfa.h"
-#include "../content/Reader.h"  // the content reader (objects/ has a Reader.h of its own)
+#include "ContentReader.h"
 
 namespace qvx::pdfa {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "../content/Reader.h"  // the content reader (objects/ has a Reader.h of its own)
+#include "ContentReader.h"
 #include "Call.h"
 #include "DocViews.h"
 #include "Navigation.h"

@@ -19,7 +19,7 @@
 #include "Document.h"
 #include "FontMaking.h"
 #include "Pages.h"
-#include "../content/Reader.h"  // the content reader (objects/ has a Reader.h of its own)
+#include "ContentReader.h"
 
 namespace qvx::fonts {
 

@@ -1,6 +1,6 @@
 // The content interpreter: tokens pulled from qpdf's tokenizer, operands
 // kept within bounds, operators turned into elements and state changes.
-#include "Reader.h"
+#include "ContentReader.h"
 
 #include <algorithm>
 #include <cmath>
