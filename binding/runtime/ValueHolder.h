@@ -12,6 +12,12 @@
 namespace korvane::PDF::OCG {
 class Config;
 }  // namespace korvane::PDF::OCG
+namespace korvane::PDF::Annots {
+class HighlightAnnot;
+class Underline;
+class Squiggly;
+class StrikeOut;
+}  // namespace korvane::PDF::Annots
 
 namespace vlm {
 
@@ -33,6 +39,14 @@ template <class T>
 inline constexpr bool returned_through_holder = false;
 template <>
 inline constexpr bool returned_through_holder<korvane::PDF::OCG::Config> = true;
+template <>
+inline constexpr bool returned_through_holder<korvane::PDF::Annots::HighlightAnnot> = true;
+template <>
+inline constexpr bool returned_through_holder<korvane::PDF::Annots::Underline> = true;
+template <>
+inline constexpr bool returned_through_holder<korvane::PDF::Annots::Squiggly> = true;
+template <>
+inline constexpr bool returned_through_holder<korvane::PDF::Annots::StrikeOut> = true;
 
 template <class T>
   requires returned_through_holder<T>

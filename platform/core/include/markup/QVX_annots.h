@@ -130,7 +130,8 @@
  *    Destroy (a second Destroy is an error, Destroy of null does nothing).
  *    Create takes a style 0 to 4 and a width and radii at least 0;
  *    the dash elements must be at least 0 (null with a count above 0, or a
- *    negative count, is an error). Assign(source, target) copies the values.
+ *    negative count, is an error). Copy gives a new one (of null: null);
+ *    Assign(source, target) copies the values.
  *
  * Trigger actions: event 0 /A; 1 to 10 /AA /E /X /D /U /Fo /Bl /PO /PC /PV
  * /PI; the action dictionary or null; another event is an error.

@@ -85,7 +85,7 @@ QVX_exception_ QVX_AnnotBorderStyleCreateWithDashPattern(int style, double width
 QVX_exception_ QVX_AnnotBorderStyleCopy(QVX_AnnotBorderStyle source, QVX_AnnotBorderStyle* result) {
   return qvx::Call(__func__, {}, [&] {
     QVX_AnnotBorderStyle& out = Out(result);
-    out = annot::NewBorderStyle(std::make_unique<BorderStyle>(BorderStyleOf(source)));
+    out = source ? annot::NewBorderStyle(std::make_unique<BorderStyle>(BorderStyleOf(source))) : nullptr;
   });
 }
 
