@@ -74,10 +74,10 @@ TEST(PageList, InsertPushAndRemoveWithTheirPageLinks) {
   EXPECT_EQ(Listed(one), Numbers{nb});
   EXPECT_EQ(P(c), 0u);
   // Bad positions and unlisted annotations.
-  EXPECT_EQ(Message(QVX_PageAnnotInsert(one, 2, a)), "QVX_PageAnnotInsert: position 2 is past the 1 annotations of page 1");
+  EXPECT_EQ(Message(QVX_PageAnnotInsert(one, 2, a)), "QVX_PageAnnotInsert: position 2 is past the end of the annotations of page 1 (1)");
   EXPECT_EQ(Message(QVX_PageAnnotRemove(one, a)), "QVX_PageAnnotRemove: page 1 does not list the annotation");
   EXPECT_EQ(Message(QVX_PageAnnotRemoveByIndex(one, 1)),
-            "QVX_PageAnnotRemoveByIndex: index 1 is outside the 1 annotations of page 1");
+            "QVX_PageAnnotRemoveByIndex: index 1 is outside the annotations of page 1 (1)");
   QVX_Annot got = nullptr;
   EXPECT_NE(Message(QVX_PageGetAnnot(one, 4294967295u, &got)), "<ok>");
   // SetPage writes /P only.
@@ -125,7 +125,7 @@ TEST(PageList, AMarkupsPopupFollowsItInAndOut) {
   EXPECT_EQ(Message(QVX_MarkupAnnotSetPopup(note, Make(foreign, 15))),
             "QVX_MarkupAnnotSetPopup: the popup belongs to another document than the annotation");
   EXPECT_EQ(Message(QVX_PageAnnotPushBack(PageOf(foreign, 1), note)),
-            "QVX_PageAnnotPushBack: the annotation belongs to another document than the annotation");
+            "QVX_PageAnnotPushBack: the annotation belongs to another document than the page");
 }
 
 // A file whose page 3 lists what the bodies say; objects 1 to 3 are the

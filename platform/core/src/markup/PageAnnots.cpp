@@ -173,11 +173,11 @@ bool Lists(Node& page, Node& annot) { return ListsAny(page, annot, nullptr); }
 
 void Insert(Node& page, std::size_t position, Node& annot) {
   Document& doc = DocumentOfNode(page);
-  SameDocument(page, annot, "the annotation");
+  if (annot.store != page.store) throw Failure{"the annotation belongs to another document than the page"};
   const std::size_t count = ListedCount(page);
   if (position != kEnd && position > count)
-    throw Failure{"position " + std::to_string(position) + " is past the " + std::to_string(count) +
-                  " annotations of " + PageName(page)};
+    throw Failure{"position " + std::to_string(position) + " is past the end of the annotations of " + PageName(page) +
+                  " (" + std::to_string(count) + ")"};
   Referable(page);
   Node* popup = Follower(annot);
   // The annotation goes before the dictionary at the position, or, when
@@ -264,8 +264,8 @@ QVX_exception_ QVX_PageGetAnnot(QVX_Page page, QVX_UInt32 index, QVX_Annot* resu
     Node& node = qvx::PageNode(page);
     Node* dict = annot::ListedAt(node, index);
     if (!dict)
-      throw Failure{"index " + std::to_string(index) + " is outside the " + std::to_string(annot::ListedCount(node)) +
-                    " annotations of " + annot::PageName(node)};
+      throw Failure{"index " + std::to_string(index) + " is outside the annotations of " + annot::PageName(node) + " (" +
+                    std::to_string(annot::ListedCount(node)) + ")"};
     out = annot::AnnotView(*dict);
   });
 }
@@ -303,8 +303,8 @@ QVX_exception_ QVX_PageAnnotRemoveByIndex(QVX_Page page, QVX_UInt32 index) {
     Node& node = qvx::PageNode(page);
     Node* dict = annot::ListedAt(node, index);
     if (!dict)
-      throw Failure{"index " + std::to_string(index) + " is outside the " + std::to_string(annot::ListedCount(node)) +
-                    " annotations of " + annot::PageName(node)};
+      throw Failure{"index " + std::to_string(index) + " is outside the annotations of " + annot::PageName(node) + " (" +
+                    std::to_string(annot::ListedCount(node)) + ")"};
     annot::Remove(node, *dict);
   });
 }
