@@ -7,15 +7,14 @@
 #include <engine/host.h>
 #include <testhost/testhost.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFAnnotationObjectHelper.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
-
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "Rounds.h"
@@ -76,40 +75,44 @@ int main(int argc, char** argv) {
   double sum = 0;
   std::size_t read = 0, theirs_read = 0;
 
-  const bench::Turns turns = bench::TakeTurns(5, [&] {
-    read = 0;
-    Value doc = Call(host, "new_pdfdoc", {bytes, size});
-    const long pages = Call(host, "pdfdoc_getpagecount", {doc}).as_long();
-    for (long p = 1; p <= pages; ++p) {
-      Value page = Call(host, "pdfdoc_getpage", {doc, p});
-      const long count = Call(host, "page_getnumannots", {page}).as_long();
-      for (long i = 0; i < count; ++i) {
-        Value annot = Call(host, "page_getannot", {page, i});
-        sum += static_cast<double>(Call(host, "annot_gettype", {annot}).as_long());
-        Value rect = Call(host, "annot_getrect", {annot});
-        sum += Call(host, "rect_getx2", {rect}).as_double();
-        sum += Call(host, "annot_getflag", {annot, 2L}).as_bool();
-        sum += static_cast<double>(Call(host, "annot_getcontents", {annot}).bytes().size());
-        Value markup = Call(host, "new_markup", {annot});
-        sum += static_cast<double>(Call(host, "markup_gettitle", {markup}).bytes().size());
-        ++read;
-      }
-    }
-  }, [&] {
-    theirs_read = 0;
-    QPDF pdf;
-    pdf.processMemoryFile("bench", bytes.data(), bytes.size());
-    for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(pdf).getAllPages()) {
-      for (QPDFAnnotationObjectHelper& annot : page.getAnnotations()) {
-        sum += annot.getSubtype().size();
-        sum += annot.getRect().urx;
-        sum += (annot.getFlags() & 4) != 0;
-        sum += annot.getObjectHandle().getKey("/Contents").getUTF8Value().size();
-        sum += annot.getObjectHandle().getKey("/T").getUTF8Value().size();
-        ++theirs_read;
-      }
-    }
-  }, ours_only);
+  const bench::Turns turns = bench::TakeTurns(
+      5,
+      [&] {
+        read = 0;
+        Value doc = Call(host, "new_pdfdoc", {bytes, size});
+        const long pages = Call(host, "pdfdoc_getpagecount", {doc}).as_long();
+        for (long p = 1; p <= pages; ++p) {
+          Value page = Call(host, "pdfdoc_getpage", {doc, p});
+          const long count = Call(host, "page_getnumannots", {page}).as_long();
+          for (long i = 0; i < count; ++i) {
+            Value annot = Call(host, "page_getannot", {page, i});
+            sum += static_cast<double>(Call(host, "annot_gettype", {annot}).as_long());
+            Value rect = Call(host, "annot_getrect", {annot});
+            sum += Call(host, "rect_getx2", {rect}).as_double();
+            sum += Call(host, "annot_getflag", {annot, 2L}).as_bool();
+            sum += static_cast<double>(Call(host, "annot_getcontents", {annot}).bytes().size());
+            Value markup = Call(host, "new_markup", {annot});
+            sum += static_cast<double>(Call(host, "markup_gettitle", {markup}).bytes().size());
+            ++read;
+          }
+        }
+      },
+      [&] {
+        theirs_read = 0;
+        QPDF pdf;
+        pdf.processMemoryFile("bench", bytes.data(), bytes.size());
+        for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(pdf).getAllPages()) {
+          for (QPDFAnnotationObjectHelper& annot : page.getAnnotations()) {
+            sum += annot.getSubtype().size();
+            sum += annot.getRect().urx;
+            sum += (annot.getFlags() & 4) != 0;
+            sum += annot.getObjectHandle().getKey("/Contents").getUTF8Value().size();
+            sum += annot.getObjectHandle().getKey("/T").getUTF8Value().size();
+            ++theirs_read;
+          }
+        }
+      },
+      ours_only);
   host.end();
 
   std::printf("document: %zu bytes, 10 pages, %zu annotations read (qpdf %zu; checksum %g)\n", bytes.size(), read,

@@ -6,6 +6,9 @@
 // style, which owns its core object.
 #pragma once
 
+#include <cstddef>
+#include <vector>
+
 #include "Headers/Common/Exception.h"
 #include "Headers/Common/UString.h"
 #include "Headers/PDF/ColorPt.h"
@@ -14,9 +17,6 @@
 #include "Headers/PDF/Rect.h"
 #include "Headers/SDF/Obj.h"
 #include "Headers/SDF/SDFDoc.h"
-
-#include <cstddef>
-#include <vector>
 
 namespace korvane {
 namespace PDF {
@@ -94,8 +94,7 @@ class Annot {
     BorderStyle(Style s, double b_width, double b_hr = 0, double b_vr = 0) : mp_bs(nullptr) {
       Check(QVX_AnnotBorderStyleCreate(s, b_width, b_hr, b_vr, &mp_bs));
     }
-    BorderStyle(Style s, double b_width, double b_hr, double b_vr, const std::vector<double>& b_dash)
-        : mp_bs(nullptr) {
+    BorderStyle(Style s, double b_width, double b_hr, double b_vr, const std::vector<double>& b_dash) : mp_bs(nullptr) {
       Check(QVX_AnnotBorderStyleCreateWithDashPattern(s, b_width, b_hr, b_vr, b_dash.empty() ? nullptr : b_dash.data(),
                                                       static_cast<int>(b_dash.size()), &mp_bs));
     }
@@ -313,7 +312,9 @@ inline Annot Page::GetAnnot(unsigned int index) const {
   Check(QVX_PageGetAnnot(mp_page, index, &result));
   return Annot(result);
 }
-inline void Page::AnnotInsert(unsigned int pos, Annot& annot) { Check(QVX_PageAnnotInsert(mp_page, pos, annot.mp_annot)); }
+inline void Page::AnnotInsert(unsigned int pos, Annot& annot) {
+  Check(QVX_PageAnnotInsert(mp_page, pos, annot.mp_annot));
+}
 inline void Page::AnnotPushBack(Annot& annot) { Check(QVX_PageAnnotPushBack(mp_page, annot.mp_annot)); }
 inline void Page::AnnotPushFront(Annot& annot) { Check(QVX_PageAnnotPushFront(mp_page, annot.mp_annot)); }
 inline void Page::AnnotRemove(Annot& annot) { Check(QVX_PageAnnotRemove(mp_page, annot.mp_annot)); }

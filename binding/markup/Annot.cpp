@@ -3,10 +3,10 @@
 // actions, and the raw handles.
 #include "Headers/PDF/Annot.h"
 
+#include <set>
+
 #include "binding/markup/Annots.h"
 #include "binding/runtime/Declare.h"
-
-#include <set>
 
 namespace vlm {
 using korvane::PDF::Annot;

@@ -5,7 +5,6 @@
 #pragma once
 
 #include "Headers/PDF/Annot.h"
-
 #include "binding/runtime/Declare.h"
 
 namespace vlm {

@@ -2,7 +2,6 @@
 // border styles with their style, width, corner radii and dash array. Each
 // resource owns its core border style.
 #include "Headers/PDF/Annot.h"
-
 #include "binding/markup/Annots.h"
 #include "binding/runtime/Declare.h"
 #include "binding/runtime/Numbers.h"

@@ -30,7 +30,8 @@ VLM_CLASS(RedactionAnnot) {
   c.add(method<"RedactionAnnot_GetOverlayTextAppearance", &RedactionAnnot::GetOverlayTextAppearance>());
   c.add(method<"RedactionAnnot_SetOverlayTextAppearance", &RedactionAnnot::SetOverlayTextAppearance>());
   c.add(method<"RedactionAnnot_GetQuadForm", &RedactionAnnot::GetQuadForm>());
-  c.add(overloaded<"RedactionAnnot_SetQuadForm", SelfFunction<&left_justified>, Method<&RedactionAnnot::SetQuadForm>>());
+  c.add(
+      overloaded<"RedactionAnnot_SetQuadForm", SelfFunction<&left_justified>, Method<&RedactionAnnot::SetQuadForm>>());
 
   c.constant("RedactionAnnot_e_LeftJustified", RedactionAnnot::e_LeftJustified);
   c.constant("RedactionAnnot_e_Centered", RedactionAnnot::e_Centered);

@@ -5,8 +5,6 @@
 
 namespace vlm {
 
-VLM_CLASS(Squiggly) {
-  bind_text_markup_kind<"new_Squiggly", "Squiggly_Create", korvane::PDF::Annots::Squiggly>(c);
-}
+VLM_CLASS(Squiggly) { bind_text_markup_kind<"new_Squiggly", "Squiggly_Create", korvane::PDF::Annots::Squiggly>(c); }
 
 }  // namespace vlm

@@ -5,8 +5,6 @@
 
 namespace vlm {
 
-VLM_CLASS(StrikeOut) {
-  bind_text_markup_kind<"new_StrikeOut", "StrikeOut_Create", korvane::PDF::Annots::StrikeOut>(c);
-}
+VLM_CLASS(StrikeOut) { bind_text_markup_kind<"new_StrikeOut", "StrikeOut_Create", korvane::PDF::Annots::StrikeOut>(c); }
 
 }  // namespace vlm

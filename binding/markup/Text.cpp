@@ -30,7 +30,8 @@ VLM_CLASS(Text) {
   c.add(method<"Text_SetOpen", &Text::SetOpen>());
   c.add(method<"Text_GetIcon", &Text::GetIcon>());
   c.add(method<"Text_GetIconName", &Text::GetIconName>());
-  c.add(overloaded<"Text_SetIcon", SelfFunction<&icon_note>, Method<static_cast<void (Text::*)(Text::Icon)>(&Text::SetIcon)>,
+  c.add(overloaded<"Text_SetIcon", SelfFunction<&icon_note>,
+                   Method<static_cast<void (Text::*)(Text::Icon)>(&Text::SetIcon)>,
                    Method<static_cast<void (Text::*)(const char*)>(&Text::SetIcon)>>());
   c.add(method<"Text_GetState", &Text::GetState>());
   c.add(overloaded<"Text_SetState", SelfFunction<&state_empty>, Method<&Text::SetState>>());

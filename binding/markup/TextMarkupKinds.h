@@ -4,7 +4,6 @@
 #pragma once
 
 #include "Headers/PDF/Annots/TextMarkup.h"
-
 #include "binding/markup/Annots.h"
 #include "binding/runtime/Declare.h"
 #include "binding/runtime/ValueHolder.h"

@@ -5,8 +5,6 @@
 
 namespace vlm {
 
-VLM_CLASS(Underline) {
-  bind_text_markup_kind<"new_Underline", "Underline_Create", korvane::PDF::Annots::Underline>(c);
-}
+VLM_CLASS(Underline) { bind_text_markup_kind<"new_Underline", "Underline_Create", korvane::PDF::Annots::Underline>(c); }
 
 }  // namespace vlm

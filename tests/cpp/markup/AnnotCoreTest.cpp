@@ -27,11 +27,20 @@ TEST_F(Views, BindCallsAndCopiesOfOneDictionaryGiveOneHandle) {
   QVX_Obj dict = Dict(made);
   const long long live = Live("Annot");
   using Bind = QVX_exception_ (*)(QVX_Obj, QVX_Annot*);
-  const Bind binds[] = {QVX_AnnotCreateFromObj,        QVX_MarkupAnnotCreateFromObj,   QVX_PopupAnnotCreateFromObj,
-                        QVX_TextAnnotCreateFromObj,    QVX_SoundAnnotCreateFromObj,    QVX_RubberStampAnnotCreateFromObj,
-                        QVX_FileAttachmentAnnotCreateFromObj, QVX_TextMarkupAnnotCreateFromObj,
-                        QVX_HighlightAnnotCreateFromObj, QVX_UnderlineAnnotCreateFromObj, QVX_SquigglyAnnotCreateFromObj,
-                        QVX_StrikeOutAnnotCreateFromObj, QVX_RedactionAnnotCreateFromObj, QVX_CaretAnnotCreateFromObj};
+  const Bind binds[] = {QVX_AnnotCreateFromObj,
+                        QVX_MarkupAnnotCreateFromObj,
+                        QVX_PopupAnnotCreateFromObj,
+                        QVX_TextAnnotCreateFromObj,
+                        QVX_SoundAnnotCreateFromObj,
+                        QVX_RubberStampAnnotCreateFromObj,
+                        QVX_FileAttachmentAnnotCreateFromObj,
+                        QVX_TextMarkupAnnotCreateFromObj,
+                        QVX_HighlightAnnotCreateFromObj,
+                        QVX_UnderlineAnnotCreateFromObj,
+                        QVX_SquigglyAnnotCreateFromObj,
+                        QVX_StrikeOutAnnotCreateFromObj,
+                        QVX_RedactionAnnotCreateFromObj,
+                        QVX_CaretAnnotCreateFromObj};
   for (Bind bind : binds) {
     QVX_Annot bound = nullptr;
     ASSERT_OK(bind(dict, &bound));
@@ -116,9 +125,8 @@ TEST_F(Views, AKindsCallOnAnotherSubtypeNamesBoth) {
 }
 
 TEST_F(Views, TypesAndTheMarkupFamily) {
-  const bool markup[28] = {true,  false, true,  true,  true,  true,  true,  true,  true,  true,
-                           true,  true,  true,  true,  true,  false, true,  true,  false, false,
-                           false, false, false, false, false, true,  true,  false};
+  const bool markup[28] = {true, false, true, true, true,  true,  true,  true,  true,  true,  true,  true, true, true,
+                           true, false, true, true, false, false, false, false, false, false, false, true, true, false};
   for (int type = 0; type < 28; ++type) {
     QVX_Annot annot = Make(doc, type);
     EXPECT_EQ(Type(annot), type);
@@ -389,17 +397,35 @@ TEST_F(DocFixture, IconsByValueAndName) {
     int fallback;
   };
   const Kind kinds[] = {
-      {0, QVX_TextAnnotGetIcon, QVX_TextAnnotSetIcon, QVX_TextAnnotGetIconName, QVX_TextAnnotSetIconName,
-       {"Comment", "Key", "Help", "NewParagraph", "Paragraph", "Insert", "Note"}, 6},
-      {17, QVX_SoundAnnotGetIcon, QVX_SoundAnnotSetIcon, QVX_SoundAnnotGetIconName, QVX_SoundAnnotSetIconName,
-       {"Speaker", "Mic"}, 0},
-      {12, QVX_RubberStampAnnotGetIcon, QVX_RubberStampAnnotSetIcon, QVX_RubberStampAnnotGetIconName,
+      {0,
+       QVX_TextAnnotGetIcon,
+       QVX_TextAnnotSetIcon,
+       QVX_TextAnnotGetIconName,
+       QVX_TextAnnotSetIconName,
+       {"Comment", "Key", "Help", "NewParagraph", "Paragraph", "Insert", "Note"},
+       6},
+      {17,
+       QVX_SoundAnnotGetIcon,
+       QVX_SoundAnnotSetIcon,
+       QVX_SoundAnnotGetIconName,
+       QVX_SoundAnnotSetIconName,
+       {"Speaker", "Mic"},
+       0},
+      {12,
+       QVX_RubberStampAnnotGetIcon,
+       QVX_RubberStampAnnotSetIcon,
+       QVX_RubberStampAnnotGetIconName,
        QVX_RubberStampAnnotSetIconName,
        {"Approved", "Experimental", "NotApproved", "AsIs", "Expired", "NotForPublicRelease", "Confidential", "Final",
         "Sold", "Departmental", "ForComment", "TopSecret", "ForPublicRelease", "Draft"},
        13},
-      {16, QVX_FileAttachmentAnnotGetIcon, QVX_FileAttachmentAnnotSetIcon, QVX_FileAttachmentAnnotGetIconName,
-       QVX_FileAttachmentAnnotSetIconName, {"Graph", "PushPin", "Paperclip", "Tag"}, 1},
+      {16,
+       QVX_FileAttachmentAnnotGetIcon,
+       QVX_FileAttachmentAnnotSetIcon,
+       QVX_FileAttachmentAnnotGetIconName,
+       QVX_FileAttachmentAnnotSetIconName,
+       {"Graph", "PushPin", "Paperclip", "Tag"},
+       1},
   };
   for (const Kind& k : kinds) {
     QVX_Annot annot = Make(doc, k.type);

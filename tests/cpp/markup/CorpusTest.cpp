@@ -11,7 +11,6 @@
 #include <qpdf/QPDFFileSpecObjectHelper.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
-
 #include <string>
 #include <vector>
 
@@ -22,11 +21,11 @@ namespace {
 
 using namespace annottest;
 
-const char* const kSubtypes[] = {"/Text",      "/Link",     "/FreeText",    "/Line",      "/Square",   "/Circle",
-                                 "/Polygon",   "/PolyLine", "/Highlight",   "/Underline", "/Squiggly", "/StrikeOut",
-                                 "/Stamp",     "/Caret",    "/Ink",         "/Popup",     "/FileAttachment",
-                                 "/Sound",     "/Movie",    "/Widget",      "/Screen",    "/PrinterMark",
-                                 "/TrapNet",   "/Watermark", "/3D",         "/Redact",    "/Projection", "/RichMedia"};
+const char* const kSubtypes[] = {
+    "/Text",        "/Link",      "/FreeText",       "/Line",     "/Square",    "/Circle",     "/Polygon",
+    "/PolyLine",    "/Highlight", "/Underline",      "/Squiggly", "/StrikeOut", "/Stamp",      "/Caret",
+    "/Ink",         "/Popup",     "/FileAttachment", "/Sound",    "/Movie",     "/Widget",     "/Screen",
+    "/PrinterMark", "/TrapNet",   "/Watermark",      "/3D",       "/Redact",    "/Projection", "/RichMedia"};
 
 int TypeOfName(const std::string& subtype) {
   for (int i = 0; i < 28; ++i)
@@ -111,8 +110,7 @@ TEST(Corpus, EveryAnnotationReadsAsQpdfReadsIt) {
 
 TEST(Corpus, TheNoteAndItsPopupAreLinkedBothWays) {
   if (doctest::CorpusDir().empty()) GTEST_SKIP() << "no corpus";
-  const std::string bytes =
-      doctest::ReadBytes(doctest::CorpusDir() + "/qpdf__qtest__qpdf__need-appearances-more.pdf");
+  const std::string bytes = doctest::ReadBytes(doctest::CorpusDir() + "/qpdf__qtest__qpdf__need-appearances-more.pdf");
   pagetest::Doc doc{pagetest::Open(bytes)};
   int linked = 0;
   for (int p = 1; p <= pagetest::Count(doc); ++p) {
@@ -142,8 +140,8 @@ TEST(Corpus, AttachedFilesExportTheBytesQpdfReads) {
   if (doctest::CorpusDir().empty()) GTEST_SKIP() << "no corpus";
   const std::string dir = doctest::ScratchDir("markup-corpus-export");
   int exported = 0;
-  for (const char* name : {"examples__qtest__overlay-page__annotations-out.pdf",
-                           "qpdf__qtest__qpdf__annotations-foreign-file.out.pdf"}) {
+  for (const char* name :
+       {"examples__qtest__overlay-page__annotations-out.pdf", "qpdf__qtest__qpdf__annotations-foreign-file.out.pdf"}) {
     const std::string bytes = doctest::ReadBytes(doctest::CorpusDir() + "/" + name);
     QPDF pdf;
     pdf.setSuppressWarnings(true);

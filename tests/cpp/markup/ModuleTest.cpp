@@ -4,11 +4,10 @@
 // markup_ functions the 18 markup classes (and Markup) and refuse Popup,
 // Link, Widget, the other non-markup classes and the base; the class layer's border style copies, assignments and
 // destructions.
-#include <gtest/gtest.h>
-#include <engine/host.h>
-#include <testhost/testhost.h>
-
 #include <QVX_test.h>
+#include <engine/host.h>
+#include <gtest/gtest.h>
+#include <testhost/testhost.h>
 
 #include <string>
 #include <vector>

@@ -5,14 +5,12 @@
 // appearance.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFAnnotationObjectHelper.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
-
-#include <cmath>
-
 #include <string>
 #include <vector>
 
@@ -74,7 +72,8 @@ TEST(PageList, InsertPushAndRemoveWithTheirPageLinks) {
   EXPECT_EQ(Listed(one), Numbers{nb});
   EXPECT_EQ(P(c), 0u);
   // Bad positions and unlisted annotations.
-  EXPECT_EQ(Message(QVX_PageAnnotInsert(one, 2, a)), "QVX_PageAnnotInsert: position 2 is past the end of the annotations of page 1 (1)");
+  EXPECT_EQ(Message(QVX_PageAnnotInsert(one, 2, a)),
+            "QVX_PageAnnotInsert: position 2 is past the end of the annotations of page 1 (1)");
   EXPECT_EQ(Message(QVX_PageAnnotRemove(one, a)), "QVX_PageAnnotRemove: page 1 does not list the annotation");
   EXPECT_EQ(Message(QVX_PageAnnotRemoveByIndex(one, 1)),
             "QVX_PageAnnotRemoveByIndex: index 1 is outside the annotations of page 1 (1)");
@@ -131,8 +130,7 @@ TEST(PageList, AMarkupsPopupFollowsItInAndOut) {
 // A file whose page 3 lists what the bodies say; objects 1 to 3 are the
 // catalog, the page tree and the page.
 std::string FileWith(const std::string& annots, const std::vector<std::string>& more) {
-  std::vector<std::string> bodies = {"<< /Type /Catalog /Pages 2 0 R >>",
-                                     "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+  std::vector<std::string> bodies = {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
                                      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots " + annots + " >>"};
   bodies.insert(bodies.end(), more.begin(), more.end());
   return pagetest::MakePdf(bodies);
@@ -149,10 +147,9 @@ struct Qpdf {
 };
 
 TEST(PageList, DamagedListsReadAsQpdfAndAreRepairedOnTheFirstChange) {
-  const std::string bytes =
-      FileWith("[4 0 R 5 0 R 99 0 R (x) << /Type /Annot /Subtype /Square /Rect [0 0 5 5] >> 4 0 R 6 0 R]",
-               {"<< /Type /Annot /Subtype /Text /Rect [1 1 2 2] >>", "42",
-                "<< /Type /Annot /Subtype /Text /Rect [3 3 4 4] >>"});
+  const std::string bytes = FileWith(
+      "[4 0 R 5 0 R 99 0 R (x) << /Type /Annot /Subtype /Square /Rect [0 0 5 5] >> 4 0 R 6 0 R]",
+      {"<< /Type /Annot /Subtype /Text /Rect [1 1 2 2] >>", "42", "<< /Type /Annot /Subtype /Text /Rect [3 3 4 4] >>"});
   Qpdf qpdf(bytes);
   pagetest::Doc doc{pagetest::Open(bytes)};
   QVX_Page page = PageOf(doc, 1);
@@ -184,9 +181,9 @@ TEST(PageList, DamagedListsReadAsQpdfAndAreRepairedOnTheFirstChange) {
 }
 
 TEST(PageList, AnAnnotsArrayThatIsNoArrayIsReplaced) {
-  const std::string bytes = FileWith("7 0 R", {"<< /Type /Annot /Subtype /Text /Rect [1 1 2 2] >>",
-                                               "<< /Type /Annot /Subtype /Text /Rect [1 1 2 2] >>", "null",
-                                               "(not an array)"});
+  const std::string bytes =
+      FileWith("7 0 R", {"<< /Type /Annot /Subtype /Text /Rect [1 1 2 2] >>",
+                         "<< /Type /Annot /Subtype /Text /Rect [1 1 2 2] >>", "null", "(not an array)"});
   pagetest::Doc doc{pagetest::Open(bytes)};
   QVX_Page page = PageOf(doc, 1);
   EXPECT_TRUE(Listed(page).empty());
@@ -200,12 +197,12 @@ TEST(PageList, AnAnnotsArrayThatIsNoArrayIsReplaced) {
 }
 
 TEST(PageList, AnArraySharedByTwoPagesIsCopiedForThePageChanged) {
-  const std::string bytes = pagetest::MakePdf(
-      {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>",
-       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots 5 0 R >>",
-       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots 5 0 R >>",
-       "[6 0 R << /Type /Annot /Subtype /Circle /Rect [0 0 1 1] >>]",
-       "<< /Type /Annot /Subtype /Text /Rect [1 1 2 2] >>"});
+  const std::string bytes =
+      pagetest::MakePdf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>",
+                         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots 5 0 R >>",
+                         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots 5 0 R >>",
+                         "[6 0 R << /Type /Annot /Subtype /Circle /Rect [0 0 1 1] >>]",
+                         "<< /Type /Annot /Subtype /Text /Rect [1 1 2 2] >>"});
   pagetest::Doc doc{pagetest::Open(bytes)};
   QVX_Page one = PageOf(doc, 1), two = PageOf(doc, 2);
   QVX_Annot circle = nullptr;
@@ -226,14 +223,14 @@ TEST(PageList, AnArraySharedByTwoPagesIsCopiedForThePageChanged) {
 }
 
 TEST(PageList, PopupsAndParentsAreFollowedOneStep) {
-  const std::string bytes = FileWith(
-      "[4 0 R 5 0 R 6 0 R 7 0 R]",
-      {"<< /Type /Annot /Subtype /Text /Rect [1 1 2 2] /Popup 4 0 R >>",   // its own popup
-       "<< /Type /Annot /Subtype /Text /Rect [1 1 2 2] /Popup 42 >>",      // no dictionary
-       "<< /Type /Annot /Subtype /Popup /Rect [1 1 2 2] /Parent 6 0 R >>",  // its own parent
-       "<< /Type /Annot /Subtype /Popup /Rect [1 1 2 2] /Parent 8 0 R >>",  // another's popup
-       "<< /Type /Annot /Subtype /Text /Rect [1 1 2 2] /Popup 9 0 R >>",
-       "<< /Type /Annot /Subtype /Popup /Rect [1 1 2 2] /Parent 8 0 R >>"});
+  const std::string bytes =
+      FileWith("[4 0 R 5 0 R 6 0 R 7 0 R]",
+               {"<< /Type /Annot /Subtype /Text /Rect [1 1 2 2] /Popup 4 0 R >>",    // its own popup
+                "<< /Type /Annot /Subtype /Text /Rect [1 1 2 2] /Popup 42 >>",       // no dictionary
+                "<< /Type /Annot /Subtype /Popup /Rect [1 1 2 2] /Parent 6 0 R >>",  // its own parent
+                "<< /Type /Annot /Subtype /Popup /Rect [1 1 2 2] /Parent 8 0 R >>",  // another's popup
+                "<< /Type /Annot /Subtype /Text /Rect [1 1 2 2] /Popup 9 0 R >>",
+                "<< /Type /Annot /Subtype /Popup /Rect [1 1 2 2] /Parent 8 0 R >>"});
   pagetest::Doc doc{pagetest::Open(bytes)};
   QVX_Page page = PageOf(doc, 1);
   std::vector<QVX_Annot> annots(4);
@@ -267,9 +264,9 @@ TEST(PageList, PopupsAndParentsAreFollowedOneStep) {
 }
 
 TEST(PageList, MalformedEntriesReadAsRuled) {
-  const std::string bytes = FileWith(
-      "[4 0 R]", {"<< /Type /Annot /Subtype /Square /Rect [0 0 (x) 1] /F 4.0 /C [1 0] /AP 5 /QuadPoints (q) "
-                  "/StructParent 2.5 /Popup 4 0 R >>"});
+  const std::string bytes =
+      FileWith("[4 0 R]", {"<< /Type /Annot /Subtype /Square /Rect [0 0 (x) 1] /F 4.0 /C [1 0] /AP 5 /QuadPoints (q) "
+                           "/StructParent 2.5 /Popup 4 0 R >>"});
   pagetest::Doc doc{pagetest::Open(bytes)};
   QVX_Annot annot = nullptr;
   ASSERT_OK(QVX_PageGetAnnot(PageOf(doc, 1), 0, &annot));
@@ -295,8 +292,8 @@ TEST(PageList, AMillionQuadPointsInAnObjectStreamAreCountedNotRead) {
   pdf.emptyPDF();
   QPDFObjectHandle quads = QPDFObjectHandle::newArray();
   for (int i = 0; i < 1000000; ++i) quads.appendItem(QPDFObjectHandle::newInteger(i % 500));
-  QPDFObjectHandle annot = pdf.makeIndirectObject(
-      QPDFObjectHandle::parse("<< /Type /Annot /Subtype /Highlight /Rect [0 0 500 500] >>"));
+  QPDFObjectHandle annot =
+      pdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Annot /Subtype /Highlight /Rect [0 0 500 500] >>"));
   annot.replaceKey("/QuadPoints", quads);
   QPDFObjectHandle page = pdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 612 792] >>"));
   page.replaceKey("/Annots", QPDFObjectHandle::newArray({annot}));

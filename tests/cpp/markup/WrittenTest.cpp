@@ -10,7 +10,6 @@
 #include <qpdf/QPDFFileSpecObjectHelper.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
-
 #include <string>
 #include <vector>
 
@@ -35,10 +34,10 @@ TEST(Written, QpdfChecksItAndReadsBackWhatWasSet) {
 
   pagetest::Doc doc{NewDoc(1)};
   QVX_Page page = PageOf(doc, 1);
-  std::vector<Made> made = {{0, {10, 10, 30, 30, nullptr}},   {17, {40, 10, 60, 30, nullptr}},
-                            {12, {70, 10, 170, 40, nullptr}}, {16, {180, 10, 200, 30, nullptr}},
-                            {8, {10, 100, 200, 112, nullptr}}, {9, {10, 120, 200, 132, nullptr}},
-                            {10, {10, 140, 200, 152, nullptr}}, {11, {10, 160, 200, 172, nullptr}},
+  std::vector<Made> made = {{0, {10, 10, 30, 30, nullptr}},      {17, {40, 10, 60, 30, nullptr}},
+                            {12, {70, 10, 170, 40, nullptr}},    {16, {180, 10, 200, 30, nullptr}},
+                            {8, {10, 100, 200, 112, nullptr}},   {9, {10, 120, 200, 132, nullptr}},
+                            {10, {10, 140, 200, 152, nullptr}},  {11, {10, 160, 200, 172, nullptr}},
                             {25, {300, 100, 400, 150, nullptr}}, {13, {220, 10, 240, 30, nullptr}}};
   for (std::size_t i = 0; i < made.size(); ++i) {
     Made& m = made[i];
@@ -51,8 +50,8 @@ TEST(Written, QpdfChecksItAndReadsBackWhatWasSet) {
     ASSERT_OK(QVX_AnnotSetFlag(m.annot, 4, i % 2 ? 1 : 0));
     ASSERT_OK(QVX_MarkupAnnotSetTitle(m.annot, ("Title " + std::to_string(i)).c_str()));
     if (m.type >= 8 && m.type <= 11) {
-      const QVX_QuadPoint second{m.rect.x1, m.rect.y2 + 30, m.rect.x2, m.rect.y2 + 30, m.rect.x1, m.rect.y1 + 30,
-                                 m.rect.x2, m.rect.y1 + 30};
+      const QVX_QuadPoint second{m.rect.x1, m.rect.y2 + 30, m.rect.x2, m.rect.y2 + 30,
+                                 m.rect.x1, m.rect.y1 + 30, m.rect.x2, m.rect.y1 + 30};
       ASSERT_OK(QVX_TextMarkupAnnotSetQuadPoint(m.annot, 1, &second));
     }
     ASSERT_OK(QVX_PageAnnotPushBack(page, m.annot));
@@ -88,8 +87,8 @@ TEST(Written, QpdfChecksItAndReadsBackWhatWasSet) {
     EXPECT_EQ(annots[1].getObjectHandle().getKey("/Parent").getObjGen(), annots[0].getObjectHandle().getObjGen());
     std::vector<QPDFAnnotationObjectHelper> ordered = {annots[0]};
     for (std::size_t k = 2; k < made.size() + 1; ++k) ordered.push_back(annots[k]);
-    const char* subtypes[] = {"/Text", "/Sound", "/Stamp", "/FileAttachment", "/Highlight", "/Underline",
-                              "/Squiggly", "/StrikeOut", "/Redact", "/Caret"};
+    const char* subtypes[] = {"/Text",      "/Sound",    "/Stamp",     "/FileAttachment", "/Highlight",
+                              "/Underline", "/Squiggly", "/StrikeOut", "/Redact",         "/Caret"};
     for (std::size_t i = 0; i < made.size(); ++i) {
       QPDFAnnotationObjectHelper& a = ordered[i];
       EXPECT_EQ(a.getSubtype(), subtypes[i]);
@@ -97,8 +96,8 @@ TEST(Written, QpdfChecksItAndReadsBackWhatWasSet) {
       EXPECT_EQ(r.llx, made[i].rect.x1);
       EXPECT_EQ(r.ury, made[i].rect.y2);
       EXPECT_EQ(a.getFlags(), 4 | (i % 2 ? 16 : 0)) << i;
-      const std::string contents = update && i == 0 ? "changed in the update"
-                                                    : "Contents " + std::to_string(i) + " \xc3\xa9\xe2\x82\xac";
+      const std::string contents =
+          update && i == 0 ? "changed in the update" : "Contents " + std::to_string(i) + " \xc3\xa9\xe2\x82\xac";
       EXPECT_EQ(a.getObjectHandle().getKey("/Contents").getUTF8Value(), contents);
       EXPECT_EQ(a.getObjectHandle().getKey("/T").getUTF8Value(), "Title " + std::to_string(i));
       if (made[i].type >= 8 && made[i].type <= 11) {
@@ -109,9 +108,8 @@ TEST(Written, QpdfChecksItAndReadsBackWhatWasSet) {
       }
       if (made[i].type == 16) {
         QPDFFileSpecObjectHelper spec(a.getObjectHandle().getKey("/FS"));
-        auto data = QPDFEFStreamObjectHelper(spec.getEmbeddedFileStream())
-                        .getObjectHandle()
-                        .getStreamData(qpdf_dl_generalized);
+        auto data =
+            QPDFEFStreamObjectHelper(spec.getEmbeddedFileStream()).getObjectHandle().getStreamData(qpdf_dl_generalized);
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize()), bytes);
         EXPECT_EQ(a.getObjectHandle().getKey("/Name").getName(), "/Paperclip");
       }

@@ -16,9 +16,7 @@ constexpr int kFirstPageEvent = 11;
 constexpr const char* kPageTriggerKeys[] = {"O", "C"};
 
 // The value under a key when it is of the kind given; null otherwise.
-QVX_Obj OfKind(Node* value, NodeType type) {
-  return value && value->type == type ? Publish(*value) : nullptr;
-}
+QVX_Obj OfKind(Node* value, NodeType type) { return value && value->type == type ? Publish(*value) : nullptr; }
 
 }  // namespace
 }  // namespace qvx
@@ -40,8 +38,8 @@ QVX_exception_ QVX_PageGetTriggerAction(QVX_Page page, int event, QVX_Obj* resul
                     "21 those of form fields and the document)"};
     out = nullptr;
     if (Node* triggers = qvx::nav::DictEntry(node, "AA"))
-      out = qvx::OfKind(qvx::nav::Entry(*triggers, qvx::kPageTriggerKeys[event - qvx::kFirstPageEvent]),
-                        NodeType::Dict);
+      out =
+          qvx::OfKind(qvx::nav::Entry(*triggers, qvx::kPageTriggerKeys[event - qvx::kFirstPageEvent]), NodeType::Dict);
   });
 }
 

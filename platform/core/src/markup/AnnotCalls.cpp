@@ -97,9 +97,8 @@ QVX_exception_ QVX_AnnotGetType(QVX_Annot annot, int* result) {
 }
 
 QVX_exception_ QVX_AnnotIsMarkup(QVX_Annot annot, QVX_Bool* result) {
-  return qvx::Call(__func__, {}, [&] {
-    Out(result) = annot::IsMarkupType(annot::TypeOf(annot::AnnotNode(annot))) ? 1 : 0;
-  });
+  return qvx::Call(__func__, {},
+                   [&] { Out(result) = annot::IsMarkupType(annot::TypeOf(annot::AnnotNode(annot))) ? 1 : 0; });
 }
 
 QVX_exception_ QVX_AnnotGetSDFObj(QVX_Annot annot, QVX_Obj* result) {
@@ -118,8 +117,9 @@ QVX_exception_ QVX_AnnotGetVisibleContentBox(QVX_Annot annot, QVX_Rect* result) 
   return qvx::Call(__func__, {}, [&] {
     Out(result);
     annot::AnnotNode(annot);
-    throw Failure{"the visible content box is measured from the appearance's content, which this core does not "
-                  "measure yet"};
+    throw Failure{
+        "the visible content box is measured from the appearance's content, which this core does not "
+        "measure yet"};
   });
 }
 

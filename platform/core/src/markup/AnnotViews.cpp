@@ -17,9 +17,10 @@ namespace qvx::annot {
 namespace {
 
 constexpr const char* kSubtypes[kUnknown] = {
-    "Text",  "Link",   "FreeText",       "Line",  "Square", "Circle", "Polygon",     "PolyLine", "Highlight", "Underline",
-    "Squiggly", "StrikeOut", "Stamp", "Caret", "Ink",    "Popup",  "FileAttachment", "Sound", "Movie", "Widget",
-    "Screen", "PrinterMark", "TrapNet", "Watermark", "3D", "Redact", "Projection", "RichMedia"};
+    "Text",        "Link",      "FreeText",       "Line",     "Square",    "Circle",     "Polygon",
+    "PolyLine",    "Highlight", "Underline",      "Squiggly", "StrikeOut", "Stamp",      "Caret",
+    "Ink",         "Popup",     "FileAttachment", "Sound",    "Movie",     "Widget",     "Screen",
+    "PrinterMark", "TrapNet",   "Watermark",      "3D",       "Redact",    "Projection", "RichMedia"};
 
 // What an annotation handle stands for: the dictionary, by its object
 // handle (the view is owned by that handle and goes with it), and the last
@@ -55,8 +56,9 @@ ViewRecord& RecordOf(QVX_Annot annot) {
     throw Failure{"the annotation is the null annotation (bound to the null object)"};
   auto* view = Resolve<ViewRecord>(annot, Kind::Annot);
   if (!view)
-    throw Failure{"invalid annotation handle: its document is closed, its dictionary was freed, or the value is no "
-                  "annotation"};
+    throw Failure{
+        "invalid annotation handle: its document is closed, its dictionary was freed, or the value is no "
+        "annotation"};
   return *view;
 }
 
@@ -76,12 +78,25 @@ int TypeOf(const Node& dict) {
 
 bool IsMarkupType(int type) {
   switch (type) {
-    case kText: case kFreeText: case kLine: case kSquare: case kCircle: case kPolygon: case kPolyLine:
-    case kHighlight: case kUnderline: case kSquiggly: case kStrikeOut: case kStamp: case kCaret: case kInk:
-    case kFileAttachment: case kSound: case kRedact: case kProjection:
-      return true;
-    default:
-      return false;
+    case kText:
+    case kFreeText:
+    case kLine:
+    case kSquare:
+    case kCircle:
+    case kPolygon:
+    case kPolyLine:
+    case kHighlight:
+    case kUnderline:
+    case kSquiggly:
+    case kStrikeOut:
+    case kStamp:
+    case kCaret:
+    case kInk:
+    case kFileAttachment:
+    case kSound:
+    case kRedact:
+    case kProjection: return true;
+    default: return false;
   }
 }
 
@@ -260,19 +275,20 @@ void PutColor(Node& dict, std::string_view key, const QVX_ColorPt* color, int co
 void ConvertedColor(const std::vector<double>& color, int components, QVX_ColorPt* out) {
   QVX_ColorPt& value = Required(out, "null colour value");
   double converted[4] = {0, 0, 0, 0};
-  const color::Device to = components == 1 ? color::Device::Gray : components == 3 ? color::Device::RGB
-                                                                                   : color::Device::CMYK;
+  const color::Device to = components == 1   ? color::Device::Gray
+                           : components == 3 ? color::Device::RGB
+                                             : color::Device::CMYK;
   if (!color.empty()) {
-    const color::Device from = color.size() == 1 ? color::Device::Gray : color.size() == 3 ? color::Device::RGB
-                                                                                           : color::Device::CMYK;
+    const color::Device from = color.size() == 1   ? color::Device::Gray
+                               : color.size() == 3 ? color::Device::RGB
+                                                   : color::Device::CMYK;
     color::ConvertDevice(from, color.data(), to, converted);
   }
   gfx::Store(value, converted, components);
 }
 
 void SameDocument(Node& annot, Node& other, const char* what) {
-  if (other.store != annot.store)
-    throw Failure{std::string(what) + " belongs to another document than the annotation"};
+  if (other.store != annot.store) throw Failure{std::string(what) + " belongs to another document than the annotation"};
 }
 
 std::unique_ptr<Node> ReferenceTo(Node& indirect) { return nav::ReferenceTo(indirect); }

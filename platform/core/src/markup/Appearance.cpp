@@ -134,15 +134,21 @@ void WriteBorder(Node& dict, const BorderStyle& values, bool old_style) {
 void Refresh(Node& dict) {
   const int type = TypeOf(dict);
   switch (type) {
-    case kPopup:
-      return;  // popups draw nothing
-    case kText: case kHighlight: case kUnderline: case kSquiggly: case kStrikeOut: case kStamp: case kCaret:
-    case kFileAttachment: case kSound: case kRedact:
+    case kPopup: return;  // popups draw nothing
+    case kText:
+    case kHighlight:
+    case kUnderline:
+    case kSquiggly:
+    case kStrikeOut:
+    case kStamp:
+    case kCaret:
+    case kFileAttachment:
+    case kSound:
+    case kRedact:
       // The old appearance stays until the drawing has succeeded.
       StoreAppearance(dict, Draw(dict, type));
       return;
-    case kUnknown:
-      throw Failure{"the annotation has no known subtype, so nothing is known to draw"};
+    case kUnknown: throw Failure{"the annotation has no known subtype, so nothing is known to draw"};
     default:
       throw Failure{std::string("drawing a ") + SubtypeName(type) +
                     " annotation comes with its own annotation family, which this core does not have yet"};
@@ -222,7 +228,8 @@ QVX_exception_ QVX_AnnotSetAppearance(QVX_Annot annot, QVX_Obj stream, int kind,
     Node* entry = annot::Entry(ap, key);
     const std::string active = annot::NameEntry(node, "AS");
     if (state) {
-      if (!entry || entry->type != NodeType::Dict) entry = qvx::PutEntry(ap, key, qvx::NewNode(*ap.store, NodeType::Dict));
+      if (!entry || entry->type != NodeType::Dict)
+        entry = qvx::PutEntry(ap, key, qvx::NewNode(*ap.store, NodeType::Dict));
       qvx::PutEntry(*entry, state, annot::ReferenceTo(appearance));
     } else if (entry && entry->type == NodeType::Dict && !active.empty() && annot::Entry(*entry, active)) {
       qvx::PutEntry(*entry, active, annot::ReferenceTo(appearance));
@@ -283,21 +290,23 @@ QVX_exception_ QVX_AnnotFlatten(QVX_Annot annot, QVX_Page page) {
 }
 
 QVX_exception_ QVX_AnnotGetColorAsRGB(QVX_Annot annot, QVX_ColorPt* result) {
-  return qvx::Call(__func__, {}, [&] { annot::ConvertedColor(annot::ColorEntry(annot::AnnotNode(annot), "C"), 3, result); });
+  return qvx::Call(__func__, {},
+                   [&] { annot::ConvertedColor(annot::ColorEntry(annot::AnnotNode(annot), "C"), 3, result); });
 }
 
 QVX_exception_ QVX_AnnotGetColorAsCMYK(QVX_Annot annot, QVX_ColorPt* result) {
-  return qvx::Call(__func__, {}, [&] { annot::ConvertedColor(annot::ColorEntry(annot::AnnotNode(annot), "C"), 4, result); });
+  return qvx::Call(__func__, {},
+                   [&] { annot::ConvertedColor(annot::ColorEntry(annot::AnnotNode(annot), "C"), 4, result); });
 }
 
 QVX_exception_ QVX_AnnotGetColorAsGray(QVX_Annot annot, QVX_ColorPt* result) {
-  return qvx::Call(__func__, {}, [&] { annot::ConvertedColor(annot::ColorEntry(annot::AnnotNode(annot), "C"), 1, result); });
+  return qvx::Call(__func__, {},
+                   [&] { annot::ConvertedColor(annot::ColorEntry(annot::AnnotNode(annot), "C"), 1, result); });
 }
 
 QVX_exception_ QVX_AnnotGetColorCompNum(QVX_Annot annot, int* result) {
-  return qvx::Call(__func__, {}, [&] {
-    Out(result) = static_cast<int>(annot::ColorEntry(annot::AnnotNode(annot), "C").size());
-  });
+  return qvx::Call(__func__, {},
+                   [&] { Out(result) = static_cast<int>(annot::ColorEntry(annot::AnnotNode(annot), "C").size()); });
 }
 
 QVX_exception_ QVX_AnnotSetColor(QVX_Annot annot, const QVX_ColorPt* color, int count) {

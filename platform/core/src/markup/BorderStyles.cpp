@@ -63,8 +63,7 @@ namespace annot = qvx::annot;
 
 extern "C" {
 
-QVX_exception_ QVX_AnnotBorderStyleCreate(int style, double width, double hr, double vr,
-                                          QVX_AnnotBorderStyle* result) {
+QVX_exception_ QVX_AnnotBorderStyleCreate(int style, double width, double hr, double vr, QVX_AnnotBorderStyle* result) {
   return qvx::Call(__func__, {}, [&] {
     QVX_AnnotBorderStyle& out = Out(result);
     out = annot::NewBorderStyle(annot::Made(style, width, hr, vr));
@@ -72,8 +71,7 @@ QVX_exception_ QVX_AnnotBorderStyleCreate(int style, double width, double hr, do
 }
 
 QVX_exception_ QVX_AnnotBorderStyleCreateWithDashPattern(int style, double width, double hr, double vr,
-                                                         const double* dash, int count,
-                                                         QVX_AnnotBorderStyle* result) {
+                                                         const double* dash, int count, QVX_AnnotBorderStyle* result) {
   return qvx::Call(__func__, {}, [&] {
     QVX_AnnotBorderStyle& out = Out(result);
     auto values = annot::Made(style, width, hr, vr);

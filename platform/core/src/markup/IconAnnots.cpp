@@ -23,10 +23,9 @@ struct Icons {
 
 constexpr const char* kTextIcons[] = {"Comment", "Key", "Help", "NewParagraph", "Paragraph", "Insert", "Note"};
 constexpr const char* kSoundIcons[] = {"Speaker", "Mic"};
-constexpr const char* kStampIcons[] = {"Approved",     "Experimental", "NotApproved", "AsIs",
-                                       "Expired",      "NotForPublicRelease", "Confidential", "Final",
-                                       "Sold",         "Departmental", "ForComment",  "TopSecret",
-                                       "ForPublicRelease", "Draft"};
+constexpr const char* kStampIcons[] = {
+    "Approved", "Experimental", "NotApproved",  "AsIs",       "Expired",   "NotForPublicRelease", "Confidential",
+    "Final",    "Sold",         "Departmental", "ForComment", "TopSecret", "ForPublicRelease",    "Draft"};
 constexpr const char* kAttachmentIcons[] = {"Graph", "PushPin", "Paperclip", "Tag"};
 
 constexpr Icons kTextIconSet{kTextIcons, 7, 6, "note"};
@@ -79,8 +78,7 @@ QVX_exception_ SetIcon(const char* call, QVX_Annot annot, Family family, const I
     PutName(node, "Name", IconName(icons, icon));
   });
 }
-QVX_exception_ GetIconName(const char* call, QVX_Annot annot, Family family, const Icons& icons,
-                           const char** result) {
+QVX_exception_ GetIconName(const char* call, QVX_Annot annot, Family family, const Icons& icons, const char** result) {
   return qvx::Call(call, {}, [&] {
     const char*& out = objcalls::Out(result);
     out = KeepText(annot, IconNameOf(AnnotNode(annot, family), icons));
@@ -232,9 +230,8 @@ QVX_exception_ QVX_SoundAnnotGetSoundStream(QVX_Annot annot, QVX_Obj* result) {
 }
 
 QVX_exception_ QVX_SoundAnnotSetSoundStream(QVX_Annot annot, QVX_Obj stream) {
-  return qvx::Call(__func__, {}, [&] {
-    annot::PutStream(annot::AnnotNode(annot, Family::kSound), "Sound", stream, "the sound");
-  });
+  return qvx::Call(__func__, {},
+                   [&] { annot::PutStream(annot::AnnotNode(annot, Family::kSound), "Sound", stream, "the sound"); });
 }
 
 QVX_exception_ QVX_SoundAnnotGetIcon(QVX_Annot annot, int* result) {
@@ -305,8 +302,8 @@ QVX_exception_ QVX_FileAttachmentAnnotCreateWithFileSpec(QVX_SDFDoc doc, const Q
   });
 }
 
-QVX_exception_ QVX_FileAttachmentAnnotCreateWithIcon(QVX_SDFDoc doc, const QVX_Rect* pos, QVX_UString path,
-                                                     int icon, QVX_Annot* result) {
+QVX_exception_ QVX_FileAttachmentAnnotCreateWithIcon(QVX_SDFDoc doc, const QVX_Rect* pos, QVX_UString path, int icon,
+                                                     QVX_Annot* result) {
   return qvx::Call(__func__, {}, [&] {
     QVX_Annot& out = Out(result);
     const QVX_Rect& rect = qvx::Required(pos, "null rectangle");
@@ -342,8 +339,7 @@ QVX_exception_ QVX_FileAttachmentAnnotGetFileSpec(QVX_Annot annot, QVX_FileSpec*
   return qvx::Call(__func__, {}, [&] {
     QVX_FileSpec& out = Out(result);
     Node* spec = annot::Entry(annot::AnnotNode(annot, Family::kFileAttachment), "FS");
-    out = spec && (spec->type == NodeType::Dict || spec->type == NodeType::String) ? qvx::FileSpecView(*spec)
-                                                                                    : nullptr;
+    out = spec && (spec->type == NodeType::Dict || spec->type == NodeType::String) ? qvx::FileSpecView(*spec) : nullptr;
   });
 }
 

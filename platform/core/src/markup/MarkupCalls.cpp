@@ -219,9 +219,8 @@ QVX_exception_ QVX_MarkupAnnotGetInteriorColor(QVX_Annot annot, QVX_ColorPt* res
 }
 
 QVX_exception_ QVX_MarkupAnnotGetInteriorColorCompNum(QVX_Annot annot, int* result) {
-  return qvx::Call(__func__, {}, [&] {
-    Out(result) = static_cast<int>(annot::ColorEntry(annot::Markup(annot), "IC").size());
-  });
+  return qvx::Call(__func__, {},
+                   [&] { Out(result) = static_cast<int>(annot::ColorEntry(annot::Markup(annot), "IC").size()); });
 }
 
 QVX_exception_ QVX_MarkupAnnotSetInteriorColor(QVX_Annot annot, const QVX_ColorPt* color, int count) {

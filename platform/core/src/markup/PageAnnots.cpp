@@ -264,8 +264,8 @@ QVX_exception_ QVX_PageGetAnnot(QVX_Page page, QVX_UInt32 index, QVX_Annot* resu
     Node& node = qvx::PageNode(page);
     Node* dict = annot::ListedAt(node, index);
     if (!dict)
-      throw Failure{"index " + std::to_string(index) + " is outside the annotations of " + annot::PageName(node) + " (" +
-                    std::to_string(annot::ListedCount(node)) + ")"};
+      throw Failure{"index " + std::to_string(index) + " is outside the annotations of " + annot::PageName(node) +
+                    " (" + std::to_string(annot::ListedCount(node)) + ")"};
     out = annot::AnnotView(*dict);
   });
 }
@@ -303,8 +303,8 @@ QVX_exception_ QVX_PageAnnotRemoveByIndex(QVX_Page page, QVX_UInt32 index) {
     Node& node = qvx::PageNode(page);
     Node* dict = annot::ListedAt(node, index);
     if (!dict)
-      throw Failure{"index " + std::to_string(index) + " is outside the annotations of " + annot::PageName(node) + " (" +
-                    std::to_string(annot::ListedCount(node)) + ")"};
+      throw Failure{"index " + std::to_string(index) + " is outside the annotations of " + annot::PageName(node) +
+                    " (" + std::to_string(annot::ListedCount(node)) + ")"};
     annot::Remove(node, *dict);
   });
 }

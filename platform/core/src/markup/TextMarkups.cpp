@@ -202,7 +202,8 @@ QVX_exception_ QVX_RedactionAnnotSetOverlayText(QVX_Annot annot, QVX_UString tex
 }
 
 QVX_exception_ QVX_RedactionAnnotGetUseRepeat(QVX_Annot annot, QVX_Bool* result) {
-  return qvx::Call(__func__, {}, [&] { Out(result) = annot::BoolEntry(annot::Redaction(annot), "Repeat", false) ? 1 : 0; });
+  return qvx::Call(__func__, {},
+                   [&] { Out(result) = annot::BoolEntry(annot::Redaction(annot), "Repeat", false) ? 1 : 0; });
 }
 
 QVX_exception_ QVX_RedactionAnnotSetUseRepeat(QVX_Annot annot, QVX_Bool repeat) {
@@ -238,8 +239,7 @@ QVX_exception_ QVX_RedactionAnnotSetQuadForm(QVX_Annot annot, int form) {
   return qvx::Call(__func__, {}, [&] {
     Node& node = annot::Redaction(annot);
     if (form < 0 || form > 3)
-      throw Failure{"quad form " + std::to_string(form) +
-                    " is none of 0 (left), 1 (centred), 2 (right) and 3 (none)"};
+      throw Failure{"quad form " + std::to_string(form) + " is none of 0 (left), 1 (centred), 2 (right) and 3 (none)"};
     if (form == 3)
       qvx::EraseEntry(node, "Q");
     else
