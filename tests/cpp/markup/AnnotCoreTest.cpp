@@ -222,8 +222,12 @@ TEST_F(Entries, RectanglesReadAsQpdfReadsThem) {
       ASSERT_OK(QVX_ObjPutArray(dict, "Rect", &rect));
       double v[4];
       int n = std::sscanf(c.stored, "[%lf %lf %lf %lf", &v[0], &v[1], &v[2], &v[3]);
-      for (int i = 0; i < n; ++i) ASSERT_OK(QVX_ObjPushBackNumber(rect, v[i], &g_out));
-      if (std::strstr(c.stored, "(4)")) ASSERT_OK(QVX_ObjPushBackString(rect, "4", &g_out));
+      for (int i = 0; i < n; ++i) {
+        ASSERT_OK(QVX_ObjPushBackNumber(rect, v[i], &g_out));
+      }
+      if (std::strstr(c.stored, "(4)")) {
+        ASSERT_OK(QVX_ObjPushBackString(rect, "4", &g_out));
+      }
     } else {
       ASSERT_OK(QVX_ObjPutNumber(dict, "Rect", 5, &g_out));
     }

@@ -49,7 +49,9 @@ std::string Serialised(QVX_Obj obj) { return obj ? doctest::Serialised(obj) : st
 unsigned KeyNumber(QVX_Annot annot, const char* key) {
   QVX_Obj value = Key(Dict(annot), key);
   QVX_UInt32 number = 0;
-  if (value) EXPECT_OK(QVX_ObjGetObjNum(value, &number));
+  if (value) {
+    EXPECT_OK(QVX_ObjGetObjNum(value, &number));
+  }
   return number;
 }
 
@@ -59,7 +61,9 @@ std::string Text(QVX_UString text) {
   int size = 0;
   EXPECT_OK(QVX_UStringConvertToUtf8(text, nullptr, 0, 0, &size));
   std::string out(static_cast<std::size_t>(size), '\0');
-  if (size > 0) EXPECT_OK(QVX_UStringConvertToUtf8(text, out.data(), size, 0, &size));
+  if (size > 0) {
+    EXPECT_OK(QVX_UStringConvertToUtf8(text, out.data(), size, 0, &size));
+  }
   QVX_UStringDestroy(text);
   return out;
 }
