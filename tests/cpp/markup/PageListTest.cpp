@@ -222,6 +222,25 @@ TEST(PageList, AnArraySharedByTwoPagesIsCopiedForThePageChanged) {
   EXPECT_EQ(Serialised(shared), "[6 0 R " + std::to_string(nc) + " 0 R]");
 }
 
+TEST(PageList, APageListedTwiceTakesAnnotationsOnItsOwn) {
+  const std::string bytes = pagetest::MakePdf({"<< /Type /Catalog /Pages 2 0 R >>",
+                                               "<< /Type /Pages /Kids [3 0 R 3 0 R] /Count 2 >>",
+                                               "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>"});
+  pagetest::Doc doc{pagetest::Open(bytes)};
+  QVX_Page second = PageOf(doc, 2);
+  QVX_Annot note = Make(doc, 0), stamp = Make(doc, 12);
+  ASSERT_OK(QVX_PageAnnotPushBack(second, note));
+  ASSERT_OK(QVX_AnnotSetPage(stamp, second));
+  EXPECT_NE(Ref(second), 0u);
+  EXPECT_NE(Ref(second), 3u);
+  EXPECT_EQ(P(note), Ref(second));
+  EXPECT_EQ(P(stamp), Ref(second));
+  EXPECT_TRUE(Listed(PageOf(doc, 1)).empty());
+  Qpdf qpdf(doctest::SaveBytes(Sdf(doc), 0));
+  EXPECT_TRUE(qpdf.annots.empty());
+  EXPECT_EQ(QPDFPageDocumentHelper(qpdf.pdf).getAllPages().at(1).getAnnotations().size(), 1u);
+}
+
 TEST(PageList, PopupsAndParentsAreFollowedOneStep) {
   const std::string bytes =
       FileWith("[4 0 R 5 0 R 6 0 R 7 0 R]",

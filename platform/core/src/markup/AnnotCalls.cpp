@@ -166,7 +166,7 @@ QVX_exception_ QVX_AnnotSetPage(QVX_Annot annot, QVX_Page page) {
     Node& node = annot::AnnotNode(annot);
     Node& page_node = qvx::PageNode(page);
     annot::SameDocument(node, page_node, "the page");
-    qvx::PutEntry(node, "P", annot::ReferenceTo(page_node));
+    qvx::PutEntry(node, "P", annot::ReferenceTo(annot::ReferablePage(page_node)));
   });
 }
 

@@ -159,6 +159,10 @@ void SetQuad(Node& dict, std::size_t index, const QVX_QuadPoint& quad);
 // "page 3" (its number in the sequence), or "the page of object 12" for a
 // page in no sequence.
 std::string PageName(Node& page);
+// The page dictionary, made an indirect object first when it is not one
+// yet (a page listed twice in the tree reads as a copy until the tree is
+// written back), so that it can be referred to.
+Node& ReferablePage(Node& page);
 // Whether the page's /Annots lists the dictionary.
 bool Lists(Node& page, Node& annot);
 // Places the annotation before the dictionary at `position` of the page's

@@ -153,15 +153,13 @@ void EditLists(Document& doc, Edit&& edit) {
   if (synced) tree.Resync();
 }
 
-// A page that can be referred to: a page listed a second time reads as a
-// copy that becomes an indirect object when the tree is written back.
-Node& Referable(Node& page) {
+}  // namespace
+
+Node& ReferablePage(Node& page) {
   if (page.number == 0) PageTree::ForChange(DocumentOfNode(page));
   if (page.number == 0) throw Failure{"the page is no indirect object"};
   return page;
 }
-
-}  // namespace
 
 std::string PageName(Node& page) {
   const long long index = PageTree::Of(DocumentOfNode(page)).IndexOf(page);
@@ -178,7 +176,7 @@ void Insert(Node& page, std::size_t position, Node& annot) {
   if (position != kEnd && position > count)
     throw Failure{"position " + std::to_string(position) + " is past the end of the annotations of " + PageName(page) +
                   " (" + std::to_string(count) + ")"};
-  Referable(page);
+  ReferablePage(page);
   Node* popup = Follower(annot);
   // The annotation goes before the dictionary at the position, or, when
   // that is the annotation or its popup, before the next one that stays.
