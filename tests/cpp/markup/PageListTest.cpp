@@ -136,10 +136,13 @@ std::string FileWith(const std::string& annots, const std::vector<std::string>& 
   return pagetest::MakePdf(bodies);
 }
 
+// qpdf's reading of the first page's annotations; it keeps the bytes it
+// reads (qpdf does not copy them).
 struct Qpdf {
+  std::string bytes;
   QPDF pdf;
   std::vector<QPDFAnnotationObjectHelper> annots;
-  explicit Qpdf(const std::string& bytes) {
+  explicit Qpdf(std::string file) : bytes(std::move(file)) {
     pdf.setSuppressWarnings(true);
     pdf.processMemoryFile("test", bytes.data(), bytes.size());
     annots = QPDFPageDocumentHelper(pdf).getAllPages().at(0).getAnnotations();
