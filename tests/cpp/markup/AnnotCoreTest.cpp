@@ -146,7 +146,7 @@ TEST_F(Views, TypesAndTheMarkupFamily) {
   EXPECT_EQ(Type(annot), 28);
 }
 
-TEST_F(DocFixture, CreationWritesTheRuledEntries) {
+TEST_F(DocFixture, CreationWritesTheEntriesOfANewAnnotation) {
   QVX_Annot text = Make(doc, 0, QVX_Rect{200, 150, 100, 100, nullptr});
   EXPECT_EQ(Entry(text, "Type"), "/Annot");
   EXPECT_EQ(Entry(text, "Subtype"), "/Text");
@@ -318,7 +318,7 @@ TEST_F(Entries, UniqueIdentifierDateContentsAndStructParent) {
 
 using Colours = DocFixture;
 
-TEST_F(Colours, ConversionsAsRuled) {
+TEST_F(Colours, DeviceConversionsOfTheStoredComponents) {
   struct Case {
     std::vector<double> stored;
     double rgb[3], cmyk[4], gray;

@@ -285,7 +285,7 @@ TEST(PageList, PopupsAndParentsAreFollowedOneStep) {
   EXPECT_EQ(KeyNumber(annots[3], "Parent"), 4u);
 }
 
-TEST(PageList, MalformedEntriesReadAsRuled) {
+TEST(PageList, MalformedEntriesReadAsTheirDefaults) {
   const std::string bytes =
       FileWith("[4 0 R]", {"<< /Type /Annot /Subtype /Square /Rect [0 0 (x) 1] /F 4.0 /C [1 0] /AP 5 /QuadPoints (q) "
                            "/StructParent 2.5 /Popup 4 0 R >>"});

@@ -38,7 +38,7 @@ $made = array(
     'sound' => sound_create($sdf, R(110, 700, 130, 720), Sound_e_Mic),
     'stamp' => rubberstamp_create($sdf, R(150, 650, 300, 700), RubberStamp_e_NotApproved),
     'file' => fileattachment_create($sdf, R(320, 700, 340, 720), $attached),
-    'spec' => fileattachment_create($sdf, R(360, 700, 380, 720), filespec_create($sdf, $attached, true),
+    'byfs' => fileattachment_create($sdf, R(360, 700, 380, 720), filespec_create($sdf, $attached, true),
         FileAttachment_e_Tag),
     'hilite' => highlightannot_create($sdf, R(10, 600, 200, 612)),
     'under' => underline_create($sdf, R(10, 580, 200, 592)),
@@ -195,7 +195,7 @@ type:
   sound: 17
   stamp: 12
   file: 16
-  spec: 16
+  byfs: 16
   hilite: 8
   under: 9
   squig: 10
@@ -208,7 +208,7 @@ markup:
   sound: true
   stamp: true
   file: true
-  spec: true
+  byfs: true
   hilite: true
   under: true
   squig: true
@@ -221,7 +221,7 @@ rect:
   sound: 110 700 130 720
   stamp: 150 650 300 700
   file: 320 700 340 720
-  spec: 360 700 380 720
+  byfs: 360 700 380 720
   hilite: 10 600 200 612
   under: 10 580 200 592
   squig: 10 560 200 572
@@ -234,7 +234,7 @@ flags:
   sound: p-l
   stamp: pzl
   file: p-l
-  spec: pzl
+  byfs: pzl
   hilite: p-l
   under: pzl
   squig: p-l
@@ -247,7 +247,7 @@ contents:
   sound: Contents of sound
   stamp: Contents of stamp
   file: Contents of file
-  spec: Contents of spec
+  byfs: Contents of spec
   hilite: Contents of hilite
   under: Contents of under
   squig: Contents of squig
@@ -260,7 +260,7 @@ title:
   sound: Author 2
   stamp: Author 3
   file: Author 4
-  spec: Author 5
+  byfs: Author 5
   hilite: Author 6
   under: Author 7
   squig: Author 8
@@ -273,7 +273,7 @@ subject:
   sound: Subject é 2
   stamp: Subject é 3
   file: Subject é 4
-  spec: Subject é 5
+  byfs: Subject é 5
   hilite: Subject é 6
   under: Subject é 7
   squig: Subject é 8
@@ -286,7 +286,7 @@ id:
   sound: id-sound
   stamp: id-stamp
   file: id-file
-  spec: id-spec
+  byfs: id-spec
   hilite: id-hilite
   under: id-under
   squig: id-squig
@@ -299,7 +299,7 @@ date:
   sound: 2024-03-03 10:02
   stamp: 2024-03-04 10:03
   file: 2024-03-05 10:04
-  spec: 2024-03-06 10:05
+  byfs: 2024-03-06 10:05
   hilite: 2024-03-07 10:06
   under: 2024-03-08 10:07
   squig: 2024-03-09 10:08
@@ -312,7 +312,7 @@ created:
   sound: 2023-12-24 08:30
   stamp: 2023-12-24 08:30
   file: 2023-12-24 08:30
-  spec: 2023-12-24 08:30
+  byfs: 2023-12-24 08:30
   hilite: 2023-12-24 08:30
   under: 2023-12-24 08:30
   squig: 2023-12-24 08:30
@@ -325,7 +325,7 @@ colour:
   sound: 3:0.25,0.5,0.75 of 3
   stamp: 3:0.625,0.375,0.125 of 4
   file: 3:0,0,0 of 0
-  spec: 3:0.25,0.25,0.25 of 1
+  byfs: 3:0.25,0.25,0.25 of 1
   hilite: 3:0.25,0.5,0.75 of 3
   under: 3:0.625,0.375,0.125 of 4
   squig: 3:0,0,0 of 0
@@ -338,7 +338,7 @@ interior:
   sound: 1:0.1
   stamp: 0:
   file: 4:0.1,0.2,0.3,0.4
-  spec: 3:0.1,0.2,0.3
+  byfs: 3:0.1,0.2,0.3
   hilite: 1:0.1
   under: 0:
   squig: 4:0.1,0.2,0.3,0.4
@@ -351,7 +351,7 @@ opacity:
   sound: 0.52
   stamp: 0.53
   file: 0.54
-  spec: 0.55
+  byfs: 0.55
   hilite: 0.56
   under: 0.57
   squig: 0.58
@@ -364,7 +364,7 @@ border:
   sound: 0 w1 []
   stamp: 1 w2 [3 1.5]
   file: 0 w1 []
-  spec: 0 w1 []
+  byfs: 0 w1 []
   hilite: 1 w2 [3 1.5]
   under: 0 w1 []
   squig: 0 w1 []
@@ -377,7 +377,7 @@ effect:
   sound: 0 i0.2
   stamp: 1 i0.3
   file: 0 i0.4
-  spec: 1 i0.5
+  byfs: 1 i0.5
   hilite: 0 i0.6
   under: 1 i0.7
   squig: 0 i0.8
@@ -390,7 +390,7 @@ padding:
   sound: 0 0 0 0
   stamp: 2.5 2.5 2.5 2.5
   file: 0 0 0 0
-  spec: 0 0 0 0
+  byfs: 0 0 0 0
   hilite: 0 0 0 0
   under: 0 0 0 0
   squig: 0 0 0 0
@@ -403,7 +403,7 @@ content rect:
   sound: 110 700 130 720
   stamp: 152.5 652.5 297.5 697.5
   file: 320 700 340 720
-  spec: 360 700 380 720
+  byfs: 360 700 380 720
   hilite: 10 600 200 612
   under: 10 580 200 592
   squig: 10 560 200 572
@@ -416,7 +416,7 @@ rotation:
   sound: 0
   stamp: 90
   file: 0
-  spec: 0
+  byfs: 0
   hilite: 0
   under: 0
   squig: 0
@@ -429,7 +429,7 @@ struct:
   sound: 102
   stamp: 103
   file: 104
-  spec: 105
+  byfs: 105
   hilite: 106
   under: 107
   squig: 108
@@ -442,7 +442,7 @@ page:
   sound: 1
   stamp: 1
   file: 1
-  spec: 1
+  byfs: 1
   hilite: 1
   under: 1
   squig: 1
@@ -455,7 +455,7 @@ kind:
   sound: icon Mic, stream of 4 bytes
   stamp: icon NotApproved
   file: icon Paperclip 2, export true, bytes equal true, empty path false
-  spec: icon Tag 3, export true, bytes equal true, empty path false
+  byfs: icon Tag 3, export true, bytes equal true, empty path false
   hilite: quads 2, second 10,512 80,500
   under: quads 2, second 10,492 80,480
   squig: quads 2, second 10,472 80,460
