@@ -247,7 +247,7 @@ contents:
   sound: Contents of sound
   stamp: Contents of stamp
   file: Contents of file
-  byfs: Contents of spec
+  byfs: Contents of byfs
   hilite: Contents of hilite
   under: Contents of under
   squig: Contents of squig
@@ -286,7 +286,7 @@ id:
   sound: id-sound
   stamp: id-stamp
   file: id-file
-  byfs: id-spec
+  byfs: id-byfs
   hilite: id-hilite
   under: id-under
   squig: id-squig
