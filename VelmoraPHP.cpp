@@ -55,6 +55,7 @@
   X(QuadPoint)         \
   X(Date)              \
   X(Matrix2D)          \
+  X(BorderStyle)       \
   X(Filter)            \
   X(FilterReader)      \
   X(FilterWriter)      \
@@ -74,8 +75,22 @@
   X(ColorSpace)        \
   X(Page)              \
   X(FileSpec)          \
+  X(Annot)             \
+  X(Markup)            \
+  X(Popup)             \
+  X(FileAttachment)    \
   X(Destination)       \
   X(Action)            \
+  X(RedactionAnnot)    \
+  X(RubberStamp)       \
+  X(Sound)             \
+  X(Text)              \
+  X(TextMarkup)        \
+  X(HighlightAnnot)    \
+  X(Underline)         \
+  X(Squiggly)          \
+  X(StrikeOut)         \
+  X(Caret)             \
   X(Bookmark)          \
   X(Config)            \
   X(Group)             \

@@ -13,11 +13,15 @@
 namespace korvane {
 namespace PDF {
 
+class Annot;
+
 class Page {
  public:
   // Any int converts: a value the core does not know is its error.
   enum Box : int { e_media = 0, e_crop = 1, e_bleed = 2, e_trim = 3, e_art = 4 };
   enum Rotate : int { e_0 = 0, e_90 = 1, e_180 = 2, e_270 = 3 };
+  // The page's events, numbered after the annotations' (0 to 10).
+  enum ActionTriggerEvent : int { e_action_trigger_page_open = 11, e_action_trigger_page_close = 12 };
 
   Page(SDF::Obj page_dict) : mp_page(nullptr) { Check(QVX_PageCreate(page_dict.mp_obj, &mp_page)); }
   Page(const Page& other) : mp_page(nullptr) { Check(QVX_PageCopy(other.mp_page, &mp_page)); }
@@ -99,6 +103,28 @@ class Page {
   void SetUserUnitSize(double unit_size) { Check(QVX_PageSetUserUnitSize(mp_page, unit_size)); }
   void Scale(double scale) { Check(QVX_PageScale(mp_page, scale)); }
 
+  // ---- Annotations (defined with Annot, Headers/PDF/Annot.h) ----
+  SDF::Obj GetAnnots() const;
+  unsigned int GetNumAnnots() const;
+  Annot GetAnnot(unsigned int index) const;
+  void AnnotInsert(unsigned int pos, Annot& annot);
+  void AnnotPushBack(Annot& annot);
+  void AnnotPushFront(Annot& annot);
+  void AnnotRemove(Annot& annot);
+  void AnnotRemove(unsigned int index);
+
+  // ---- Entries: trigger actions, transition, resources, contents ----
+  SDF::Obj GetTriggerAction(ActionTriggerEvent trigger) { return Entry(QVX_PageGetTriggerAction, trigger); }
+  bool HasTransition() const { return Answer(QVX_PageHasTransition, mp_page); }
+  SDF::Obj GetResourceDict() const { return Entry(QVX_PageGetResourceDict); }
+  SDF::Obj GetContents() const { return Entry(QVX_PageGetContents); }
+  SDF::Obj GetThumb() const { return Entry(QVX_PageGetThumb); }
+  SDF::Obj FindInheritedAttribute(const char* attrib) const {
+    QVX_Obj result = nullptr;
+    Check(QVX_PageFindInheritedAttribute(mp_page, attrib, &result));
+    return SDF::Obj(result);
+  }
+
   QVX_Page mp_page;
 
  private:
@@ -107,6 +133,16 @@ class Page {
     Rect result;
     Check(call(&result));
     return result;
+  }
+  SDF::Obj Entry(QVX_exception_ (*get)(QVX_Page, QVX_Obj*)) const {
+    QVX_Obj result = nullptr;
+    Check(get(mp_page, &result));
+    return SDF::Obj(result);
+  }
+  SDF::Obj Entry(QVX_exception_ (*get)(QVX_Page, int, QVX_Obj*), int event) const {
+    QVX_Obj result = nullptr;
+    Check(get(mp_page, event, &result));
+    return SDF::Obj(result);
   }
   static Rotate Turned(QVX_exception_ (*call)(int, int, int*), Rotate r0, Rotate r1) {
     int result = 0;
@@ -119,3 +155,6 @@ typedef Common::Iterator<Page> PageIterator;
 
 }  // namespace PDF
 }  // namespace korvane
+
+// The annotation methods of Page are defined with Annot.
+#include "Headers/PDF/Annot.h"

@@ -1,10 +1,15 @@
-// korvane::PDF::Page: identity, boxes, rotation and geometry.
+// korvane::PDF::Page: identity, boxes, rotation and geometry; its
+// annotations, trigger actions, resources, contents, thumbnail and inherited
+// attributes.
 #include "Headers/PDF/Page.h"
+
+#include "Headers/PDF/Annot.h"
 
 #include "binding/runtime/Declare.h"
 
 namespace vlm {
 using korvane::Common::Matrix2D;
+using korvane::PDF::Annot;
 using korvane::PDF::Page;
 using korvane::SDF::Obj;
 
@@ -49,6 +54,21 @@ VLM_CLASS(Page) {
   c.add(method<"Page_GetUserUnitSize", &Page::GetUserUnitSize>());
   c.add(method<"Page_SetUserUnitSize", &Page::SetUserUnitSize>());
   c.add(method<"Page_Scale", &Page::Scale>());
+  c.add(method<"Page_GetAnnots", &Page::GetAnnots>());
+  c.add(method<"Page_GetNumAnnots", &Page::GetNumAnnots>());
+  c.add(method<"Page_GetAnnot", &Page::GetAnnot>());
+  c.add(method<"Page_AnnotInsert", &Page::AnnotInsert>());
+  c.add(method<"Page_AnnotPushBack", &Page::AnnotPushBack>());
+  c.add(method<"Page_AnnotPushFront", &Page::AnnotPushFront>());
+  // The annotation is tried first, so PHP null lands on it; an index must be a PHP integer.
+  c.add(overloaded<"Page_AnnotRemove", Method<static_cast<void (Page::*)(Annot&)>(&Page::AnnotRemove)>,
+                   Method<static_cast<void (Page::*)(unsigned int)>(&Page::AnnotRemove)>>());
+  c.add(method<"Page_GetTriggerAction", &Page::GetTriggerAction>());
+  c.add(method<"Page_HasTransition", &Page::HasTransition>());
+  c.add(method<"Page_GetResourceDict", &Page::GetResourceDict>());
+  c.add(method<"Page_GetContents", &Page::GetContents>());
+  c.add(method<"Page_GetThumb", &Page::GetThumb>());
+  c.add(method<"Page_FindInheritedAttribute", &Page::FindInheritedAttribute>());
   // The raw handle: a copy in a box of its own; a handle stored makes the
   // page name another page, with no core call.
   member<"Page_mp_page_set", "Page_mp_page_get", &Page::mp_page>(c);
@@ -62,6 +82,8 @@ VLM_CLASS(Page) {
   c.constant("Page_e_90", Page::e_90);
   c.constant("Page_e_180", Page::e_180);
   c.constant("Page_e_270", Page::e_270);
+  c.constant("Page_e_action_trigger_page_open", Page::e_action_trigger_page_open);
+  c.constant("Page_e_action_trigger_page_close", Page::e_action_trigger_page_close);
   c.deletes<Page>();
   boxes<QVX_Page>();
 }

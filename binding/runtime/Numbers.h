@@ -20,6 +20,8 @@ namespace vlm {
 
 struct Numbers {
   std::vector<double> values;
+  // Where the class layer takes the vector itself.
+  operator const std::vector<double>&() const { return values; }
 };
 
 template <>

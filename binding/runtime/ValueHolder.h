@@ -19,6 +19,12 @@ namespace korvane::PDF::Struct {
 class RoleMap;
 class ContentItem;
 }  // namespace korvane::PDF::Struct
+namespace korvane::PDF::Annots {
+class HighlightAnnot;
+class Underline;
+class Squiggly;
+class StrikeOut;
+}  // namespace korvane::PDF::Annots
 
 namespace vlm {
 
@@ -50,6 +56,13 @@ template <>
 inline constexpr bool returned_through_holder<korvane::PDF::Struct::RoleMap> = true;
 template <>
 inline constexpr bool returned_through_holder<korvane::PDF::Struct::ContentItem> = true;
+inline constexpr bool returned_through_holder<korvane::PDF::Annots::HighlightAnnot> = true;
+template <>
+inline constexpr bool returned_through_holder<korvane::PDF::Annots::Underline> = true;
+template <>
+inline constexpr bool returned_through_holder<korvane::PDF::Annots::Squiggly> = true;
+template <>
+inline constexpr bool returned_through_holder<korvane::PDF::Annots::StrikeOut> = true;
 
 template <class T>
   requires returned_through_holder<T>

@@ -70,6 +70,22 @@ class Image;
 class Image2RGB;
 class Image2RGBA;
 class Font;
+class Annot;
+namespace Annots {
+class Markup;
+class Popup;
+class Text;
+class Sound;
+class RubberStamp;
+class FileAttachment;
+class TextMarkup;
+class HighlightAnnot;
+class Underline;
+class Squiggly;
+class StrikeOut;
+class RedactionAnnot;
+class Caret;
+}  // namespace Annots
 namespace OCG {
 class Config;
 class Group;
@@ -184,6 +200,23 @@ VLM_WRAPPED(korvane::PDF::Image2RGB, p_korvane__PDF__Image2RGB)
 VLM_WRAPPED(korvane::PDF::Image2RGBA, p_korvane__PDF__Image2RGBA)
 VLM_WRAPPED(korvane::PDF::Font, p_korvane__PDF__Font)
 
+// Annotations, base and markup (the border style, a nested class, is
+// declared with it: binding/markup/Annots.h).
+VLM_WRAPPED(korvane::PDF::Annot, p_korvane__PDF__Annot)
+VLM_WRAPPED(korvane::PDF::Annots::Markup, p_korvane__PDF__Annots__Markup)
+VLM_WRAPPED(korvane::PDF::Annots::Popup, p_korvane__PDF__Annots__Popup)
+VLM_WRAPPED(korvane::PDF::Annots::Text, p_korvane__PDF__Annots__Text)
+VLM_WRAPPED(korvane::PDF::Annots::Sound, p_korvane__PDF__Annots__Sound)
+VLM_WRAPPED(korvane::PDF::Annots::RubberStamp, p_korvane__PDF__Annots__RubberStamp)
+VLM_WRAPPED(korvane::PDF::Annots::FileAttachment, p_korvane__PDF__Annots__FileAttachment)
+VLM_WRAPPED(korvane::PDF::Annots::TextMarkup, p_korvane__PDF__Annots__TextMarkup)
+VLM_WRAPPED(korvane::PDF::Annots::HighlightAnnot, p_korvane__PDF__Annots__HighlightAnnot)
+VLM_WRAPPED(korvane::PDF::Annots::Underline, p_korvane__PDF__Annots__Underline)
+VLM_WRAPPED(korvane::PDF::Annots::Squiggly, p_korvane__PDF__Annots__Squiggly)
+VLM_WRAPPED(korvane::PDF::Annots::StrikeOut, p_korvane__PDF__Annots__StrikeOut)
+VLM_WRAPPED(korvane::PDF::Annots::RedactionAnnot, p_korvane__PDF__Annots__RedactionAnnot)
+VLM_WRAPPED(korvane::PDF::Annots::Caret, p_korvane__PDF__Annots__Caret)
+
 // Containers: the vector classes and the iterator classes.
 VLM_WRAPPED(std::vector<double>, p_std__vectorT_double_t)
 VLM_WRAPPED(std::vector<korvane::SDF::Obj>, p_std__vectorT_korvane__SDF__Obj_t)
@@ -264,6 +297,8 @@ VLM_BOXED(QVX_SElement, p_QVX_SElement)
 VLM_BOXED(QVX_ContentItem, p_QVX_ContentItem)
 VLM_BOXED(QVX_PDFACompliance, p_QVX_PDFACompliance)
 VLM_BOXED(QVX_Font, p_QVX_Font)
+VLM_BOXED(QVX_Annot, p_QVX_Annot)
+VLM_BOXED(QVX_AnnotBorderStyle, p_QVX_AnnotBorderStyle)
 
 #undef VLM_BOXED
 

@@ -150,6 +150,16 @@
  *    by the factor and written onto the page, and the page's content is
  *    drawn scaled by the same factor (a content stream setting the matrix is
  *    put before it, one restoring the state after it).
+ *  - Entries read as they stand (the null object when absent or of another
+ *    kind): GetTriggerAction(event) the action dictionary of /AA /O (event
+ *    11, page open) or /AA /C (12, page close), other events being an
+ *    error (0 to 10 are annotations', 13 to 21 fields' and the document's);
+ *    HasTransition whether /Trans is a dictionary; GetResourceDict
+ *    /Resources (inherited) when a dictionary; GetContents /Contents (a
+ *    stream or an array); GetThumb /Thumb when a stream;
+ *    FindInheritedAttribute(name) the page's entry of that name, else the
+ *    nearest node's above it (any key; no name finds nothing). The page's
+ *    annotation list is in QVX_annots.h.
  *
  * Page sets: an ordered list of page numbers, duplicates kept. A range
  * takes first to last, counting down when first is above last; filter 0
@@ -268,6 +278,12 @@ QVX_API QVX_exception_ QVX_PageGetDefaultMatrix(QVX_Page page, QVX_Bool flip_y, 
 QVX_API QVX_exception_ QVX_PageGetUserUnitSize(QVX_Page page, double* result);
 QVX_API QVX_exception_ QVX_PageSetUserUnitSize(QVX_Page page, double unit_size);
 QVX_API QVX_exception_ QVX_PageScale(QVX_Page page, double factor);
+QVX_API QVX_exception_ QVX_PageGetTriggerAction(QVX_Page page, int event, QVX_Obj* result);
+QVX_API QVX_exception_ QVX_PageHasTransition(QVX_Page page, QVX_Bool* result);
+QVX_API QVX_exception_ QVX_PageGetResourceDict(QVX_Page page, QVX_Obj* result);
+QVX_API QVX_exception_ QVX_PageGetContents(QVX_Page page, QVX_Obj* result);
+QVX_API QVX_exception_ QVX_PageGetThumb(QVX_Page page, QVX_Obj* result);
+QVX_API QVX_exception_ QVX_PageFindInheritedAttribute(QVX_Page page, const char* name, QVX_Obj* result);
 
 /* ---- Page sets ---- */
 QVX_API QVX_exception_ QVX_PageSetCreate(QVX_PageSet* result);

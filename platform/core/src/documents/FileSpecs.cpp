@@ -94,6 +94,34 @@ QVX_FileSpec View(Node& spec) { return nav::ViewHandle<QVX_FileSpec>(Kind::FileS
 
 Node& FileSpecNode(QVX_FileSpec spec) { return nav::Viewed(spec, Kind::FileSpec, kWhat); }
 
+QVX_FileSpec FileSpecView(Node& spec) { return View(spec); }
+
+Node& NewFileSpec(Document& d, const std::string& file, bool embed) {
+  // The file is read (and embedded) before anything is added, so a file
+  // that cannot be read leaves the document as it was.
+  Node* stream = embed ? &EmbeddedFile(d, file, ReadFile(file)) : nullptr;
+  const std::string name = stream ? FileName(file) : file;
+  Node& spec = nav::NewIndirectDict(d);
+  PutEntry(spec, "Type", nav::NameNode(d, "Filespec"));
+  PutEntry(spec, "F", StringNode(d, name));
+  PutEntry(spec, "UF", StringNode(d, nav::TextBytes(nav::FromUtf8(name))));
+  if (stream) {
+    auto files = NewNode(d, NodeType::Dict);
+    PutEntry(*files, "F", nav::ReferenceTo(*stream));
+    PutEntry(*files, "UF", nav::ReferenceTo(*stream));
+    PutEntry(spec, "EF", std::move(files));
+  }
+  return spec;
+}
+
+bool ExportEmbeddedFile(Node& spec, const std::string& file) {
+  Node* stream = EmbeddedStream(spec);
+  if (!stream) return false;
+  std::unique_ptr<filters::Filter> data = DataFilter(*stream);
+  WriteFileSafely(file, filters::DataOf(*data));
+  return true;
+}
+
 }  // namespace qvx
 
 using qvx::Failure;
@@ -109,21 +137,7 @@ QVX_exception_ QVX_FileSpecCreate(QVX_SDFDoc doc, QVX_UString path, QVX_Bool emb
     QVX_FileSpec& out = Out(result);
     const std::string file = qvx::PathOf(path);
     qvx::Document& d = qvx::DocumentOf(doc);
-    // The file is read (and embedded) before anything is added, so a file
-    // that cannot be read leaves the document as it was.
-    Node* stream = embed ? &qvx::EmbeddedFile(d, file, qvx::ReadFile(file)) : nullptr;
-    const std::string name = stream ? qvx::FileName(file) : file;
-    Node& spec = qvx::nav::NewIndirectDict(d);
-    qvx::PutEntry(spec, "Type", qvx::nav::NameNode(d, "Filespec"));
-    qvx::PutEntry(spec, "F", qvx::StringNode(d, name));
-    qvx::PutEntry(spec, "UF", qvx::StringNode(d, qvx::nav::TextBytes(qvx::nav::FromUtf8(name))));
-    if (stream) {
-      auto files = qvx::NewNode(d, NodeType::Dict);
-      qvx::PutEntry(*files, "F", qvx::nav::ReferenceTo(*stream));
-      qvx::PutEntry(*files, "UF", qvx::nav::ReferenceTo(*stream));
-      qvx::PutEntry(spec, "EF", std::move(files));
-    }
-    out = qvx::View(spec);
+    out = qvx::View(qvx::NewFileSpec(d, file, embed != 0));
   });
 }
 
@@ -171,12 +185,7 @@ QVX_exception_ QVX_FileSpecExport(QVX_FileSpec spec, QVX_UString path, QVX_Bool*
       throw Failure{"no path to export to: an empty path is refused (the file name stored in the document is never "
                     "used as one)"};
     if (file.find('\0') != std::string::npos) throw Failure{"the path contains a zero byte"};
-    Node* stream = qvx::EmbeddedStream(node);
-    out = 0;
-    if (!stream) return;
-    std::unique_ptr<qvx::filters::Filter> data = qvx::DataFilter(*stream);
-    qvx::WriteFileSafely(file, qvx::filters::DataOf(*data));
-    out = 1;
+    out = qvx::ExportEmbeddedFile(node, file) ? 1 : 0;
   });
 }
 

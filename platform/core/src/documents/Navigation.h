@@ -101,8 +101,15 @@ QVX_Action ActionView(Node& action);
 Node& ActionNode(QVX_Action action);
 void PutAction(Node& dict, std::string_view key, Node& action, bool destination_as_is);
 
-// File specifications (FileSpecs.cpp): the object behind a handle.
+// File specifications (FileSpecs.cpp): the object behind a handle; the
+// view of a specification; a new specification of the file at a UTF-8 path
+// (QVX_FileSpecCreate's rules: with embed the file is read first, so a file
+// that cannot be read adds nothing); and the export of the embedded file to
+// a path (false when nothing is embedded).
 Node& FileSpecNode(QVX_FileSpec spec);
+QVX_FileSpec FileSpecView(Node& spec);
+Node& NewFileSpec(Document& doc, const std::string& path, bool embed);
+bool ExportEmbeddedFile(Node& spec, const std::string& path);
 
 }  // namespace qvx
 
