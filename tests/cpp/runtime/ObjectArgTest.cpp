@@ -56,6 +56,7 @@ TEST_F(ObjectArg, AnObjectAnswersAsItsResourceWouldOrWithTheTypeError) {
     const char* function;
     Answer answer;
   };
+  Value alias;
   const std::vector<Case> cases = {
       {"exact type", [&] { return Value::object({{"_cPtr", rect(1, 2, 3, 4)}}); }, "rect_getx2", 3.0},
       {"exact type, script class", [&] { return Value::object({{"_cPtr", rect(1, 2, 3, 4)}, {"meta", Value::object()}}, "W"); },
@@ -66,7 +67,8 @@ TEST_F(ObjectArg, AnObjectAnswersAsItsResourceWouldOrWithTheTypeError) {
       {"exact type in a reference variable",
        [&] {
          Value o = Value::object({{"_cPtr", rect(1, 2, 5, 4)}});
-         o.property("_cPtr").get()->is_ref__gc = 1;
+         alias = o.property("_cPtr");  // `$alias = &$o->_cPtr`
+         alias.get()->is_ref__gc = 1;
          return o;
        },
        "rect_getx2", 5.0},
@@ -108,11 +110,14 @@ TEST_F(ObjectArg, AnObjectAnswersAsItsResourceWouldOrWithTheTypeError) {
       // The object is as it was, and its resource has no reference more.
       EXPECT_EQ(o.property("_cPtr").get(), before) << "the property's value was replaced";
       EXPECT_EQ(cptr_count(o), count);
+      EXPECT_EQ(o.property("_cPtr").is_ref(), !alias.empty());
+      alias = Value();
       host().end();
     } else {
       ASSERT_TRUE(r.fatal_error()) << "the call returned";
       EXPECT_EQ(r.fatal, std::get<const char*>(c.answer));
       EXPECT_EQ(host().last_report().leaked_blocks, 0u);
+      alias = Value();
     }
     host().begin();
   }
