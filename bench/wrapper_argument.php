@@ -7,9 +7,14 @@
 // module, so it should cost next to nothing.
 //
 //   php -n -d extension=build/platform/php-host/velmora_host.so bench/wrapper_argument.php [calls]
+//   LD_LIBRARY_PATH=build/platform/core ../shared/php56/php -n -d extension=build/VelmoraPHP.so \
+//     bench/wrapper_argument.php [calls]
 class W { public $_cPtr; public $meta; }
 
-$calls = max(1000, (int)($argv[1] ?? 100000));
+// Nanoseconds: a monotonic clock where PHP has one, else the wall clock.
+function now_ns() { return function_exists('hrtime') ? hrtime(true) : microtime(true) * 1e9; }
+
+$calls = max(1000, (int)(isset($argv[1]) ? $argv[1] : 100000));
 $rounds = 15;
 $rect = new_rect(0.0, 0.0, 100.0, 100.0);
 $x = 50.0;
@@ -26,24 +31,24 @@ for ($i = 0; $i < 1000; $i++) $large->meta->{"p$i"} = $i;
 // within each round, so that each meets the machine as the others do.
 $loops = array(
     'empty' => function () use ($calls) {
-        $t = hrtime(true);
+        $t = now_ns();
         for ($i = 0; $i < $calls; $i++) {}
-        return hrtime(true) - $t;
+        return now_ns() - $t;
     },
     'resource' => function () use ($calls, $rect, $x, $y) {
-        $t = hrtime(true);
+        $t = now_ns();
         for ($i = 0; $i < $calls; $i++) { rect_contains($rect, $x, $y); }
-        return hrtime(true) - $t;
+        return now_ns() - $t;
     },
     'wrapper' => function () use ($calls, $bare, $x, $y) {
-        $t = hrtime(true);
+        $t = now_ns();
         for ($i = 0; $i < $calls; $i++) { rect_contains($bare, $x, $y); }
-        return hrtime(true) - $t;
+        return now_ns() - $t;
     },
     'large' => function () use ($calls, $large, $x, $y) {
-        $t = hrtime(true);
+        $t = now_ns();
         for ($i = 0; $i < $calls; $i++) { rect_contains($large, $x, $y); }
-        return hrtime(true) - $t;
+        return now_ns() - $t;
     },
 );
 $best = array_fill_keys(array_keys($loops), INF);

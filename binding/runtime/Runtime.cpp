@@ -265,8 +265,7 @@ int SWIG_ZTS_ConvertPtr(zval* z, void** ptr, swig_type_info* ty, int flags) {
   }
 }
 
-zval* resource_value(zval* z) {
-  if (z->type == IS_RESOURCE) return z;
+zval* property_resource(zval* z) {
   if (z->type != IS_OBJECT || !z->value.obj.handlers || !z->value.obj.handlers->get_properties) return nullptr;
   HashTable* properties = z->value.obj.handlers->get_properties(z);
   void* data = nullptr;
@@ -274,6 +273,8 @@ zval* resource_value(zval* z) {
   zval* property = *static_cast<zval**>(data);
   return property && property->type == IS_RESOURCE ? property : nullptr;
 }
+
+zval* resource_value(zval* z) { return z->type == IS_RESOURCE ? z : property_resource(z); }
 
 bool SWIG_ZTS_SetPointerZval(zval* z, void* ptr, swig_type_info* type, int flags) {
   if (!ptr) {
@@ -483,15 +484,14 @@ zval* arg_array(zval** slot) {
   return *slot;
 }
 
-bool HeldObject::load_general(const char* declared, int position, zval** slot, Ty expected, Need need,
-                              Ty reported) {
+bool HeldObject::load_general(const char* declared, int position, zval** slot, zval* resource, Ty expected,
+                              Need need, Ty reported) {
   zval* z = *slot;
   if (z->type == IS_NULL) {
     if (need == Self) return fail_null_this();
     if (need == Required) return fail_type(position, declared, reported);
     return true;
   }
-  zval* resource = z->type == IS_OBJECT || z->type == IS_RESOURCE ? resource_value(z) : nullptr;
   if (!resource) return fail_type(position, declared, reported);
   const int id = static_cast<int>(resource->value.lval);
   int list_id = -1;

@@ -78,6 +78,9 @@ zval* counted_copy(const zval* source);
 // The resource value behind an argument: the value itself, or the "_cPtr"
 // property of a script object; null when there is none.
 zval* resource_value(zval* z);
+// The "_cPtr" property of a script object when it holds a resource; null
+// for anything else (a value that is not an object included).
+zval* property_resource(zval* z);
 
 // A borrowing resource that points into the object of another resource keeps
 // that owner alive until the borrower itself is released.
@@ -179,21 +182,23 @@ class HeldObject {
   }
 
   // `reported` is the type that a type error names (usually `expected`).
-  // A resource of this module of exactly the expected type is known by its
-  // list id; everything else (a derived type, a "_cPtr" object, null, a
-  // resource of another module or extension, a failure) takes the general
-  // road, which answers exactly the same.
+  // A resource of this module of exactly the expected type, bare or in a
+  // script object's "_cPtr", is known by its list id; everything else (a
+  // derived type, null, a resource of another module or extension, a
+  // failure) takes the general road, which answers exactly the same.
   bool load(const char* declared, int position, zval** slot, Ty expected, Need need, Ty reported) {
     zval* z = *slot;
-    if (z->type == IS_RESOURCE) [[likely]] {
+    zval* resource = z->type == IS_RESOURCE ? z : property_resource(z);
+    if (resource) [[likely]] {
       int list_id = -1;
-      auto* record = static_cast<swig_object_wrapper*>(_zend_list_find(static_cast<int>(z->value.lval), &list_id));
+      auto* record =
+          static_cast<swig_object_wrapper*>(_zend_list_find(static_cast<int>(resource->value.lval), &list_id));
       if (list_id == exact_list_id_[expected] && record && record->ptr) [[likely]] {
-        hold(z, record, nullptr);
+        hold(resource, record, nullptr);
         return true;
       }
     }
-    return load_general(declared, position, slot, expected, need, reported);
+    return load_general(declared, position, slot, resource, expected, need, reported);
   }
   // The record lives as long as the resource, which the held reference
   // keeps; its address is read again, as a borrower's storage may have moved.
@@ -217,7 +222,9 @@ class HeldObject {
   zval* resource() { return record_ ? held_ : nullptr; }
 
  private:
-  bool load_general(const char* declared, int position, zval** slot, Ty expected, Need need, Ty reported);
+  // `resource` is the argument's resource value (resource_value), null for none.
+  bool load_general(const char* declared, int position, zval** slot, zval* resource, Ty expected, Need need,
+                    Ty reported);
   // The hold of a reference variable, a reference to the resource itself.
   void hold_resource(const zval* resource);
   // Lets go of a reference variable's hold, or, after a binding error, of

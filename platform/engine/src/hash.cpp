@@ -3,6 +3,7 @@
 // at a stable address. The 72-byte HashTable holds the element count, the next
 // free integer key, the destructor and a pointer to the table's own storage.
 #include <climits>
+#include <cstdint>
 #include <cstring>
 
 #include "internal.h"
@@ -14,10 +15,43 @@ using Storage = HashStorage;
 
 Storage* storage(const HashTable* ht) { return ht ? static_cast<Storage*>(ht->impl) : nullptr; }
 
-zend_ulong hash_key(const char* key, unsigned len) {
+// Keys of at most eight bytes (property names such as "_cPtr", most method
+// and constant names) hash from one word made of their bytes, without a loop;
+// longer keys hash byte by byte (DJBX33A). For one length, a short key's word
+// is made from all of its bytes (two overlapping four-byte reads, or three
+// single bytes under four), and the mix of the word is invertible (an xor, a
+// multiplication by an odd number, an xor of the high half into the low), so
+// two short keys of the same length have the same hash exactly when they are
+// the same key: a short key matches a bucket of the same hash and length
+// without a comparison of bytes.
+constexpr unsigned kShortKey = 8;
+
+inline std::uint32_t read4(const char* p) {
+  std::uint32_t w;
+  std::memcpy(&w, p, sizeof w);
+  return w;
+}
+
+inline zend_ulong short_key_hash(const char* key, unsigned len) {
+  zend_ulong word;
+  if (len >= 4) {
+    word = read4(key) | static_cast<zend_ulong>(read4(key + len - 4)) << 32;
+  } else {
+    const auto* u = reinterpret_cast<const unsigned char*>(key);
+    word = u[0] | static_cast<zend_ulong>(u[len >> 1]) << 8 | static_cast<zend_ulong>(u[len - 1]) << 16;
+  }
+  zend_ulong h = (word ^ len) * 0x9E3779B97F4A7C15ull;
+  return h ^ (h >> 32);
+}
+
+zend_ulong long_key_hash(const char* key, unsigned len) {
   zend_ulong h = 5381;
   for (unsigned i = 0; i < len; ++i) h = h * 33 + static_cast<unsigned char>(key[i]);
   return h;
+}
+
+zend_ulong hash_key(const char* key, unsigned len) {
+  return len <= kShortKey ? short_key_hash(key, len) : long_key_hash(key, len);
 }
 
 unsigned table_size_for(unsigned n) {
@@ -60,13 +94,46 @@ void free_data(HashTable* ht, Bucket* b) {
   b->pData = nullptr;
 }
 
-Bucket* find_string(const HashTable* ht, const char* key, unsigned len) {
-  Storage* s = storage(ht);
-  if (!s || !key || len == 0) return nullptr;
-  zend_ulong h = hash_key(key, len);
+// A key longer than a word: its hash, then a comparison of its bytes with
+// each bucket of the same hash and length.
+Bucket* find_long_key(const HashTable* ht, const Storage* s, const char* key, unsigned len) {
+  zend_ulong h = long_key_hash(key, len);
   for (Bucket* b = s->slots[h & ht->nTableMask]; b; b = b->pNext)
     if (b->h == h && b->nKeyLength == len && std::memcmp(b->arKey, key, len) == 0) return b;
   return nullptr;
+}
+
+// A key of one to eight bytes: the bucket of the same hash and length.
+inline Bucket* find_short_key(const HashTable* ht, const Storage* s, const char* key, unsigned len) {
+  zend_ulong h = short_key_hash(key, len);
+  for (Bucket* b = s->slots[h & ht->nTableMask]; b; b = b->pNext)
+    if (b->h == h && b->nKeyLength == len) return b;
+  return nullptr;
+}
+
+Bucket* find_string(const HashTable* ht, const char* key, unsigned len) {
+  Storage* s = storage(ht);
+  if (!s || !key || len == 0) return nullptr;
+  return len <= kShortKey ? find_short_key(ht, s, key, len) : find_long_key(ht, s, key, len);
+}
+
+int found_data(const Bucket* b, void** data) {
+  if (!b) return FAILURE;
+  if (data) *data = b->pData;
+  return SUCCESS;
+}
+
+[[gnu::noinline]] int find_long_data(const HashTable* ht, const char* key, unsigned len, void** data) {
+  return found_data(find_string(ht, key, len), data);
+}
+
+// A lookup's data. Inlined into each lookup, so that a short key's lookup
+// makes no call at all; any other key takes the call.
+[[gnu::always_inline]] inline int find_data(const HashTable* ht, const char* key, unsigned len, void** data) {
+  Storage* s = storage(ht);
+  if (!s || !key || len - 1 >= kShortKey) [[unlikely]]
+    return find_long_data(ht, key, len, data);
+  return found_data(find_short_key(ht, s, key, len), data);
 }
 
 Bucket* find_index(const HashTable* ht, zend_ulong h) {
@@ -142,10 +209,7 @@ int hash_add_or_update(HashTable* ht, const char* key, unsigned key_length, cons
 }
 
 int hash_find(const HashTable* ht, const char* key, unsigned key_length, void** data) {
-  Bucket* b = find_string(ht, key, key_length);
-  if (!b) return FAILURE;
-  if (data) *data = b->pData;
-  return SUCCESS;
+  return find_data(ht, key, key_length, data);
 }
 
 void hash_delete_bucket(HashTable* ht, Bucket* b) {
@@ -295,7 +359,7 @@ int zend_hash_move_forward_ex(HashTable* ht, HashPosition* pos) {
 }
 
 int zend_hash_find(const HashTable* ht, const char* arKey, unsigned int nKeyLength, void** pData) {
-  return hash_find(ht, arKey, nKeyLength, pData);
+  return find_data(ht, arKey, nKeyLength, pData);
 }
 
 int _zend_hash_add_or_update(HashTable* ht, const char* arKey, unsigned int nKeyLength, void* pData,

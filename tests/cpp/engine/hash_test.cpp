@@ -1,6 +1,8 @@
 // Hash tables: keys, order, walks, stable data and destructors.
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine_test_support.h"
 
@@ -77,6 +79,77 @@ TEST_F(HashTest, KeyLengthCountsTheTerminatingZeroAndBoundsTheRead) {
   EXPECT_EQ(zend_hash_find(&ht, "a\0b", 4, &d), SUCCESS);
   EXPECT_EQ(zend_hash_find(&ht, "a", 2, &d), FAILURE);
   EXPECT_EQ(zend_hash_find(&ht, "x", 0, &d), FAILURE) << "an empty key length names nothing";
+}
+
+// Keys of up to eight bytes are found by hash and length alone, longer ones
+// by their bytes too: every key of one or two bytes, keys of every length up
+// to sixteen that differ in one byte anywhere, and long keys whose byte-wise
+// hashes are the same are each a key of their own.
+TEST_F(HashTest, EveryKeyIsItsOwnWhateverItsLengthAndBytes) {
+  long n = 0;
+  std::vector<std::string> keys;
+  for (int a = 0; a < 256; ++a) keys.push_back(std::string(1, static_cast<char>(a)));
+  for (int a = 0; a < 256; ++a)
+    for (int b = 0; b < 256; ++b) keys.push_back({static_cast<char>(a), static_cast<char>(b)});
+  const std::string base = "abcdefghijklmnop";
+  for (size_t len = 3; len <= base.size(); ++len)
+    for (size_t at = 0; at < len; ++at)
+      for (int byte : {0, 0x20, 0x7f, 0x80, 0xff}) {
+        std::string k = base.substr(0, len);
+        k[at] = static_cast<char>(byte);
+        keys.push_back(k);
+      }
+  // "Ez" and "FY" have the same byte-wise hash, and so have longer keys that
+  // differ only by them.
+  keys.push_back("constantEz");
+  keys.push_back("constantFY");
+  keys.push_back("EzEzEzEzEz");
+  keys.push_back("FYFYFYFYFY");
+  keys.push_back("EzFYEzFYEz");
+  std::sort(keys.begin(), keys.end());
+  keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+  for (const std::string& k : keys) {
+    long v = n++;
+    ASSERT_EQ(_zend_hash_add_or_update(&ht, k.data(), static_cast<unsigned>(k.size()), &v, sizeof v, nullptr, HASH_ADD),
+              SUCCESS)
+        << "a key taken for another: " << testing::PrintToString(k);
+  }
+  EXPECT_EQ(zend_hash_num_elements(&ht), static_cast<int>(keys.size()));
+  n = 0;
+  for (const std::string& k : keys) {
+    void* d = nullptr;
+    ASSERT_EQ(zend_hash_find(&ht, k.data(), static_cast<unsigned>(k.size()), &d), SUCCESS) << testing::PrintToString(k);
+    EXPECT_EQ(*static_cast<long*>(d), n++) << testing::PrintToString(k);
+  }
+  // A key's prefix or extension is another key.
+  void* d = nullptr;
+  EXPECT_EQ(zend_hash_find(&ht, "abcdefghijklmnopq", 17, &d), FAILURE);
+  EXPECT_EQ(zend_hash_find(&ht, "constantE", 9, &d), FAILURE);
+  EXPECT_EQ(zend_hash_find(&ht, "constantEzz", 11, &d), FAILURE);
+  for (const std::string& k : keys) ASSERT_EQ(engine::hash_del(&ht, k.data(), static_cast<unsigned>(k.size())), SUCCESS);
+  EXPECT_EQ(zend_hash_num_elements(&ht), 0);
+}
+
+// A property name as the module looks it up: the terminating zero counted,
+// among properties of every length, with integer keys of the same numbers.
+TEST_F(HashTest, AShortNameIsFoundAmongOthersAndIntegerKeys) {
+  const char* names[] = {"_cPtr", "_cPtrX", "_cpt", "meta", "p", "property_name_longer_than_a_word"};
+  long v = 0;
+  for (const char* name : names) add(name, v++);
+  for (long i = 0; i < 64; ++i) engine::hash_index_update(&ht, static_cast<zend_ulong>(i), &i, sizeof i, nullptr);
+  EXPECT_EQ(find("_cPtr"), 0);
+  EXPECT_EQ(find("_cPtrX"), 1);
+  EXPECT_EQ(find("_cpt"), 2);
+  EXPECT_EQ(find("meta"), 3);
+  EXPECT_EQ(find("p"), 4);
+  EXPECT_EQ(find("property_name_longer_than_a_word"), 5);
+  EXPECT_EQ(find("_cPt"), -1);
+  EXPECT_EQ(find("_CPTR"), -1);
+  void* d = nullptr;
+  EXPECT_EQ(zend_hash_find(&ht, "_cPtr", 5, &d), FAILURE) << "without its zero";
+  EXPECT_EQ(zend_hash_find(&ht, nullptr, 6, &d), FAILURE);
+  EXPECT_EQ(zend_hash_find(nullptr, "_cPtr", 6, &d), FAILURE);
+  EXPECT_EQ(zend_hash_find(&ht, "_cPtr", 6, nullptr), SUCCESS) << "a lookup that wants no data";
 }
 
 TEST_F(HashTest, DataAddressesStayPutWhileTheTableGrows) {

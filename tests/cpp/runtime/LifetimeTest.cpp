@@ -109,6 +109,47 @@ TEST_F(Lifetime, AMethodsObjectStaysAliveForTheCall) {
     }
 }
 
+// `$o->_cPtr = $other` while a later argument converts: the call works on the
+// object's resource as it was when the object loaded, which stays alive until
+// the call ends; the resource put in its place is left alone.
+TEST_F(Lifetime, AMethodsObjectWhoseResourceIsReplacedDuringTheCallKeepsTheFirst) {
+  for (bool reference : {false, true})
+    for (Trigger t : kNumeric) {
+      SCOPED_TRACE(std::string(name(t)) + (reference ? ", in a reference variable" : ""));
+      auto [o, id] = wrapped("new_rect", {0.0, 0.0, 10.0, 10.0});
+      Value alias;  // `$alias = &$o->_cPtr`
+      if (reference) {
+        alias = o.property("_cPtr");
+        alias.get()->is_ref__gc = 1;
+      }
+      Value other = ok("new_rect", {0.0, 0.0, 20.0, 20.0});
+      bool alive_while_running = false;
+      drop = [&, o = o, id = id]() mutable {
+        if (reference) {
+          // `$alias = $other` changes the value in place.
+          zval* variable = alias.get();
+          convert_to_long(variable);  // the value's reference to the first resource goes
+          variable->value = other.get()->value;
+          variable->type = IS_RESOURCE;
+          _zval_copy_ctor_func(variable);  // and it takes one on the other
+        } else {
+          o.set_property("_cPtr", other);
+        }
+        alive_while_running = vlm::engine::resource_alive(id);
+      };
+      CallResult r = host().call("rect_setx1", {o, trigger(t, false)});
+      EXPECT_TRUE(r.returned()) << r.fatal;
+      EXPECT_FALSE(drop) << "the script code never ran";
+      EXPECT_TRUE(alive_while_running) << "released while the call still used it";
+      EXPECT_FALSE(vlm::engine::resource_alive(id)) << "kept beyond the call";
+      EXPECT_EQ(ok("rect_getx1", {other}).as_double(), 0.0) << "the call changed the resource put in its place";
+      EXPECT_EQ(o.property("_cPtr").resource_id(), other.resource_id());
+      alias = Value();
+      host().end();
+      host().begin();
+    }
+}
+
 // `$alias = &$o->_cPtr; ... $alias = null;`: an assignment to a reference
 // variable changes its value in place, so the value itself, shared or not,
 // lets go of the resource.
