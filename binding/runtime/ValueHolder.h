@@ -56,6 +56,7 @@ template <>
 inline constexpr bool returned_through_holder<korvane::PDF::Struct::RoleMap> = true;
 template <>
 inline constexpr bool returned_through_holder<korvane::PDF::Struct::ContentItem> = true;
+template <>
 inline constexpr bool returned_through_holder<korvane::PDF::Annots::HighlightAnnot> = true;
 template <>
 inline constexpr bool returned_through_holder<korvane::PDF::Annots::Underline> = true;
