@@ -12,6 +12,9 @@
 namespace korvane::PDF::OCG {
 class Config;
 }  // namespace korvane::PDF::OCG
+namespace korvane::FDF {
+class FDFDoc;
+}  // namespace korvane::FDF
 
 namespace vlm {
 
@@ -33,6 +36,8 @@ template <class T>
 inline constexpr bool returned_through_holder = false;
 template <>
 inline constexpr bool returned_through_holder<korvane::PDF::OCG::Config> = true;
+template <>
+inline constexpr bool returned_through_holder<korvane::FDF::FDFDoc> = true;
 
 template <class T>
   requires returned_through_holder<T>

@@ -23,6 +23,10 @@ class NumberTree;
 class SecurityHandler;
 class SignatureHandler;
 }  // namespace SDF
+namespace FDF {
+class FDFDoc;
+class FDFField;
+}  // namespace FDF
 namespace Filters {
 class Filter;
 class FilterReader;
@@ -67,6 +71,8 @@ class PatternColor;
 class Image;
 class Image2RGB;
 class Image2RGBA;
+class Field;
+class ViewChangeCollection;
 namespace OCG {
 class Config;
 }  // namespace OCG
@@ -157,6 +163,12 @@ VLM_WRAPPED(korvane::PDF::Image, p_korvane__PDF__Image)
 VLM_WRAPPED(korvane::PDF::Image2RGB, p_korvane__PDF__Image2RGB)
 VLM_WRAPPED(korvane::PDF::Image2RGBA, p_korvane__PDF__Image2RGBA)
 
+// Form fields, the view changes of a value change, FDF documents and fields.
+VLM_WRAPPED(korvane::PDF::Field, p_korvane__PDF__Field)
+VLM_WRAPPED(korvane::PDF::ViewChangeCollection, p_ViewChangeCollection)
+VLM_WRAPPED(korvane::FDF::FDFDoc, p_korvane__FDF__FDFDoc)
+VLM_WRAPPED(korvane::FDF::FDFField, p_korvane__FDF__FDFField)
+
 // Containers: the vector classes and the iterator classes.
 VLM_WRAPPED(std::vector<double>, p_std__vectorT_double_t)
 VLM_WRAPPED(std::vector<korvane::SDF::Obj>, p_std__vectorT_korvane__SDF__Obj_t)
@@ -170,6 +182,8 @@ VLM_WRAPPED(korvane::Common::Iterator<int>, p_korvane__Common__IteratorT_int_t)
 VLM_WRAPPED(korvane::Common::Iterator<unsigned int>, p_korvane__Common__IteratorT_unsigned_int_t)
 VLM_WRAPPED(korvane::Common::Iterator<korvane::PDF::Page>, p_korvane__Common__IteratorT_korvane__PDF__Page_t)
 VLM_WRAPPED(korvane::Common::Iterator<QVX_chardata>, p_korvane__Common__IteratorT_QVX_chardata_t)
+VLM_WRAPPED(korvane::Common::Iterator<korvane::FDF::FDFField>, p_korvane__Common__IteratorT_korvane__FDF__FDFField_t)
+VLM_WRAPPED(korvane::Common::Iterator<korvane::PDF::Field>, p_korvane__Common__IteratorT_korvane__PDF__Field_t)
 
 #undef VLM_WRAPPED
 
@@ -224,6 +238,9 @@ VLM_BOXED(QVX_Function, p_QVX_Function)
 VLM_BOXED(QVX_Shading, p_QVX_Shading)
 VLM_BOXED(QVX_PatternColor, p_QVX_PatternColor)
 VLM_BOXED(QVX_Image, p_QVX_Image)
+// The form field's two-word structure travels in a cell as the handles do.
+VLM_BOXED(QVX_Field, p_QVX_Field)
+VLM_BOXED(QVX_FDFDoc, p_QVX_FDFDoc)
 
 #undef VLM_BOXED
 

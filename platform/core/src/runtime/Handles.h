@@ -64,7 +64,11 @@ static_assert(sizeof(void*) == 8, "handle tokens are packed into 64-bit pointer 
   X(Shading, 146)           \
   X(PatternColor, 147)      \
   X(Image, 148)             \
-  X(ColorStorage, 149)
+  X(ColorStorage, 149)      \
+  X(Field, 124)             \
+  X(FDFField, 125)          \
+  X(ViewChangeCollection, 126) \
+  X(FieldResource, 127)
 
 enum class Kind : std::uint8_t {
 #define QVX_KIND_ENUM(name, value) name = value,
