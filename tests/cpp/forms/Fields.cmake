@@ -1,0 +1,18 @@
+# C++ tests of form fields, FDF and XFDF in the core, through its flat
+# interface, against qpdf's reading and the outside tools (qpdf, pdftk),
+# and of the field classes through the module (the test host). Included
+# from tests/CMakeLists.txt.
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+set(vlm_field_dir ${CMAKE_CURRENT_LIST_DIR})
+set(vlm_field_support ${vlm_field_dir}/FieldSupport.cpp ${CMAKE_SOURCE_DIR}/tests/cpp/documents/PageSupport.cpp
+  ${CMAKE_SOURCE_DIR}/tests/cpp/objects/DocumentSupport.cpp)
+set(vlm_field_includes ${CMAKE_SOURCE_DIR} ${vlm_field_dir} ${CMAKE_SOURCE_DIR}/tests/cpp/documents
+  ${CMAKE_SOURCE_DIR}/tests/cpp/objects)
+
+add_executable(field_corpus_tests ${vlm_field_support} ${vlm_field_dir}/FieldCorpusTest.cpp)
+target_link_libraries(field_corpus_tests PRIVATE VelmoraC_internal GTest::gtest_main)
+target_include_directories(field_corpus_tests PRIVATE ${vlm_field_includes})
+target_compile_definitions(field_corpus_tests PRIVATE VLM_SOURCE_DIR="${CMAKE_SOURCE_DIR}" POINTERHOLDER_TRANSITION=4)
+gtest_discover_tests(field_corpus_tests DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 300)
