@@ -22,3 +22,9 @@ target_link_libraries(field_core_tests PRIVATE VelmoraC_internal GTest::gtest_ma
 target_include_directories(field_core_tests PRIVATE ${vlm_field_includes})
 target_compile_definitions(field_core_tests PRIVATE VLM_SOURCE_DIR="${CMAKE_SOURCE_DIR}" POINTERHOLDER_TRANSITION=4)
 gtest_discover_tests(field_core_tests DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 120)
+
+add_executable(fdf_core_tests ${vlm_field_support} ${vlm_field_dir}/FdfCoreTest.cpp)
+target_link_libraries(fdf_core_tests PRIVATE VelmoraC_internal GTest::gtest_main)
+target_include_directories(fdf_core_tests PRIVATE ${vlm_field_includes})
+target_compile_definitions(fdf_core_tests PRIVATE VLM_SOURCE_DIR="${CMAKE_SOURCE_DIR}" POINTERHOLDER_TRANSITION=4)
+gtest_discover_tests(fdf_core_tests DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 120)
