@@ -28,3 +28,15 @@ target_link_libraries(fdf_core_tests PRIVATE VelmoraC_internal GTest::gtest_main
 target_include_directories(fdf_core_tests PRIVATE ${vlm_field_includes})
 target_compile_definitions(fdf_core_tests PRIVATE VLM_SOURCE_DIR="${CMAKE_SOURCE_DIR}" POINTERHOLDER_TRANSITION=4)
 gtest_discover_tests(fdf_core_tests DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 120)
+
+# Damaged input, each case under a time limit (the sanitizer build runs slower).
+add_executable(field_damage_tests ${vlm_field_support} ${vlm_field_dir}/FieldDamageTest.cpp)
+target_link_libraries(field_damage_tests PRIVATE VelmoraC_internal GTest::gtest_main)
+target_include_directories(field_damage_tests PRIVATE ${vlm_field_includes})
+target_compile_definitions(field_damage_tests PRIVATE VLM_SOURCE_DIR="${CMAKE_SOURCE_DIR}" POINTERHOLDER_TRANSITION=4)
+if(VLM_SANITIZE)
+  set(vlm_field_damage_timeout 600)
+else()
+  set(vlm_field_damage_timeout 120)
+endif()
+gtest_discover_tests(field_damage_tests DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT ${vlm_field_damage_timeout})

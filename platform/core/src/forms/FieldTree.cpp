@@ -63,20 +63,26 @@ void Tree::Read(Document& doc, bool fdf) {
       watch(list);
     }
   }
+  // Each dictionary with the number of the indirect object holding it, known
+  // from the array it was found in (a walk up from a direct dictionary would
+  // cost its depth).
   struct Pending {
     Node* dict;
     std::uint32_t parent;
+    std::uint32_t holder;
   };
   std::vector<Pending> stack;
   std::unordered_set<const Node*> seen;
-  std::vector<Node*> children;
+  std::vector<std::pair<Node*, std::uint32_t>> children;
   auto push_reversed = [&](std::uint32_t parent) {
-    for (std::size_t i = children.size(); i-- > 0;) stack.push_back({children[i], parent});
+    for (std::size_t i = children.size(); i-- > 0;) stack.push_back({children[i].first, parent, children[i].second});
     children.clear();
   };
+  auto held_in = [](Node& value, std::uint32_t container) { return value.number ? value.number : container; };
   if (list) {
+    const std::uint32_t holder = HolderNumber(*list);
     for (auto& item : list->items)
-      if (Node& field = Visible(*item); field.type == NodeType::Dict) children.push_back(&field);
+      if (Node& field = Visible(*item); field.type == NodeType::Dict) children.push_back({&field, held_in(field, holder)});
     push_reversed(kNone);
   }
   while (!stack.empty()) {
@@ -84,7 +90,7 @@ void Tree::Read(Document& doc, bool fdf) {
     stack.pop_back();
     Node& dict = *at.dict;
     if (!seen.insert(&dict).second) continue;
-    watch(&dict);
+    doc.form_watched.insert(at.holder);
     const auto index = static_cast<std::uint32_t>(entries.size());
     TreeEntry entry;
     entry.dict = &dict;
@@ -103,17 +109,18 @@ void Tree::Read(Document& doc, bool fdf) {
       widget_of.emplace(&dict, index);
     }
     if (Node* kids = ArrayEntry(dict, "Kids")) {
-      watch(kids);
+      const std::uint32_t holder = held_in(*kids, at.holder);
+      doc.form_watched.insert(holder);
       for (auto& item : kids->items) {
         Node& kid = Visible(*item);
         if (kid.type != NodeType::Dict) continue;
         if (!fdf && IsWidgetKid(kid)) {
           if (!seen.insert(&kid).second) continue;
-          watch(&kid);
+          doc.form_watched.insert(held_in(kid, holder));
           widgets.push_back(&kid);
           widget_of.emplace(&kid, index);
         } else if (!seen.count(&kid)) {
-          children.push_back(&kid);
+          children.push_back({&kid, held_in(kid, holder)});
         }
       }
     }

@@ -135,7 +135,9 @@ QVX_FDFDoc Extract(Document& doc, int flag, const std::vector<std::uint32_t>* pa
   try {
     Document& fdf = FdfDocument(made);
     Node& fdf_dict = RequiredFdfDict(fdf);
-    std::map<std::u16string, Node*> placed;  // FDF fields made, by full name
+    // The FDF fields made, by the FDF field above them (null: the top) and
+    // their partial names.
+    std::map<std::pair<const Node*, std::u16string>, Node*> placed;
     for (std::uint32_t entry : tree.terminals) {
       Field field = FieldAt(doc, tree, entry);
       Node* value = field.Inherited("V");
@@ -147,12 +149,10 @@ QVX_FDFDoc Extract(Document& doc, int flag, const std::vector<std::uint32_t>* pa
           parts.push_back(std::move(partial));
       if (parts.empty()) continue;
       std::reverse(parts.begin(), parts.end());
-      std::u16string prefix;
       Node* parent = nullptr;
       bool taken = false;
       for (std::size_t k = 0; k < parts.size(); ++k) {
-        prefix += (k ? u"." : u"") + parts[k];
-        auto found = placed.find(prefix);
+        auto found = placed.find({parent, parts[k]});
         if (found != placed.end()) {
           parent = found->second;
           // A clashing full name: the first field of it stays.
@@ -162,8 +162,9 @@ QVX_FDFDoc Extract(Document& doc, int flag, const std::vector<std::uint32_t>* pa
         auto made_field = NewNode(fdf, NodeType::Dict);
         PutEntry(*made_field, "T", TextString(fdf, parts[k]));
         Node& list = parent ? ArrayPut(*parent, "Kids") : ArrayPut(fdf_dict, "Fields");
-        parent = &InsertItem(list, list.items.size(), std::move(made_field));
-        placed.emplace(prefix, parent);
+        Node* made_node = &InsertItem(list, list.items.size(), std::move(made_field));
+        placed.emplace(std::pair<const Node*, std::u16string>{parent, parts[k]}, made_node);
+        parent = made_node;
       }
       if (taken || Entry(*parent, "V")) continue;
       PutEntry(*parent, "V", CopyInto(fdf, *value));

@@ -208,8 +208,9 @@ bool XmlChar(char32_t c) {
 }
 
 // Text escaped for element content (attribute: for a quoted attribute);
-// Failure naming `what` for a character XML cannot carry.
-std::string Escaped(const std::u16string& units, bool attribute, const std::string& what) {
+// Failure naming what(part) for a character XML cannot carry.
+template <class What>
+std::string Escaped(const std::u16string& units, bool attribute, const What& what, const char* part) {
   std::string out;
   for (std::size_t i = 0; i < units.size(); ++i) {
     char32_t c = units[i];
@@ -222,7 +223,7 @@ std::string Escaped(const std::u16string& units, bool attribute, const std::stri
     if (!XmlChar(c)) {
       char code[16];
       std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
-      throw Failure{what + " holds a character XML 1.0 cannot carry (" + code + "), so it cannot be written as XFDF"};
+      throw Failure{what(part) + " holds a character XML 1.0 cannot carry (" + code + "), so it cannot be written as XFDF"};
     }
     switch (c) {
       case '&': out += "&amp;"; continue;
@@ -287,7 +288,8 @@ std::string WriteXfdf(Document& doc) {
       file = unicode && unicode->type == NodeType::String ? unicode : Entry(*file, "F");
     }
     if (file && file->type == NodeType::String)
-      out += "<f href=\"" + Escaped(TextOfString(*file), true, "the file name") + "\"/>\n";
+      out += "<f href=\"" + Escaped(TextOfString(*file), true, [](const char* part) { return std::string(part); },
+                                    "the file name") + "\"/>\n";
     Node* id = ArrayEntry(*fdf, "ID");
     if (id && id->items.size() == 2) {
       Node& a = Visible(*id->items[0]);
@@ -308,10 +310,11 @@ std::string WriteXfdf(Document& doc) {
   for (std::uint32_t i = 0; i < tree.entries.size(); ++i) {
     close_until(i);
     const TreeEntry& entry = tree.entries[i];
-    const std::string what = "the FDF field \"" + ToUtf8(tree.FullName(i)) + "\"";
-    out += "<field name=\"" + Escaped(PartialName(*entry.dict), true, "the name of " + what) + "\">\n";
+    // The field's name only for a message: it costs its depth.
+    auto what = [&](const char* part) { return std::string(part) + " of the FDF field \"" + ToUtf8(tree.FullName(i)) + "\""; };
+    out += "<field name=\"" + Escaped(PartialName(*entry.dict), true, what, "the name") + "\">\n";
     for (const std::u16string& text : ValueTexts(Entry(*entry.dict, "V")))
-      out += "<value>" + Escaped(text, false, "the value of " + what) + "</value>\n";
+      out += "<value>" + Escaped(text, false, what, "the value") + "</value>\n";
     open.push_back(i);
   }
   close_until(static_cast<std::uint32_t>(tree.entries.size()));
