@@ -40,3 +40,11 @@ else()
   set(vlm_field_damage_timeout 120)
 endif()
 gtest_discover_tests(field_damage_tests DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT ${vlm_field_damage_timeout})
+
+# The field classes through the module (the C++ test host).
+add_executable(field_module_tests ${CMAKE_SOURCE_DIR}/tests/cpp/runtime/Fixture.cpp ${vlm_field_dir}/FieldModuleTest.cpp)
+target_link_libraries(field_module_tests PRIVATE vlm_testhost VelmoraC GTest::gtest GTest::gtest_main)
+target_include_directories(field_module_tests PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests/cpp/runtime)
+target_compile_definitions(field_module_tests PRIVATE VLM_MODULE_PATH="$<TARGET_FILE:VelmoraPHP>")
+add_dependencies(field_module_tests VelmoraPHP)
+gtest_discover_tests(field_module_tests DISCOVERY_TIMEOUT 60)
