@@ -2,7 +2,8 @@
 // (names, types, flags, values, defaults, options, quadding and the
 // widgets' states), and a form filled here, saved and read back by qpdf and
 // by pdftk, filled by pdftk from the FDF and XFDF written here, and merged
-// here from pdftk's FDF.
+// here from pdftk's FDF; signature fields signed when saved, checked by
+// pdfsig.
 #include <gtest/gtest.h>
 
 #include <qpdf/JSON.hh>
@@ -303,6 +304,136 @@ TEST_F(FilledForm, PdftksFdfOpensAndMergesHere) {
   const std::string merged = TempPath("merged.pdf");
   ASSERT_OK(QVX_PDFDocSave(doc, Text(merged), 0));
   ExpectFilled(PdftkValues(merged), "pdftk");
+}
+
+}  // namespace
+}  // namespace fieldtest
+
+namespace fieldtest {
+namespace {
+
+// A signature field merged with its widget on the first page.
+QVX_Field SignatureField(QVX_PDFDoc doc) {
+  QVX_Field field{nullptr, nullptr};
+  EXPECT_OK(QVX_PDFDocFieldCreate(doc, Text("Signature1"), 5, nullptr, nullptr, &field));
+  QVX_Obj dict = Dict(field), value = nullptr, page = nullptr, annots = nullptr;
+  QVX_ObjPutName(dict, "Subtype", "Widget", &value);
+  QVX_ObjPutRect(dict, "Rect", 0, 0, 0, 0, &value);
+  QVX_ObjPutNumber(dict, "F", 132, &value);
+  QVX_PageGetSDFObj(pagetest::PageAt(doc, 1), &page);
+  QVX_ObjPut(dict, "P", page, &value);
+  QVX_ObjPutArray(page, "Annots", &annots);
+  QVX_ObjPushBack(annots, dict, &value);
+  return field;
+}
+
+QVX_PDFDoc OnePage() {
+  QVX_PDFDoc doc = pagetest::New();
+  QVX_Page page = nullptr;
+  QVX_rect box{0, 0, 612, 792, nullptr};
+  EXPECT_OK(QVX_PDFDocPageCreate(doc, &box, &page));
+  EXPECT_OK(QVX_PDFDocPagePushBack(doc, page));
+  return doc;
+}
+
+class FieldSigning : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(HaveTool("openssl"));
+    ASSERT_TRUE(HaveTool("pdfsig")) << "poppler-utils is installed by scripts/setup";
+    key_ = TempPath("id.p12");
+    const std::string dir = key_.substr(0, key_.rfind('/'));
+    // A throwaway key and its certificate, made by the openssl command.
+    ASSERT_EQ(Command("(cd '" + dir + "' && openssl req -x509 -newkey rsa:2048 -keyout key.pem -out cert.pem -days 2 "
+                      "-nodes -subj '/CN=Velmora Test' && openssl pkcs12 -export -inkey key.pem -in cert.pem "
+                      "-out id.p12 -passout pass:secret) 2>/dev/null").status,
+              0);
+  }
+  std::string key_;
+};
+
+TEST_F(FieldSigning, TheNextSaveSignsThroughTheStandardHandler) {
+  Doc doc(OnePage());
+  QVX_Field field = SignatureField(doc);
+  QVX_SignatureHandlerId id = 0;
+  ASSERT_OK(QVX_PDFDocAddStdSignatureHandlerFromFile(doc, Text(key_), Text("secret"), &id));
+  QVX_Obj sig = nullptr;
+  ASSERT_OK(QVX_FieldUseSignatureHandler(&field, id, &sig));
+  EXPECT_EQ(NameAt(sig, "Type"), "Sig");
+  EXPECT_EQ(NameAt(sig, "Filter"), "Adobe.PPKLite");
+  EXPECT_EQ(NameAt(sig, "SubFilter"), "adbe.pkcs7.detached");
+  EXPECT_EQ(Key(Dict(field), "V"), sig);
+  const std::string path = TempPath("signed.pdf");
+  ASSERT_OK(QVX_PDFDocSave(doc, Text(path), 0));
+  const fieldtest::Run check = Command("pdfsig '" + path + "'");
+  EXPECT_NE(check.out.find("Signature Validation: Signature is Valid."), std::string::npos) << check.out;
+  EXPECT_NE(check.out.find("Certificate issuer isn't Trusted"), std::string::npos) << check.out;
+  EXPECT_NE(check.out.find("Total document signed"), std::string::npos) << check.out;
+  EXPECT_EQ(Command("qpdf --check '" + path + "'").status, 0);
+  // Signed once: an update after it leaves the signature as it was.
+  QVX_PDFDoc raw = nullptr;
+  ASSERT_OK(QVX_PDFDocCreateFromUFilePath(Text(path), &raw));
+  Doc again(raw);
+  ASSERT_GE(SetText(Get(again, "Signature1"), "x"), -1);
+  QVX_Field other{nullptr, nullptr};
+  ASSERT_OK(QVX_PDFDocFieldCreateFromStrings(again, Text("note"), 3, Text("later"), Text(""), &other));
+  const std::string updated = TempPath("updated.pdf");
+  ASSERT_OK(QVX_PDFDocSave(again, Text(updated), 1));
+  const fieldtest::Run after = Command("pdfsig '" + updated + "'");
+  EXPECT_NE(after.out.find("Signature Validation: Signature is Valid."), std::string::npos) << after.out;
+  EXPECT_EQ(after.out.find("Total document signed"), std::string::npos) << after.out;
+}
+
+// A handler of callbacks that keeps what it is given.
+struct Kept {
+  std::string appended;
+  static QVX_exception_ Name(QVX_UString* result, void*) {
+    return QVX_UStringCreateFromCharString("Test.Handler", -1, e_qvx_utf8, result);
+  }
+  static QVX_exception_ Append(QVX_signaturedata bytes, void* data) {
+    static_cast<Kept*>(data)->appended.append(reinterpret_cast<const char*>(bytes.data), bytes.length);
+    return nullptr;
+  }
+  static QVX_exception_ Reset(QVX_Bool* result, void* data) {
+    static_cast<Kept*>(data)->appended.clear();
+    *result = 1;
+    return nullptr;
+  }
+  static QVX_exception_ Create(QVX_signaturedata* result, void*) {
+    static const unsigned char signature[] = {0xDE, 0xAD, 0xBE, 0xEF};
+    *result = {signature, sizeof signature};
+    return nullptr;
+  }
+};
+
+TEST_F(FieldSigning, AHandlerSignsTheFileOutsideItsContents) {
+  Doc doc(OnePage());
+  QVX_Field field = SignatureField(doc);
+  Kept kept;
+  QVX_SignatureHandler handler = nullptr;
+  ASSERT_OK(QVX_SignatureHandlerCreate(&Kept::Name, &Kept::Append, &Kept::Reset, &Kept::Create, nullptr, &kept,
+                                       &handler));
+  QVX_SignatureHandlerId id = 0;
+  ASSERT_OK(QVX_PDFDocAddSignatureHandler(doc, handler, &id));
+  QVX_Obj sig = nullptr;
+  ASSERT_OK(QVX_FieldUseSignatureHandler(&field, id, &sig));
+  EXPECT_EQ(NameAt(sig, "Filter"), "Test.Handler");
+  const char* bytes = nullptr;
+  QVX_Size size = 0;
+  ASSERT_OK(QVX_PDFDocSaveMemoryBuffer(doc, 0, reinterpret_cast<const QVX_UChar**>(&bytes), &size));
+  const std::string file(bytes, size);
+  const std::size_t open = file.find("/Contents <") + 10, shut = file.find('>', open);
+  EXPECT_EQ(kept.appended, file.substr(0, open) + file.substr(shut + 1));
+  EXPECT_EQ(file.substr(open, 9), "<DEADBEEF");
+  EXPECT_NE(file.find("/ByteRange [0 " + std::to_string(open) + " " + std::to_string(shut + 1) + " " +
+                      std::to_string(size - shut - 1)),
+            std::string::npos);
+  // Refused: another kind of field, a handler the document does not know.
+  QVX_Field text{nullptr, nullptr};
+  ASSERT_OK(QVX_PDFDocFieldCreate(doc, Text("t"), 3, nullptr, nullptr, &text));
+  EXPECT_NE(Message(QVX_FieldUseSignatureHandler(&text, id, &sig)).find("is no signature field"), std::string::npos);
+  EXPECT_NE(Message(QVX_FieldUseSignatureHandler(&field, id + 1000, &sig)).find("has no signature handler"),
+            std::string::npos);
 }
 
 }  // namespace

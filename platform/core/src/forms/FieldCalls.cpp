@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "Content.h"
+#include "Dates.h"
 #include "DocViews.h"
 #include "FieldModel.h"
 #include "Navigation.h"
@@ -203,6 +204,37 @@ QVX_GState DefaultAppearance(Field& field) {
     return view;
   });
   return token::To<QVX_GState>(raw->gstate);
+}
+
+// The bytes a signature's /Contents keeps for it: room for a CMS signature
+// with its certificate chain.
+constexpr std::size_t kSignatureRoom = 16384;
+
+// A signature field's new value: a signature dictionary that the next save
+// of the document signs through the handler (the writer fills /ByteRange
+// and /Contents once the file is written).
+Node& SignatureValue(Field& field, QVX_SignatureHandlerId id) {
+  Document& doc = *field.doc;
+  const std::string filter = SignatureHandlerName(doc, id);
+  if (filter.empty()) throw Failure{"the signature handler has no name (a signature's /Filter)"};
+  KeepTrees keep(doc);
+  Node& sig = doc.AddIndirect(NewNode(doc, NodeType::Dict));
+  PutEntry(sig, "Type", nav::NameNode(doc, "Sig"));
+  PutEntry(sig, "Filter", nav::NameNode(doc, filter));
+  PutEntry(sig, "SubFilter", nav::NameNode(doc, "adbe.pkcs7.detached"));
+  auto ranges = NewNode(doc, NodeType::Array);
+  for (int i = 0; i < 4; ++i) InsertItem(*ranges, ranges->items.size(), NewNumber(doc, 9999999999.0, true));
+  PutEntry(sig, "ByteRange", std::move(ranges));
+  PutEntry(sig, "Contents", NewBytes(doc, NodeType::String, std::string(kSignatureRoom, '\0')));
+  QVX_date now{};
+  QVX_DateSetCurrentTime(&now);
+  PutEntry(sig, "M", NewBytes(doc, NodeType::String, FormatDate(now)));
+  // A dictionary it had waiting for a signature waits no more.
+  if (Node* old = Entry(*field.dict, "V"); old && old->number) doc.security->pending_signatures.erase(old->number);
+  PutEntry(*field.dict, "V", nav::ReferenceTo(sig));
+  if (Node* form = AcroForm(doc)) PutEntry(*form, "SigFlags", NewNumber(doc, 3, true));
+  doc.security->pending_signatures[sig.number] = id;
+  return sig;
 }
 
 }  // namespace
@@ -539,7 +571,7 @@ QVX_exception_ QVX_FieldUseSignatureHandler(const QVX_Field* field, QVX_Signatur
       throw Failure{"field \"" + ToUtf8(f.FullName()) + "\" is no signature field (its /FT is not /Sig)"};
     if (!f.doc->security || !f.doc->security->signature_handlers.count(id))
       throw Failure{"the document has no signature handler " + std::to_string(id)};
-    throw Failure{"signing a field when the document is saved is not built into this core yet"};
+    Out(result) = Publish(SignatureValue(f, id));
   });
 }
 
