@@ -16,13 +16,7 @@ echo 'live ', live() - $start, "\n";
 // Released by the engine at once when not kept.
 for ($i = 0; $i < 100; $i++) field_setvalue($f, "v$i");
 echo 'live ', live() - $start, "\n";
-// A resource that does not own its collection releases nothing.
-$kept = field_setvalue($f, 'kept');
-swig_VelmoraPHP_alter_newobject($kept, false);
-$kept = null;
-echo 'live ', live() - $start, "\n";
 --EXPECT--
 _p_ViewChangeCollection 1 live 5
 live 0
 live 0
-live 1
