@@ -208,10 +208,21 @@ Run Command(const std::string& command) {
 
 bool HaveTool(const char* name) { return Command(std::string("command -v ") + name).status == 0; }
 
+namespace {
+// The test program's own folder of files, removed when the program ends.
+struct TempDir {
+  std::filesystem::path path = std::filesystem::temp_directory_path() / ("vlm-fields-" + std::to_string(getpid()));
+  ~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+};
+}  // namespace
+
 std::string TempPath(const std::string& name) {
-  const auto dir = std::filesystem::temp_directory_path() / ("vlm-fields-" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
-  return (dir / name).string();
+  static TempDir dir;
+  std::filesystem::create_directories(dir.path);
+  return (dir.path / name).string();
 }
 
 void WriteFile(const std::string& path, const std::string& bytes) {
