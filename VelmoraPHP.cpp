@@ -29,8 +29,7 @@
 // VectorUChar, VectorChar, VectorInt, VectorString, VectorRedaction,
 // VectorQuadPoint; VectorRedaction joins with its element class. The
 // iterators follow in the order GSChangesIterator, UInt32Iterator,
-// PageIterator, FDFFieldIterator, FieldIterator, CharIterator; FDFFieldIterator
-// and FieldIterator join with their element classes.
+// PageIterator, FDFFieldIterator, FieldIterator, CharIterator.
 #define VLM_CLASSES(X) \
   X(VectorDouble)      \
   X(VectorObj)         \
@@ -43,6 +42,8 @@
   X(GSChangesIterator) \
   X(UInt32Iterator)    \
   X(PageIterator)      \
+  X(FDFFieldIterator)  \
+  X(FieldIterator)     \
   X(CharIterator)      \
   X(QVX_matrix2d)      \
   X(QVX_rect)          \
@@ -74,6 +75,10 @@
   X(PDFFunction)       \
   X(ColorSpace)        \
   X(Page)              \
+  X(Field)             \
+  X(ViewChangeCollection) \
+  X(FDFField)          \
+  X(FDFDoc)            \
   X(FileSpec)          \
   X(Annot)             \
   X(Markup)            \

@@ -19,10 +19,12 @@
 #include "Headers/Common/Exception.h"
 #include "Headers/Common/Iterator.h"
 #include "Headers/Common/UString.h"
+#include "Headers/FDF/FDFDoc.h"
 #include "Headers/Filters/Filter.h"
 #include "Headers/Filters/FilterReader.h"
 #include "Headers/PDF/Action.h"
 #include "Headers/PDF/Bookmark.h"
+#include "Headers/PDF/Field.h"
 #include "Headers/PDF/FileSpec.h"
 #include "Headers/PDF/PDFDocInfo.h"
 #include "Headers/PDF/PDFDocViewPrefs.h"
@@ -54,6 +56,11 @@ class PDFDoc {
     e_action_trigger_doc_will_print = 20,
     e_action_trigger_doc_did_print = 21,
   };
+
+  // What an FDF extraction takes: the fields, the annotations (those
+  // without links for 5), or both. Any int converts: a value the core does
+  // not know is its error.
+  enum ExtractFlag : int { e_forms_only = 0, e_annots_only = 1, e_both = 2, e_annots_only_no_links = 5 };
 
   PDFDoc() : mp_doc(nullptr) { Check(QVX_PDFDocCreate(&mp_doc)); }
   // Takes the SDF document's core document over: on success the SDF
@@ -345,6 +352,56 @@ class PDFDoc {
   }
   void AddHighlights(const UString& hilite) { Check(QVX_PDFDocAddHighlights(mp_doc, hilite.mp_string)); }
   void GenerateThumbnails(unsigned int size) { Check(QVX_PDFDocGenerateThumbnails(mp_doc, size)); }
+
+  // ---- Form fields and FDF exchange ----
+  FieldIterator GetFieldIterator() {
+    QVX_Iterator result = nullptr;
+    Check(QVX_PDFDocGetFieldIteratorBegin(mp_doc, &result));
+    return FieldIterator(result);
+  }
+  // At the field of that name; at the end for a name that names no field.
+  FieldIterator GetFieldIterator(const UString& field_name) {
+    QVX_Iterator result = nullptr;
+    Check(QVX_PDFDocGetFieldIterator(mp_doc, field_name.mp_string, &result));
+    return FieldIterator(result);
+  }
+  // The empty field for a name that names no field.
+  Field GetField(const UString& field_name) {
+    Field result;
+    Check(QVX_PDFDocGetField(mp_doc, field_name.mp_string, &result.mp_field));
+    return result;
+  }
+  Field FieldCreate(const UString& field_name, Field::Type type, SDF::Obj field_value = SDF::Obj(),
+                    SDF::Obj def_field_value = SDF::Obj()) {
+    Field result;
+    Check(QVX_PDFDocFieldCreate(mp_doc, field_name.mp_string, type, field_value.mp_obj, def_field_value.mp_obj,
+                                &result.mp_field));
+    return result;
+  }
+  Field FieldCreate(const UString& field_name, Field::Type type, const UString& field_value,
+                    const UString& def_field_value = UString()) {
+    Field result;
+    Check(QVX_PDFDocFieldCreateFromStrings(mp_doc, field_name.mp_string, type, field_value.mp_string,
+                                           def_field_value.mp_string, &result.mp_field));
+    return result;
+  }
+  void RefreshFieldAppearances() { Check(QVX_PDFDocRefreshFieldAppearances(mp_doc)); }
+  void FlattenAnnotations(bool flatten_only_forms = false) {
+    Check(QVX_PDFDocFlattenAnnotations(mp_doc, flatten_only_forms ? 1 : 0));
+  }
+  // A new FDF document, which the result owns.
+  FDF::FDFDoc FDFExtract(ExtractFlag flag = e_forms_only) {
+    QVX_FDFDoc result = nullptr;
+    Check(QVX_PDFDocFDFExtract(mp_doc, flag, &result));
+    return FDF::FDFDoc(result, true);
+  }
+  FDF::FDFDoc FDFExtract(PageSet& pages_to_extract, ExtractFlag flag = e_forms_only) {
+    QVX_FDFDoc result = nullptr;
+    Check(QVX_PDFDocFDFExtractPageSet(mp_doc, pages_to_extract.mp_impl, flag, &result));
+    return FDF::FDFDoc(result, true);
+  }
+  // Reads the FDF document, which stays its owner's.
+  void FDFMerge(FDF::FDFDoc& fdf_doc) { Check(QVX_PDFDocFDFMerge(mp_doc, fdf_doc.mp_doc)); }
 
   // ---- Locks and file name ----
   void Lock() { Check(QVX_PDFDocLock(mp_doc)); }

@@ -1,11 +1,8 @@
 // The iterator classes over the template korvane::Common::Iterator; their
 // seven functions are the same for every class, see
 // binding/runtime/Containers.h.
-//
-// FDFFieldIterator and FieldIterator come with their element classes
-// (korvane::FDF::FDFField, korvane::PDF::Field): a Wrapped line for the
-// iterator type, a class below declared like UInt32Iterator, and the class in
-// the module's class list.
+// FieldIterator and FDFFieldIterator stand with their element classes in
+// binding/forms/FieldIterators.cpp.
 #include "Headers/Common/Iterator.h"
 #include "Headers/PDF/Page.h"
 

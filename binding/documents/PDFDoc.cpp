@@ -27,6 +27,10 @@ using korvane::SDF::SDFDoc;
 using korvane::SDF::SignatureHandler;
 using korvane::SDF::SignatureHandlerId;
 
+// The forms functions and the extraction flags (PDFDocForms.cpp).
+void declare_pdfdoc_forms(ClassSink& c);
+void declare_pdfdoc_extract_flags(ClassSink& c);
+
 namespace {
 
 // The documents that pdfdoc_createinternal made: their resources do not own
@@ -268,6 +272,7 @@ VLM_CLASS(PDFDoc) {
   c.add(method<"PDFDoc_GetOCGConfig", &PDFDoc::GetOCGConfig>());
   c.add(method<"PDFDoc_AddHighlights", &PDFDoc::AddHighlights>());
   c.add(method<"PDFDoc_GenerateThumbnails", &PDFDoc::GenerateThumbnails>());
+  declare_pdfdoc_forms(c);
 
   // Locks and the file name.
   c.add(method<"PDFDoc_Lock", &PDFDoc::Lock>());
@@ -280,7 +285,7 @@ VLM_CLASS(PDFDoc) {
 
   c.constant("PDFDoc_e_none", PDFDoc::e_none);
   c.constant("PDFDoc_e_insert_bookmark", PDFDoc::e_insert_bookmark);
-  // The four form-extraction flags come here, with the forms functions.
+  declare_pdfdoc_extract_flags(c);
   c.constant("PDFDoc_e_action_trigger_doc_will_close", PDFDoc::e_action_trigger_doc_will_close);
   c.constant("PDFDoc_e_action_trigger_doc_will_save", PDFDoc::e_action_trigger_doc_will_save);
   c.constant("PDFDoc_e_action_trigger_doc_did_save", PDFDoc::e_action_trigger_doc_did_save);

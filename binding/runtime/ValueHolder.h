@@ -25,6 +25,9 @@ class Underline;
 class Squiggly;
 class StrikeOut;
 }  // namespace korvane::PDF::Annots
+namespace korvane::FDF {
+class FDFDoc;
+}  // namespace korvane::FDF
 
 namespace vlm {
 
@@ -64,6 +67,8 @@ template <>
 inline constexpr bool returned_through_holder<korvane::PDF::Annots::Squiggly> = true;
 template <>
 inline constexpr bool returned_through_holder<korvane::PDF::Annots::StrikeOut> = true;
+template <>
+inline constexpr bool returned_through_holder<korvane::FDF::FDFDoc> = true;
 
 template <class T>
   requires returned_through_holder<T>

@@ -23,6 +23,10 @@ class NumberTree;
 class SecurityHandler;
 class SignatureHandler;
 }  // namespace SDF
+namespace FDF {
+class FDFDoc;
+class FDFField;
+}  // namespace FDF
 namespace Filters {
 class Filter;
 class FilterReader;
@@ -86,6 +90,8 @@ class StrikeOut;
 class RedactionAnnot;
 class Caret;
 }  // namespace Annots
+class Field;
+class ViewChangeCollection;
 namespace OCG {
 class Config;
 class Group;
@@ -217,6 +223,12 @@ VLM_WRAPPED(korvane::PDF::Annots::StrikeOut, p_korvane__PDF__Annots__StrikeOut)
 VLM_WRAPPED(korvane::PDF::Annots::RedactionAnnot, p_korvane__PDF__Annots__RedactionAnnot)
 VLM_WRAPPED(korvane::PDF::Annots::Caret, p_korvane__PDF__Annots__Caret)
 
+// Form fields, the view changes of a value change, FDF documents and fields.
+VLM_WRAPPED(korvane::PDF::Field, p_korvane__PDF__Field)
+VLM_WRAPPED(korvane::PDF::ViewChangeCollection, p_ViewChangeCollection)
+VLM_WRAPPED(korvane::FDF::FDFDoc, p_korvane__FDF__FDFDoc)
+VLM_WRAPPED(korvane::FDF::FDFField, p_korvane__FDF__FDFField)
+
 // Containers: the vector classes and the iterator classes.
 VLM_WRAPPED(std::vector<double>, p_std__vectorT_double_t)
 VLM_WRAPPED(std::vector<korvane::SDF::Obj>, p_std__vectorT_korvane__SDF__Obj_t)
@@ -230,6 +242,8 @@ VLM_WRAPPED(korvane::Common::Iterator<int>, p_korvane__Common__IteratorT_int_t)
 VLM_WRAPPED(korvane::Common::Iterator<unsigned int>, p_korvane__Common__IteratorT_unsigned_int_t)
 VLM_WRAPPED(korvane::Common::Iterator<korvane::PDF::Page>, p_korvane__Common__IteratorT_korvane__PDF__Page_t)
 VLM_WRAPPED(korvane::Common::Iterator<QVX_chardata>, p_korvane__Common__IteratorT_QVX_chardata_t)
+VLM_WRAPPED(korvane::Common::Iterator<korvane::FDF::FDFField>, p_korvane__Common__IteratorT_korvane__FDF__FDFField_t)
+VLM_WRAPPED(korvane::Common::Iterator<korvane::PDF::Field>, p_korvane__Common__IteratorT_korvane__PDF__Field_t)
 
 #undef VLM_WRAPPED
 
@@ -299,6 +313,9 @@ VLM_BOXED(QVX_PDFACompliance, p_QVX_PDFACompliance)
 VLM_BOXED(QVX_Font, p_QVX_Font)
 VLM_BOXED(QVX_Annot, p_QVX_Annot)
 VLM_BOXED(QVX_AnnotBorderStyle, p_QVX_AnnotBorderStyle)
+// The form field's two-word structure travels in a cell as the handles do.
+VLM_BOXED(QVX_Field, p_QVX_Field)
+VLM_BOXED(QVX_FDFDoc, p_QVX_FDFDoc)
 
 #undef VLM_BOXED
 

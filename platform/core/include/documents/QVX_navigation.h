@@ -79,8 +79,9 @@
  *    RichMediaExecute), whether the action is the one given or one of its
  *    /Next chain, and then performs nothing of the chain. The other kinds
  *    stay inside the document: Hide shows or hides (per /H, by default hide)
- *    the annotation dictionaries its /T names (field names take effect once
- *    the core has form fields); ResetForm has no effect until then; GoTo,
+ *    the annotation dictionaries its /T names, and the widgets of the fields
+ *    it names (by full name or dictionary); ResetForm sets the fields it
+ *    names back to their default values (QVX_forms.h); GoTo,
  *    Thread, Named, SetOCGState, Trans and unknown kinds need a viewer and
  *    succeed without effect. The /Next chain is run in order, each action
  *    once. ExecuteKeyStrokeAction needs a script engine and always answers an

@@ -245,5 +245,6 @@ QVX_API QVX_exception_ QVX_Matrix2DCreateRotationMatrix(QVX_matrix2d* result, do
 #include "QVX_fonts.h"      /* fonts: creation, programs, glyph outlines, subsetting at save */
 #include "QVX_contentbuild.h" /* content written and built; colours, images and shadings of content */
 #include "QVX_annots.h"     /* annotations: the base, border styles, markup kinds, the page's annotation list */
+#include "QVX_forms.h"      /* form fields, view changes, FDF documents and fields, XFDF */
 
 #endif /* QVX_H */

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Call.h"
+#include "FieldModel.h"
 #include "Navigation.h"
 #include "ObjCalls.h"
 #include "Strings.h"
@@ -108,18 +109,21 @@ std::vector<Node*> Chain(Node& first) {
   return order;
 }
 
-// Hide: the annotation dictionaries /T names get their hidden flag (bit 2
-// of /F) set, or cleared when /H is false. Names of fields wait for fields.
+// Hide: the annotation dictionaries /T names, and the widgets of the fields
+// it names (by full name or dictionary), get their hidden flag (bit 2 of
+// /F) set, or cleared when /H is false.
 void RunHide(Node& action) {
   Node* h = nav::Entry(action, "H");
   const bool hide = !(h && h->type == NodeType::Bool && !h->boolean);
   Node* targets = nav::Entry(action, "T");
   if (!targets) return;
   std::vector<Node*> annotations;
-  if (targets->type == NodeType::Dict) annotations.push_back(targets);
+  auto add = [&](Node& target) {
+    for (Node* annotation : fields::HideTargets(action, target)) annotations.push_back(annotation);
+  };
+  if (targets->type == NodeType::Dict || targets->type == NodeType::String) add(*targets);
   if (targets->type == NodeType::Array)
-    for (auto& item : targets->items)
-      if (Node& target = Visible(*item); target.type == NodeType::Dict) annotations.push_back(&target);
+    for (auto& item : targets->items) add(Visible(*item));
   std::unordered_set<const Node*> done;
   for (Node* annotation : annotations) {
     if (!done.insert(annotation).second) continue;
@@ -403,8 +407,11 @@ QVX_exception_ QVX_Action_Execute(QVX_Action action) {
         throw Failure{which + ": running it would " + effect + ", which this core never does"};
       }
     }
-    for (Node* at : chain)
-      if (qvx::ActionKindOf(*at) == qvx::kHide) qvx::RunHide(*at);
+    for (Node* at : chain) {
+      const int kind = qvx::ActionKindOf(*at);
+      if (kind == qvx::kHide) qvx::RunHide(*at);
+      if (kind == qvx::kResetForm) qvx::fields::RunResetForm(*at);
+    }
   });
 }
 

@@ -133,6 +133,7 @@ Document::~Document() {
   // The views first: they name objects of the document by handle only.
   for (std::uint64_t view : views) Registry::Instance().Release(view, token::KindOf(view));
   views.clear();
+  form.reset();
   page_tree.reset();
 }
 
@@ -235,6 +236,7 @@ void Document::Populate(OpenedFile& opened) {
       trailer.entries.erase(std::string(key));
 
   repaired_ = opened.repaired;
+  fdf_without_xref_ = header.compare(0, 5, "%FDF-") == 0 && base_startxref == 0;
   linearized = opened.linearized;
   // A repaired file has no cross-reference section that an update could
   // point back to.
@@ -286,6 +288,10 @@ void Document::Changed(std::uint32_t number) {
   if (reading_) return;
   dirty.insert(number);
   modified = true;
+  if (form_watched.count(number)) {
+    ++form_epoch;
+    if (!watched.count(number)) NewChangeEpoch();
+  }
   if (watched.count(number)) {
     ++structure_epoch;
     // Touch reports an object once per epoch of changes; a new epoch makes

@@ -88,7 +88,9 @@ class Document final : public ObjectStore, public std::enable_shared_from_this<D
   bool needs_password = false;
   bool encrypted = false;
   bool disk_caching = false;
-  bool Repaired() const { return repaired_ || (reader_ && reader_->Repaired()); }
+  // An FDF file without a cross-reference section is read as it is: qpdf's
+  // rebuilding of the missing table is no repair there.
+  bool Repaired() const { return !fdf_without_xref_ && (repaired_ || (reader_ && reader_->Repaired())); }
 
   // The file the document stands on: read from, or last saved. Incremental
   // saves append to it.
@@ -127,6 +129,12 @@ class Document final : public ObjectStore, public std::enable_shared_from_this<D
   // What the font calls keep between calls (FontPrograms.h): programs read,
   // fonts to subset at save; null until a font is read or made.
   std::unique_ptr<Object> fonts;
+  // What the form calls keep between calls (the field trees, forms area);
+  // null until fields are asked for. A change of an object they were read
+  // from (form_watched; 0: the trailer) starts a new form_epoch.
+  std::unique_ptr<Object> form;
+  std::unordered_set<std::uint32_t> form_watched;
+  std::uint64_t form_epoch = 1;
 
  protected:
   std::unique_ptr<Node> Read(std::uint32_t number, TableEntry& entry) override;
@@ -141,6 +149,7 @@ class Document final : public ObjectStore, public std::enable_shared_from_this<D
   Node* trailer_ = nullptr;
   std::vector<std::uint64_t> handles_;
   bool repaired_ = false;
+  bool fdf_without_xref_ = false;
   bool reading_ = false;  // while the table is being filled
 };
 

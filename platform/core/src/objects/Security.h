@@ -10,6 +10,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "Handles.h"
 #include "ObjectModel.h"
@@ -117,7 +119,17 @@ struct DocumentSecurity {
   bool file_is_source = false;     // the file security is that of the file read (not one saved since)
   // The signature handlers registered with the document (Signature.cpp), which it owns.
   std::map<QVX_SignatureHandlerId, std::uint64_t> signature_handlers;
+  // The signature dictionaries the next save signs (a signature field's
+  // /V made by UseSignatureHandler, forms area), by object number, with
+  // the handler each is signed through.
+  std::map<std::uint32_t, QVX_SignatureHandlerId> pending_signatures;
 };
+
+// The name of a document's signature handler (a signature dictionary's
+// /Filter), and a signature of the runs of bytes made through it
+// (Signature.cpp); Failure for an identifier the document does not know.
+std::string SignatureHandlerName(Document& doc, QVX_SignatureHandlerId id);
+std::string SignThrough(Document& doc, QVX_SignatureHandlerId id, const std::vector<std::string_view>& runs);
 
 // Whether a stream's data stay plain in an encrypted file of version V: an
 // Identity crypt filter of its own, or metadata that the file leaves

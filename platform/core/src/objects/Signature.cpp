@@ -186,6 +186,43 @@ bool SignedField(Node& root) {
 }
 
 }  // namespace
+
+std::string SignatureHandlerName(Document& doc, QVX_SignatureHandlerId id) {
+  const std::uint64_t token = RegisteredHandler(doc, id);
+  if (!token) throw Failure{"the document has no signature handler " + std::to_string(id)};
+  SignatureObject& handler = SignatureOf(token::To<QVX_SignatureHandler>(token));
+  if (handler.standard) return "Adobe.PPKLite";
+  QVX_UString text = nullptr;
+  if (QVX_exception_ error = handler.get_name(&text, handler.data)) CallbackFailed("get-name", error);
+  const std::string name = NameOf(text);
+  QVX_UStringDestroy(text);
+  return name;
+}
+
+std::string SignThrough(Document& doc, QVX_SignatureHandlerId id, const std::vector<std::string_view>& runs) {
+  const std::uint64_t token = RegisteredHandler(doc, id);
+  if (!token) throw Failure{"the document has no signature handler " + std::to_string(id)};
+  // Found again before each use: a callback may drop the handler.
+  auto handler = [&]() -> SignatureObject& { return SignatureOf(token::To<QVX_SignatureHandler>(token)); };
+  if (handler().standard) {
+    handler().standard->Reset();
+    for (std::string_view run : runs)
+      handler().standard->Append(reinterpret_cast<const QVX_UChar*>(run.data()), run.size());
+    return handler().standard->Sign();
+  }
+  QVX_Bool reset = 0;
+  if (QVX_exception_ error = handler().reset(&reset, handler().data)) CallbackFailed("reset", error);
+  for (std::string_view run : runs) {
+    QVX_signaturedata data{reinterpret_cast<const QVX_UChar*>(run.data()), run.size()};
+    if (QVX_exception_ error = handler().append_data(data, handler().data)) CallbackFailed("append-data", error);
+  }
+  QVX_signaturedata made{nullptr, 0};
+  if (QVX_exception_ error = handler().create_signature(&made, handler().data))
+    CallbackFailed("create-signature", error);
+  if (made.length && !made.data) throw Failure{"the signature handler gave a signature without bytes"};
+  return std::string(reinterpret_cast<const char*>(made.data), made.length);
+}
+
 }  // namespace qvx
 
 using qvx::Failure;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <vector>
 
 #include "Call.h"
@@ -419,6 +420,40 @@ void WriteStandalone(const Node& node, std::string& out) {
   out += "\nendstream";
 }
 
+// Signs a signature dictionary written at `at` in `out` (the whole file):
+// its /ByteRange placeholder becomes the ranges around its /Contents, whose
+// placeholder then takes the signature of those ranges in hex.
+void SignWritten(Document& doc, std::string& out, std::size_t at, std::uint32_t number, QVX_SignatureHandlerId id) {
+  const std::string label = ObjectLabel(number, 0);
+  const std::size_t end = out.find("\nendobj\n", at);
+  const std::size_t range = out.find("/ByteRange [", at);
+  const std::size_t contents = out.find("/Contents <", at);
+  if (end == std::string::npos || range > end || contents > end)
+    throw Failure{"the signature dictionary " + label + " lost its /ByteRange or /Contents before the save"};
+  const std::size_t numbers = range + 12, close = out.find(']', numbers);
+  const std::size_t open = contents + 10, shut = out.find('>', open);
+  if (close > end || shut > end) throw Failure{"the signature dictionary " + label + " is no longer signable"};
+  const std::size_t after = shut + 1;
+  std::string ranges = "0 " + std::to_string(open) + " " + std::to_string(after) + " " +
+                       std::to_string(out.size() - after);
+  if (ranges.size() > close - numbers)
+    throw Failure{"the /ByteRange of the signature dictionary " + label + " has no room for its ranges"};
+  ranges.resize(close - numbers, ' ');
+  out.replace(numbers, ranges.size(), ranges);
+  const std::string signature = SignThrough(doc, id, {std::string_view(out).substr(0, open),
+                                                      std::string_view(out).substr(after)});
+  const std::size_t room = (shut - open - 1) / 2;
+  if (signature.size() > room)
+    throw Failure{"the signature (" + std::to_string(signature.size()) + " bytes) is longer than its place in " +
+                  label + " (" + std::to_string(room) + " bytes)"};
+  static const char* kHex = "0123456789ABCDEF";
+  for (std::size_t i = 0; i < signature.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(signature[i]);
+    out[open + 1 + 2 * i] = kHex[byte >> 4];
+    out[open + 2 + 2 * i] = kHex[byte & 15];
+  }
+}
+
 PreparedSave PrepareSave(Document& doc, std::uint32_t flags, const char* header) {
   doc.Trailer();  // refused while locked for want of a password
   const bool incremental = flags & kIncremental, hex = flags & kHexStrings, omit = flags & kOmitXref,
@@ -438,6 +473,16 @@ PreparedSave PrepareSave(Document& doc, std::uint32_t flags, const char* header)
   const Node& trailer = security.trailer ? *security.trailer : doc.Trailer();
   // ---- end of security ----
   const std::string head = header && *header ? std::string(header) : doc.header;
+  // ---- the signature dictionaries this save signs ----
+  std::set<std::uint32_t> signing;
+  if (doc.security)
+    for (const auto& [n, id] : doc.security->pending_signatures)
+      if (Live(doc.EntryOf(n))) signing.insert(n);
+  if (!signing.empty() && security.written.present)
+    throw Failure{"signing a signature field of an encrypted document is not built into this core"};
+  if (!signing.empty() && linearize) throw Failure{"a save that signs a signature field cannot be linearized"};
+  auto signs = [&](std::uint32_t n) { return signing.count(n) != 0; };
+  // ---- end of signatures ----
 
   // What goes: unreachable objects (asked for), and in a full save the
   // linearization dictionary and hint stream of the file read, which say
@@ -488,13 +533,14 @@ PreparedSave PrepareSave(Document& doc, std::uint32_t flags, const char* header)
       }
       const Node& node = entry->object ? *entry->object : doc.NullObject();
       // The encryption dictionary never goes into an object stream.
-      if (xref_stream && entry->generation == 0 && node.type != NodeType::Stream && n != security.dict_number) {
+      if (xref_stream && entry->generation == 0 && node.type != NodeType::Stream && n != security.dict_number &&
+          !signs(n)) {
         into_streams.push_back(n);
         continue;
       }
       placed.push_back({n, out->size()});
       rows.push_back({n, 1, out->size(), entry->generation});
-      AppendIndirect(*out, n, entry->generation, node, hex, security.For(n, entry->generation));
+      AppendIndirect(*out, n, entry->generation, node, hex || signs(n), security.For(n, entry->generation));
     }
     // Object streams and the cross-reference stream take numbers after the table's.
     std::uint32_t next = size;
@@ -577,7 +623,7 @@ PreparedSave PrepareSave(Document& doc, std::uint32_t flags, const char* header)
         }
         placed.push_back({n, out->size()});
         rows.push_back({n, 1, out->size(), entry->generation});
-        AppendIndirect(*out, n, entry->generation, entry->object ? *entry->object : doc.NullObject(), hex,
+        AppendIndirect(*out, n, entry->generation, entry->object ? *entry->object : doc.NullObject(), hex || signs(n),
                        security.For(n, entry->generation));
       }
       const std::string prev = "/Prev " + std::to_string(doc.base_startxref);
@@ -605,6 +651,14 @@ PreparedSave PrepareSave(Document& doc, std::uint32_t flags, const char* header)
     }
   }
 
+  // Signed last, over the whole file.
+  std::vector<std::uint32_t> signed_now;
+  for (const auto& [n, offset] : placed) {
+    if (!signs(n)) continue;
+    SignWritten(doc, *out, offset, n, doc.security->pending_signatures.at(n));
+    signed_now.push_back(n);
+  }
+
   PreparedSave save;
   save.bytes = out;
   QVX_Size dict_offset = 0;
@@ -612,8 +666,9 @@ PreparedSave PrepareSave(Document& doc, std::uint32_t flags, const char* header)
     if (security.new_dict && n == security.dict_number) dict_offset = offset;
   save.commit = [&doc, out, placed = std::move(placed), packed = std::move(packed), dropped = std::move(dropped),
                  incremental, omit, linearize, startxref, structure_end, xref_stream, head, dict_offset,
-                 follow = std::move(security.commit)] {
+                 follow = std::move(security.commit), signed_now = std::move(signed_now)] {
     if (follow) follow(dict_offset);
+    for (std::uint32_t n : signed_now) doc.security->pending_signatures.erase(n);
     for (std::uint32_t n : dropped) {
       if (n == doc.lin_dict) doc.lin_dict = 0;
       if (n == doc.hint_stream) doc.hint_stream = 0;

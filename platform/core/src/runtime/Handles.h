@@ -64,6 +64,10 @@ static_assert(sizeof(void*) == 8, "handle tokens are packed into 64-bit pointer 
   X(SElement, 119)          \
   X(AttrObj, 120)           \
   X(PDFACompliance, 121)    \
+  X(Field, 124)             \
+  X(FDFField, 125)          \
+  X(ViewChangeCollection, 126) \
+  X(FieldResource, 127)     \
   X(Element, 128)           \
   X(GState, 129)            \
   X(ElementReader, 130)     \
