@@ -11,7 +11,7 @@
 #include "FieldModel.h"
 #include "Navigation.h"
 #include "Pages.h"
-#include "../content/Reader.h"
+#include "ContentReader.h"
 #include "Security.h"
 #include "Strings.h"
 
