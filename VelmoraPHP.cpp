@@ -95,7 +95,16 @@
   X(STree)             \
   X(Callback)          \
   X(Velmora)           \
-  X(Selection)
+  X(Selection)         \
+  X(TextExtractor)     \
+  X(Style)             \
+  X(Word)              \
+  X(Line)              \
+  X(Highlights)        \
+  X(Highlight)         \
+  X(TextSearch)        \
+  X(SearchResult)      \
+  X(BitmapInfo)
 
 namespace vlm {
 #define VLM_DECLARE_BIND(Name) VLM_CLASS(Name);

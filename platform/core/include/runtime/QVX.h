@@ -239,5 +239,6 @@ QVX_API QVX_exception_ QVX_Matrix2DCreateRotationMatrix(QVX_matrix2d* result, do
 #include "QVX_docfeatures.h" /* trigger and open actions, attachments, tagging, optional content */
 #include "QVX_content.h"    /* content elements, graphics states, the content reader */
 #include "QVX_graphics.h"   /* colour values and spaces, functions, shadings, patterns, images */
+#include "QVX_text.h"       /* text extraction, lines, words and styles, highlights, text search */
 
 #endif /* QVX_H */
