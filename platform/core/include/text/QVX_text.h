@@ -35,8 +35,10 @@
  *    median size, at most 64 deep), lines formed inside each block, a new
  *    paragraph at a block or an indented first line, a new flow at a block
  *    beside the one before. Reading order: directions by glyph count, then
- *    blocks and lines top to bottom, words left to right (right to left
- *    with the right-to-left setting, which the next Begin takes).
+ *    blocks and lines top to bottom, words left to right. With the
+ *    right-to-left setting (which the next Begin takes) columns and the words
+ *    of a line go right to left, and so do the glyphs of a word holding a
+ *    right-to-left letter (Hebrew, Arabic and the scripts beside them).
  *  - Numbers: words and lines count from 0 in reading order over the page
  *    (GetCurrentNum); paragraph and flow ids likewise.
  *  - Styles: /BaseFont less a subset tag (ABCDEF+), the size as seen (font

@@ -603,24 +603,46 @@ class Grouper {
       std::sort(line.begin(), line.end(), [&](std::uint32_t a, std::uint32_t b) {
         return g[a].u0 != g[b].u0 ? g[a].u0 < g[b].u0 : a < b;
       });
-      dropped.assign(line.size(), false);
-      if (dedupe) {
-        for (std::size_t j = 1; j < line.size(); ++j) {
-          const Glyph& b = g[line[j]];
-          if (b.space) continue;
-          for (std::size_t i = j; i-- > 0;) {
-            const Glyph& a = g[line[i]];
-            if (a.u0 < b.u0 - 0.1 * b.size) break;
-            if (dropped[i] || a.space || a.text_len != b.text_len) continue;
-            if (std::fabs(a.v - b.v) >= 0.2 * b.size || std::fabs(a.size - b.size) > 0.1 * b.size) continue;
-            if (text_.units.compare(a.text, a.text_len, text_.units, b.text, b.text_len) != 0) continue;
-            // The later drawing goes.
-            if (a.order > b.order) dropped[i] = true;
-            else dropped[j] = true;
-            break;
-          }
-        }
+      // Glyphs drawn again over themselves: dropped, or (kept) made words of
+      // their own in a further pass, copy after copy.
+      for (int pass = 0; !line.empty(); ++pass) {
+        dropped.assign(line.size(), false);
+        if (pass < 8) MarkRedrawn(line, dropped);
+        Along(direction, line, dropped, punct_break);
+        if (dedupe) break;
+        std::vector<std::uint32_t> again;
+        for (std::size_t j = 0; j < line.size(); ++j)
+          if (dropped[j]) again.push_back(line[j]);
+        line.swap(again);
       }
+    }
+  }
+
+  // Marks each glyph that repeats one drawn before it in place.
+  void MarkRedrawn(const std::vector<std::uint32_t>& line, std::vector<bool>& dropped) {
+    const auto& g = text_.glyphs;
+    for (std::size_t j = 1; j < line.size(); ++j) {
+      const Glyph& b = g[line[j]];
+      if (b.space) continue;
+      for (std::size_t i = j; i-- > 0;) {
+        const Glyph& a = g[line[i]];
+        if (a.u0 < b.u0 - 0.1 * b.size) break;
+        if (dropped[i] || a.space || a.text_len != b.text_len) continue;
+        if (std::fabs(a.v - b.v) >= 0.2 * b.size || std::fabs(a.size - b.size) > 0.1 * b.size) continue;
+        if (text_.units.compare(a.text, a.text_len, text_.units, b.text, b.text_len) != 0) continue;
+        // The later drawing is the copy.
+        if (a.order > b.order) dropped[i] = true;
+        else dropped[j] = true;
+        break;
+      }
+    }
+  }
+
+  // The words of one baseline's glyphs (in order along it), the marked ones left out.
+  void Along(int direction, const std::vector<std::uint32_t>& line, const std::vector<bool>& dropped,
+             bool punct_break) {
+    const auto& g = text_.glyphs;
+    {
       Piece* word = nullptr;
       const Glyph* last = nullptr;
       bool broken = true;
@@ -789,8 +811,10 @@ class Grouper {
           word.count = piece.count;
           word.line = line_index;
           word.text = static_cast<std::uint32_t>(text_.word_text.size());
+          // Right to left, a word of right-to-left letters reads from its right end.
+          const bool backwards = rtl && RightToLeft(piece);
           for (std::uint32_t k = 0; k < piece.count; ++k) {
-            const std::uint32_t glyph = members_[piece.first + (rtl ? piece.count - 1 - k : k)];
+            const std::uint32_t glyph = members_[piece.first + (backwards ? piece.count - 1 - k : k)];
             text_.word_glyphs.push_back(glyph);
             const Glyph& gl = text_.glyphs[glyph];
             text_.word_text.append(text_.units, gl.text, gl.text_len);
@@ -811,6 +835,19 @@ class Grouper {
     }
     text_.paragraphs = paragraph + 1;
     text_.flows = flow + 1;
+  }
+
+  // Whether a word holds a letter of a right-to-left script (Hebrew, Arabic,
+  // Syriac, Thaana, N'Ko and their presentation forms).
+  bool RightToLeft(const Piece& piece) const {
+    for (std::uint32_t k = 0; k < piece.count; ++k) {
+      const Glyph& g = text_.glyphs[members_[piece.first + k]];
+      for (std::uint32_t i = 0; i < g.text_len; ++i) {
+        const char16_t u = text_.units[g.text + i];
+        if ((u >= 0x0590 && u <= 0x08FF) || (u >= 0xFB1D && u <= 0xFDFF) || (u >= 0xFE70 && u <= 0xFEFF)) return true;
+      }
+    }
+    return false;
   }
 
   PageText& text_;
