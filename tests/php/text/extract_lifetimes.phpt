@@ -21,9 +21,9 @@ attempt('word count', function () use ($te) { return textextractor_getwordcount(
 attempt('text', function () use ($te) { return textextractor_getastext($te); });
 attempt('first line', function () use ($te) { return get_resource_type(textextractor_getfirstline($te)); });
 attempt('right to left', function () use ($te) { return textextractor_getrighttoleftlanguage($te); });
-foreach (array('', '0', 'a', 0, 5, 0.0, null, array()) as $v) {
+foreach (array("''" => '', "'0'" => '0', "'a'" => 'a', '0' => 0, '5' => 5, '0.0' => 0.0, 'null' => null, 'array()' => array()) as $name => $v) {
     textextractor_setrighttoleftlanguage($te, $v);
-    echo var_export($v, true), ' sets ', var_export(textextractor_getrighttoleftlanguage($te), true), "\n";
+    echo $name, ' sets ', var_export(textextractor_getrighttoleftlanguage($te), true), "\n";
 }
 textextractor_setrighttoleftlanguage($te, false);
 
@@ -143,9 +143,8 @@ right to left: false
 0 sets false
 5 sets true
 0.0 sets false
-NULL sets false
-array (
-) sets false
+null sets false
+array() sets false
 -- default-made
 line valid: false
 line words: -3 QVX_TextExtractorLineGetNumWords: a default-made line designates nothing
