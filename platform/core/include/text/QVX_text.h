@@ -107,8 +107,10 @@
  *  - Patterns: PCRE2 syntax over UTF-16 (UTF, UCP), literal text unless
  *    e_reg_expression (1), caseless unless e_case_sensitive (2); e_whole_word
  *    (4): no letter, digit or "_" beside either end. Empty matches are
- *    skipped. At most 65,536 UTF-16 units; 10,000,000 match steps and 64 MiB
- *    of backtracking heap a page, each limit an error of Run.
+ *    skipped. At most 65,536 UTF-16 units (and what PCRE2 compiles: its
+ *    compiled patterns hold 65,535 units); 10,000,000 match steps and 64 MiB
+ *    of backtracking heap a page, each limit an error of the Run that meets
+ *    it, after which the search goes on with the next page.
  *  - Begin and SetPattern answer false for an empty or invalid pattern, and
  *    Begin for a bad page range (pages from 1; -1 for the first or the last;
  *    the start after the end); Run then answers code 0.

@@ -207,12 +207,15 @@ void Load(Search& s, Document& doc) {
     if (!seen[l]) s.line_start[l] = i, seen[l] = true;
     s.line_end[l] = i + 1;
   }
-  s.matches = Matches(s);
-  if (s.up) std::reverse(s.matches.begin(), s.matches.end());
   s.next = 0;
   s.last_start = -1;
   s.page_end_given = false;
+  s.matches.clear();
+  // A page whose matching breaks a limit gives its error once; the search
+  // then goes on after it.
   s.loaded = true;
+  s.matches = Matches(s);
+  if (s.up) std::reverse(s.matches.begin(), s.matches.end());
 }
 
 void Clear(QVX_UString match, QVX_UString ambient, QVX_Highlights highlights) {
