@@ -1,5 +1,7 @@
 --TEST--
 bitmap info: made from bytes (exactly height x stride copied), deep copies, the four numbers; fewer bytes than height x stride, a negative and an oversized product refused before anything is made
+--INI--
+velmora_host.test=1
 --FILE--
 <?php
 function attempt($name, $call) {
@@ -39,14 +41,16 @@ echo bitmapinfo_stride_get($c), ' ';
 bitmapinfo_dpi_set($c, 150);
 var_dump(bitmapinfo_dpi_get($c));
 // Refusals: no resource is made.
-$before = count(get_resources());
+$before = velmora_test_engine_stats();
+$before = $before['resources'];
 attempt('fewer bytes than height x stride', function () { return new_bitmapinfo(2, 3, 8, 72.0, str_repeat('x', 23)); });
 attempt('a negative product', function () { return new_bitmapinfo(2, -3, 8, 72.0, 'abc'); });
 attempt('a negative stride', function () { return new_bitmapinfo(2, 3, -8, 72.0, 'abc'); });
 attempt('a product past 2^31 - 1', function () { return new_bitmapinfo(2, 65536, 32768, 72.0, 'abc'); });
 attempt('exactly 2^31 - 1 ... needs the bytes', function () { return new_bitmapinfo(1, 1, 2147483647, 72.0, 'abc'); });
 attempt('the 32-bit product wrapping to a small one', function () { return new_bitmapinfo(1, 65537, 65537, 72.0, 'abc'); });
-echo 'resources made: ', count(get_resources()) - $before, "\n";
+$after = velmora_test_engine_stats();
+echo 'resources made: ', $after['resources'] - $before, "\n";
 --EXPECT--
 _p_korvane__PDF__BitmapInfo 2 3 8 72.0 000a141e28323c46505a646e78828c96a0aab4bec8d2dce6
 longer string: 61626364
