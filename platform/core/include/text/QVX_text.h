@@ -27,7 +27,7 @@
  *    e_remove_hidden_text (8) drops glyphs centred outside the clip in force
  *    (clipping paths and form boxes) or the crop box; e_no_invisible_text
  *    (16) drops glyphs of render modes 3 and 7.
- *  - Grouping, in O(n log n) for n glyphs (at most 4,194,304 a page; more is
+ *  - Grouping, in O(n log n) for n glyphs (at most 1,048,576 a page; more is
  *    an error of Begin): glyphs of one direction (degrees, rounded) and one
  *    baseline (within 0.35 of the smaller font size) in order along it;
  *    words split at whitespace glyphs and gaps over 0.1 font size; words cut

@@ -287,6 +287,8 @@ class Collector {
         track_clip_((options.flags & kRemoveHiddenText) != 0) {}
 
   void Read(Node* contents, Node* resources, Node& page) {
+    out_.glyphs.reserve(4096);
+    out_.units.reserve(4096);
     content::ContentReader reader;
     reader.Begin(contents, resources, &page, nullptr);
     int depth = 0;
@@ -456,6 +458,7 @@ class Collector {
     if (!(ascent > descent)) ascent = 750, descent = -250;
     const std::uint32_t style = StyleOf(s, size);
     const bool keep_ligatures = (options_.flags & kNoLigatureExpansion) != 0;
+    FontCodes& codes = codes_[font];
     for (const content::GlyphPlace& g : run.glyphs) {
       Glyph glyph{};
       const double x = g.x, y = g.y + s.text_rise;
@@ -483,9 +486,14 @@ class Collector {
         if (run.vertical) dx = -m.c * fs, dy = -m.d * fs;
         else dx = m.a * fs * th, dy = m.b * fs * th;
       }
-      if (!(std::hypot(dx, dy) > 0)) continue;
-      long angle = std::lround(std::atan2(dy, dx) * 180 / kPi);
-      angle = ((angle % 360) + 360) % 360;
+      long angle = 0;
+      if (dy == 0 && dx > 0) {
+        angle = 0;  // the usual case, without the trigonometry
+      } else {
+        if (!(std::hypot(dx, dy) > 0)) continue;
+        angle = std::lround(std::atan2(dy, dx) * 180 / kPi);
+        angle = ((angle % 360) + 360) % 360;
+      }
       glyph.direction = static_cast<std::int16_t>(angle);
       double fx, fy;
       DirectionVector(static_cast<int>(angle), fx, fy);
@@ -502,20 +510,43 @@ class Collector {
       glyph.style = style;
       glyph.render_mode = static_cast<std::uint8_t>(s.render_mode);
       glyph.order = static_cast<std::uint32_t>(out_.glyphs.size());
-      unicode_.clear();
-      const bool mapped = font->Unicode(g.code, unicode_);
+      const CodeInfo& info = InfoOf(codes, *font, g.code, keep_ligatures);
       glyph.text = static_cast<std::uint32_t>(out_.units.size());
-      AppendExpanded(out_.units, unicode_, keep_ligatures);
-      glyph.text_len = static_cast<std::uint32_t>(out_.units.size() - glyph.text);
-      const char16_t* units = out_.units.data() + glyph.text;
-      glyph.space = AllOf(units, glyph.text_len, kSeparator) ||
-                    (!mapped && font->simple && g.length == 1 && g.code == 32);
-      glyph.punct = !glyph.space && AllOf(units, glyph.text_len, kPunctuation);
+      out_.units += info.units;
+      glyph.text_len = static_cast<std::uint32_t>(info.units.size());
+      glyph.space = info.space;
+      glyph.punct = info.punct;
       if (out_.glyphs.size() >= kMaxGlyphs)
         throw Failure{"the page shows more than " + std::to_string(kMaxGlyphs) +
-                      " glyphs (4,194,304), the most the extractor takes"};
+                      " glyphs (1,048,576), the most the extractor takes"};
       out_.glyphs.push_back(glyph);
     }
+  }
+
+  // What a font's code stands for, found once a font: its text (ligatures
+  // expanded or not), whether it is white space or punctuation.
+  struct CodeInfo {
+    bool known = false;
+    bool space = false, punct = false;
+    std::u16string units;
+  };
+  struct FontCodes {
+    std::array<CodeInfo, 256> simple;
+    std::unordered_map<std::uint32_t, CodeInfo> other;
+  };
+
+  const CodeInfo& InfoOf(FontCodes& codes, const fonts::FontDict& font, std::uint32_t code, bool keep_ligatures) {
+    CodeInfo& info = code < 256 ? codes.simple[code] : codes.other[code];
+    if (info.known) return info;
+    unicode_.clear();
+    const bool mapped = font.Unicode(code, unicode_);
+    AppendExpanded(info.units, unicode_, keep_ligatures);
+    const char16_t* units = info.units.data();
+    const std::size_t count = info.units.size();
+    info.space = AllOf(units, count, kSeparator) || (!mapped && font.simple && code == 32);
+    info.punct = !info.space && AllOf(units, count, kPunctuation);
+    info.known = true;
+    return info;
   }
 
   struct Key {
@@ -539,6 +570,7 @@ class Collector {
   std::vector<Region> regions_;
   std::vector<std::size_t> saved_;
   std::unordered_map<const fonts::FontDict*, FontFacts> facts_;
+  std::unordered_map<const fonts::FontDict*, FontCodes> codes_;
   std::unordered_map<std::uint64_t, color::SpacePtr> spaces_;
   std::unordered_map<Key, std::uint32_t, KeyHash> styles_;
   std::vector<std::uint32_t> recent_;

@@ -27,7 +27,7 @@ enum Flags : std::uint32_t {
   kNoInvisibleText = 16,
 };
 
-inline constexpr std::size_t kMaxGlyphs = std::size_t{1} << 22;
+inline constexpr std::size_t kMaxGlyphs = std::size_t{1} << 20;
 
 struct Style {
   std::uint64_t font = 0;  // the font dictionary's object handle (0: none)

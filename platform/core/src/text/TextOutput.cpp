@@ -270,7 +270,8 @@ std::vector<Quad> QuadsOf(const PageText& text, const SearchText& search, long l
   return quads;
 }
 
-std::u16string TextUnderAnnotation(const PageText& text, Node& annotation) {
+std::u16string TextUnderAnnotation(const PageText& text, Node& annotation_node) {
+  Node& annotation = Visible(annotation_node);  // read when it was not yet
   std::vector<Polygon> areas;
   Node* points = dict::Get(&annotation, "QuadPoints");
   if (dict::IsArray(points) && points->items.size() >= 8) {

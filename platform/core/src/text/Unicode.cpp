@@ -96,8 +96,8 @@ class Classifier {
 };
 
 Classifier& TheClassifier() {
-  static auto* classifier = new Classifier();  // lives to the end of the process
-  return *classifier;
+  static Classifier classifier;
+  return classifier;
 }
 
 }  // namespace
@@ -128,10 +128,14 @@ char32_t CodePointBefore(const std::u16string& units, std::size_t end) {
 
 bool AllOf(const char16_t* units, std::size_t count, std::uint8_t classes) {
   if (count == 0) return false;
-  const std::u16string text(units, count);
   for (std::size_t at = 0; at < count;) {
+    char32_t c = units[at];
     std::size_t length = 1;
-    if (!(ClassOf(CodePointAt(text, at, length)) & classes)) return false;
+    if (c >= 0xD800 && c <= 0xDBFF && at + 1 < count && units[at + 1] >= 0xDC00 && units[at + 1] <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (units[at + 1] - 0xDC00);
+      length = 2;
+    }
+    if (!(ClassOf(c) & classes)) return false;
     at += length;
   }
   return true;
