@@ -15,7 +15,7 @@ namespace PDF {
 class SearchResult {
  public:
   // Page -1 and code -1 (neither found nor an end) until assigned.
-  SearchResult() : m_page_number(-1), m_code(static_cast<QVX_TextSearchResultCode>(-1)) {}
+  SearchResult() : m_page_number(-1), m_code(e_qvx_ts_none) {}
   SearchResult(int page_num, QVX_TextSearchResultCode code, UString match, UString ambient, Highlights highlights)
       : m_page_number(page_num), m_code(code) {
     m_match = match;

@@ -7,6 +7,7 @@ if (trim((string)shell_exec('command -v pdftotext 2>/dev/null')) === '' || trim(
 if (!is_dir(getenv('VLM_PHPT_DIR') . '/../../../../shared/corpus')) echo 'skip no corpus beside the repository';
 --FILE--
 <?php
+require getenv('VLM_PHPT_DIR') . '/text_support.inc';
 $corpus = getenv('VLM_PHPT_DIR') . '/../../../../shared/corpus';
 $dir = sys_get_temp_dir() . '/vlm-corpus-text-' . getmypid();
 @mkdir($dir);
@@ -15,8 +16,8 @@ $dir = sys_get_temp_dir() . '/vlm-corpus-text-' . getmypid();
 function nfkc($words) {
     if (!$words) return array();
     file_put_contents($GLOBALS['dir'] . '/words.txt', implode("\n", $words));
-    $out = shell_exec('python3 ' . escapeshellarg(getenv('VLM_PHPT_DIR') . '/nfkc.py') . ' < ' .
-        escapeshellarg($GLOBALS['dir'] . '/words.txt'));
+    $out = shell_exec(text_tool('python3 ' . escapeshellarg(getenv('VLM_PHPT_DIR') . '/nfkc.py') . ' < ' .
+        escapeshellarg($GLOBALS['dir'] . '/words.txt')));
     return explode("\n", $out);
 }
 
@@ -37,7 +38,7 @@ foreach (glob("$corpus/*.[pP]df") as $path) {
     // pdftotext's words and edges, page by page, in its display space.
     $theirs = array();
     $page = 0;
-    foreach (explode("\n", (string)shell_exec('pdftotext -q -bbox ' . escapeshellarg("$dir/copy.pdf") . ' - 2>/dev/null')) as $line) {
+    foreach (explode("\n", (string)shell_exec(text_tool('pdftotext -q -bbox ' . escapeshellarg("$dir/copy.pdf") . ' - 2>/dev/null'))) as $line) {
         if (strpos($line, '<page ') !== false) $page++;
         if (preg_match('/<word xMin="([\d.]+)" yMin="[\d.]+" xMax="([\d.]+)" yMax="[\d.]+">(.*)<\/word>/', $line, $m))
             $theirs[$page][] = array(html_entity_decode($m[3], ENT_QUOTES, 'UTF-8'), (float)$m[1], (float)$m[2]);

@@ -84,7 +84,7 @@ for ($p = 1; $p <= 3; $p++) {
     for ($flags = 0; $flags < 8; $flags++) {
         $xml = textextractor_getasxml($te, $flags);
         file_put_contents("$dir/page.xml", $xml);
-        exec('xmllint --noout ' . escapeshellarg("$dir/page.xml") . ' 2>&1', $lint, $status);
+        exec(text_tool('xmllint --noout ' . escapeshellarg("$dir/page.xml") . ' 2>&1'), $lint, $status);
         $flows = preg_match_all('/<flow id="(\d+)"/', $xml, $m);
         $paragraphs = preg_match_all('/<paragraph id="(\d+)"/', $xml, $m);
         printf("page %d flags %d: xmllint %d, %d flows, %d paragraphs, equal to the walk: %s\n", $p, $flags, $status,

@@ -156,9 +156,11 @@ attempt('destroy again after the failure', function () use ($h) { highlights_des
 $g = new_highlights();
 $k = new_highlights();
 highlights_load($k, "$dir/good.txt");
+$own = highlights_mp_highlights_get($g);
 highlights_mp_highlights_set($g, highlights_mp_highlights_get($k));
 echo 'set holds the other handle: ', saved($g, $dir), "\n";
-swig_VelmoraPHP_alter_newobject($g, 0);
+highlights_mp_highlights_set($g, $own);
+echo 'and its own again: ', saved($g, $dir), "\n";
 highlights_destroy($k);
 highlights_destroy($k);
 echo "released once\n";
@@ -251,5 +253,6 @@ _p_QVX_Highlights
 a handle released twice: -3 QVX_HighlightsDestroy: invalid highlights handle (released already, or never made)
 destroy again after the failure: -3 QVX_HighlightsDestroy: invalid highlights handle (released already, or never made)
 set holds the other handle: velmora-highlights 1|1 4 3|
+and its own again: velmora-highlights 1|
 released once
 end

@@ -150,7 +150,9 @@ typedef struct QVX_textextractorline {
   QVX_UInt64 impl[5];
 } QVX_TextExtractorLine;
 
+/* e_qvx_ts_none: no outcome (a search result made empty); Run gives 0 to 2. */
 typedef enum QVX_TextSearchResultCode {
+  e_qvx_ts_none = -1,
   e_qvx_ts_doc_end = 0,
   e_qvx_ts_page_end = 1,
   e_qvx_ts_found = 2
