@@ -478,7 +478,9 @@ class Collector {
       glyph.ax = m.a * ax_t + m.c * ay_t, glyph.ay = m.b * ax_t + m.d * ay_t;
       glyph.tx = m.a * tx_t + m.c * ty_t, glyph.ty = m.b * tx_t + m.d * ty_t;
       glyph.bx = m.a * bx_t + m.c * by_t, glyph.by = m.b * bx_t + m.d * by_t;
-      if (!std::isfinite(glyph.ox) || !std::isfinite(glyph.oy)) continue;
+      // Only finite geometry is ordered (a NaN would break every sort).
+      const double parts[8] = {glyph.ox, glyph.oy, glyph.ax, glyph.ay, glyph.tx, glyph.ty, glyph.bx, glyph.by};
+      if (!std::all_of(parts, parts + 8, [](double v) { return std::isfinite(v) && std::fabs(v) < 1e150; })) continue;
       if (!Visible(glyph.CentreX(), glyph.CentreY())) continue;
       // The direction the glyph advances in.
       double dx = glyph.ax, dy = glyph.ay;
