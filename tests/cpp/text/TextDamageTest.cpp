@@ -66,6 +66,8 @@ std::vector<Case> Cases() {
       {"ManyClips", Repeat("0 0 612 792 re W n ", 5000) + "BT /F1 12 Tf 72 700 Td (clipped) Tj ET"},
       {"RenderModes", "BT /F1 12 Tf 72 700 Td 3 Tr (a) Tj 7 Tr (b) Tj 9 Tr (c) Tj -1 Tr (d) Tj ET"},
       {"GlyphsOnTopOfEachOther", "BT /F1 12 Tf " + Repeat("1 0 0 1 72 700 Tm (same) Tj ", 2000) + "ET"},
+      // Each x drawn back over the one before: 100,000 in one place.
+      {"APileOfOneGlyph", "BT /F1 12 Tf 72 700 Td [" + Repeat("(x) 500 ", 100000) + "] TJ ET"},
       {"TwoHundredThousandGlyphs", ManyGlyphs(2000, 100, 0.4)},
       {"TooManyGlyphs", ManyGlyphs(1025, 1024, 0.1)},
   };

@@ -652,13 +652,15 @@ class Grouper {
     }
   }
 
-  // Marks each glyph that repeats one drawn before it in place.
+  // Marks each glyph that repeats one drawn before it in place, looking back
+  // at most 64 glyphs (a pile of copies costs no more than that a glyph).
   void MarkRedrawn(const std::vector<std::uint32_t>& line, std::vector<bool>& dropped) {
     const auto& g = text_.glyphs;
     for (std::size_t j = 1; j < line.size(); ++j) {
       const Glyph& b = g[line[j]];
       if (b.space) continue;
-      for (std::size_t i = j; i-- > 0;) {
+      const std::size_t stop = j > 64 ? j - 64 : 0;
+      for (std::size_t i = j; i-- > stop;) {
         const Glyph& a = g[line[i]];
         if (a.u0 < b.u0 - 0.1 * b.size) break;
         if (dropped[i] || a.space || a.text_len != b.text_len) continue;
