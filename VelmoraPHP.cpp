@@ -127,7 +127,16 @@
   X(PDFDocInfo)        \
   X(Callback)          \
   X(Velmora)           \
-  X(Selection)
+  X(Selection)         \
+  X(TextExtractor)     \
+  X(Style)             \
+  X(Word)              \
+  X(Line)              \
+  X(Highlights)        \
+  X(Highlight)         \
+  X(TextSearch)        \
+  X(SearchResult)      \
+  X(BitmapInfo)
 
 namespace vlm {
 #define VLM_DECLARE_BIND(Name) VLM_CLASS(Name);

@@ -73,7 +73,7 @@ foreach ($cases as $name => $damage) {
     echo $name, ': ', show($bad), ', ', get_resource_type(pdfdoc_getocgconfig($bad)), "\n";
 }
 
-// Work that needs a renderer or text extraction: core errors naming it.
+// Work that needs a renderer or the annotation layer: core errors naming it.
 foreach (array(
     function () use ($again) { pdfdoc_generatethumbnails($again, -1); },
     function () use ($again) { pdfdoc_generatethumbnails($again, "80"); },
@@ -111,6 +111,6 @@ bool(false)
 /D an array: tagged false, oc true, groups none, _p_korvane__PDF__OCG__Config
 -3 QVX_PDFDocGenerateThumbnails: generating thumbnails (of 4294967295 pixels) needs a page renderer, which this core does not have yet
 -3 QVX_PDFDocGenerateThumbnails: generating thumbnails (of 80 pixels) needs a page renderer, which this core does not have yet
--3 QVX_PDFDocAddHighlights: adding highlights needs text extraction, which this core does not have yet
+-3 QVX_PDFDocAddHighlights: the highlights do not start with the line "velmora-highlights 1"
 bool(false)
 end

@@ -68,9 +68,13 @@
  *    of configurations are in QVX_ocg.h.
  *
  * Work this core cannot do yet (each answers an error naming it, after
- * checking the document): PDFDocAddHighlights (highlights are found by text
- * extraction) and PDFDocGenerateThumbnails (thumbnails are drawn by a page
- * renderer); both come with text extraction and rendering.
+ * checking the document): PDFDocAddHighlights reads its text (the highlight
+ * file's format of QVX_text.h) and finds every entry's quads, refusing the
+ * whole text for a line that does not read, a page the document lacks or an
+ * entry past its page's search text, but the /Highlight annotations (one an
+ * entry, /QuadPoints its quads) come with the annotation layer, so it adds
+ * nothing yet; PDFDocGenerateThumbnails (thumbnails are drawn by a page
+ * renderer) comes with rendering.
  */
 #ifndef QVX_DOCFEATURES_H
 #define QVX_DOCFEATURES_H

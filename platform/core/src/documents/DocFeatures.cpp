@@ -12,6 +12,7 @@
 #include "ObjCalls.h"
 #include "Strings.h"
 #include "Text.h"
+#include "TextHandles.h"
 #include "Trees.h"
 
 namespace qvx {
@@ -123,10 +124,13 @@ QVX_exception_ QVX_PDFDocAddFileAttachment(QVX_PDFDoc doc, QVX_UString key, QVX_
 
 QVX_exception_ QVX_PDFDocAddHighlights(QVX_PDFDoc doc, QVX_UString highlights) {
   return qvx::Call(__func__, {}, [&] {
-    qvx::ReadableDocument(doc);
+    qvx::Document& d = qvx::ReadableDocument(doc);
     if (highlights == nullptr) throw Failure{"null highlights"};
-    qvx::StringUnits(highlights);
-    throw Failure{"adding highlights needs text extraction, which this core does not have yet"};
+    // The text and every entry's quads first: a text that does not read, or
+    // an entry its page does not hold, adds nothing.
+    const auto planned = qvx::pagetext::PlanHighlights(d, qvx::StringUnits(highlights));
+    throw Failure{"making /Highlight annotations needs the annotation layer, which this core does not have yet (" +
+                  std::to_string(planned.size()) + " highlights read and their quads found; nothing was added)"};
   });
 }
 

@@ -81,7 +81,11 @@ static_assert(sizeof(void*) == 8, "handle tokens are packed into 64-bit pointer 
   X(ColorStorage, 149)      \
   X(Font, 150)              \
   X(Annot, 160)             \
-  X(AnnotBorderStyle, 161)
+  X(AnnotBorderStyle, 161)  \
+  X(TextExtractor, 192)     \
+  X(TextResult, 193)        \
+  X(Highlights, 194)        \
+  X(TextSearch, 195)
 
 enum class Kind : std::uint8_t {
 #define QVX_KIND_ENUM(name, value) name = value,
