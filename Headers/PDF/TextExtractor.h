@@ -6,14 +6,13 @@
 // Style, Word and Line are the core's plain structures by value; they name
 // what the extractor's last Begin found and carry no reference to it, so
 // they are used while their extractor lives (the core refuses stale ones).
-//
-// GetTextUnderAnnot comes with the annotation classes.
 #pragma once
 
 #include <QVX.h>
 
 #include "Headers/Common/Exception.h"
 #include "Headers/Common/UString.h"
+#include "Headers/PDF/Annot.h"
 #include "Headers/PDF/Page.h"
 #include "Headers/PDF/Rect.h"
 #include "Headers/SDF/Obj.h"
@@ -225,6 +224,12 @@ class TextExtractor {
   UString GetAsText(bool dehyphen = true) {
     UString text;
     Check(QVX_TextExtractorGetAsText(mp_extractor, dehyphen ? 1 : 0, text.mp_string));
+    return text;
+  }
+  // Reads only the annotation's dictionary; the annotation is not changed.
+  UString GetTextUnderAnnot(const Annot& annot) {
+    UString text;
+    Check(QVX_TextExtractorGetTextUnderAnnot(mp_extractor, annot.mp_annot, text.mp_string));
     return text;
   }
   UString GetAsXML(unsigned int xml_output_flags = 0) {

@@ -1,9 +1,6 @@
 // korvane::PDF::TextExtractor: a page's text, its words and lines, as plain
-// text and as XML, with the extraction and XML flags as constants.
-//
-// Not bound here: textextractor_gettextunderannot, which takes an
-// annotation and comes with the annotation classes (the name now draws
-// the engine's call to an undefined function).
+// text and as XML, the text under an annotation, with the extraction and
+// XML flags as constants.
 #include "binding/text/TextWrapped.h"
 
 #include "binding/runtime/Declare.h"
@@ -28,6 +25,7 @@ VLM_CLASS(TextExtractor) {
   c.add(method<"TextExtractor_SetRightToLeftLanguage", &TextExtractor::SetRightToLeftLanguage>());
   c.add(method<"TextExtractor_GetRightToLeftLanguage", &TextExtractor::GetRightToLeftLanguage>());
   c.add(overloaded<"TextExtractor_GetAsText", SelfFunction<&as_text>, Method<&TextExtractor::GetAsText>>());
+  c.add(method<"TextExtractor_GetTextUnderAnnot", &TextExtractor::GetTextUnderAnnot>());
   c.add(overloaded<"TextExtractor_GetAsXML", SelfFunction<&as_xml>, Method<&TextExtractor::GetAsXML>>());
   c.add(method<"TextExtractor_GetNumLines", &TextExtractor::GetNumLines>());
   c.add(method<"TextExtractor_GetFirstLine", &TextExtractor::GetFirstLine>());

@@ -581,15 +581,13 @@ TEST(DocStructure, TheTreeRootIsOneViewOfItsDictionaryThatGoesWithIt) {
   }
 }
 
-// ---- Work left to the annotation layer and rendering ----
+// ---- Highlights from text, and work left to rendering ----
 
-TEST(DocWorkNotDoneHere, HighlightsAndThumbnailsAnswerAnErrorNamingTheOperation) {
+TEST(DocWorkNotDoneHere, HighlightTextIsReadAndThumbnailsAnswerAnErrorNamingTheOperation) {
   Doc doc(pagetest::Open(FileWithCatalog("")));
   EXPECT_EQ(Message(QVX_PDFDocAddHighlights(doc, Text("<Highlights/>"))),
             "QVX_PDFDocAddHighlights: the highlights do not start with the line \"velmora-highlights 1\"");
-  EXPECT_EQ(Message(QVX_PDFDocAddHighlights(doc, Text("velmora-highlights 1\n"))),
-            "QVX_PDFDocAddHighlights: making /Highlight annotations needs the annotation layer, which this core does "
-            "not have yet (0 highlights read and their quads found; nothing was added)");
+  EXPECT_EQ(Message(QVX_PDFDocAddHighlights(doc, Text("velmora-highlights 1\n"))), "<ok>");
   EXPECT_EQ(Message(QVX_PDFDocGenerateThumbnails(doc, 4294967295u)),
             "QVX_PDFDocGenerateThumbnails: generating thumbnails (of 4294967295 pixels) needs a page renderer, which "
             "this core does not have yet");

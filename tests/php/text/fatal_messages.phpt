@@ -11,6 +11,9 @@ $cases = array(
     'textextractor_begin(new_textextractor());',
     'textextractor_getastext(new_textextractor(), 1);',
     'textextractor_getasxml(new_textextractor(), true);',
+    'textextractor_gettextunderannot(new_textextractor(), null);',
+    'textextractor_gettextunderannot(new_textextractor(), new_rect());',
+    'textextractor_gettextunderannot(null, null);',
     'textextractor_getwordcount(new_rect());',
     'textextractor_getwordcount(null);',
     'new_textextractor(1); echo "returned\n";',
@@ -76,6 +79,9 @@ No matching function for overloaded 'TextExtractor_Begin'
 No matching function for overloaded 'TextExtractor_Begin'
 No matching function for overloaded 'TextExtractor_GetAsText'
 No matching function for overloaded 'TextExtractor_GetAsXML'
+Type error in argument 2 of TextExtractor_GetTextUnderAnnot. Expected SWIGTYPE_p_korvane__PDF__Annot
+Type error in argument 2 of TextExtractor_GetTextUnderAnnot. Expected SWIGTYPE_p_korvane__PDF__Annot
+this pointer is NULL
 Type error in argument 1 of TextExtractor_GetWordCount. Expected SWIGTYPE_p_korvane__PDF__TextExtractor
 this pointer is NULL
 warning: Wrong parameter count for new_textextractor() / returned

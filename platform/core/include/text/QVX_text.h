@@ -167,6 +167,7 @@ QVX_API QVX_exception_ QVX_TextExtractorGetWordCount(QVX_TextExtractor extractor
 QVX_API QVX_exception_ QVX_TextExtractorSetRightToLeftLanguage(QVX_TextExtractor extractor, QVX_Bool rtl);
 QVX_API QVX_exception_ QVX_TextExtractorGetRightToLeftLanguage(QVX_TextExtractor extractor, QVX_Bool* result);
 QVX_API QVX_exception_ QVX_TextExtractorGetAsText(QVX_TextExtractor extractor, QVX_Bool dehyphen, QVX_UString out);
+QVX_API QVX_exception_ QVX_TextExtractorGetTextUnderAnnot(QVX_TextExtractor extractor, QVX_Annot annot, QVX_UString out);
 QVX_API QVX_exception_ QVX_TextExtractorGetAsXML(QVX_TextExtractor extractor, QVX_UInt32 xml_output_flags,
                                                  QVX_UString out);
 QVX_API QVX_exception_ QVX_TextExtractorGetNumLines(QVX_TextExtractor extractor, int* result);

@@ -3,12 +3,17 @@
 // attachments, and the work that waits for text extraction and rendering
 // (the calls of QVX_docfeatures.h, which states the rules; tagging, the
 // structure tree root and optional content are in the forms area).
+#include <cmath>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "Annots.h"
 #include "Call.h"
 #include "DocViews.h"
 #include "Navigation.h"
+#include "PageText.h"
+#include "Pages.h"
 #include "ObjCalls.h"
 #include "Strings.h"
 #include "Text.h"
@@ -129,8 +134,25 @@ QVX_exception_ QVX_PDFDocAddHighlights(QVX_PDFDoc doc, QVX_UString highlights) {
     // The text and every entry's quads first: a text that does not read, or
     // an entry its page does not hold, adds nothing.
     const auto planned = qvx::pagetext::PlanHighlights(d, qvx::StringUnits(highlights));
-    throw Failure{"making /Highlight annotations needs the annotation layer, which this core does not have yet (" +
-                  std::to_string(planned.size()) + " highlights read and their quads found; nothing was added)"};
+    // Every annotation's quadrilaterals are checked before the first is
+    // made, so a failure adds none.
+    std::vector<std::vector<QVX_QuadPoint>> quads(planned.size());
+    for (std::size_t i = 0; i < planned.size(); ++i) {
+      for (const qvx::pagetext::Quad& q : planned[i].quads) {
+        for (double v : q)
+          if (!std::isfinite(v))
+            throw Failure{"the text of highlight " + std::to_string(i) + " on page " +
+                          std::to_string(planned[i].entry.page) + " has a position that is not finite"};
+        quads[i].push_back({q[0], q[1], q[2], q[3], q[4], q[5], q[6], q[7]});
+      }
+      if (quads[i].empty())
+        throw Failure{"highlight " + std::to_string(i) + " on page " + std::to_string(planned[i].entry.page) +
+                      " covers no text"};
+    }
+    qvx::PageTree& tree = qvx::PageTree::Of(d);
+    for (std::size_t i = 0; i < planned.size(); ++i)
+      qvx::annot::AddHighlight(tree.PageAt(static_cast<std::size_t>(planned[i].entry.page - 1)), quads[i].data(),
+                               quads[i].size());
   });
 }
 

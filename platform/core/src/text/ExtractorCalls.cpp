@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 
+#include "Annots.h"
 #include "Call.h"
 #include "Content.h"
 #include "Pages.h"
@@ -202,6 +203,16 @@ QVX_exception_ QVX_TextExtractorGetAsText(QVX_TextExtractor extractor, QVX_Bool 
   return Call(__func__, {}, [&] {
     std::u16string& target = StringUnits(out);
     target = PlainText(*CurrentResult(ExtractorOf(extractor)).text, dehyphen != 0);
+  });
+}
+
+// The text the extractor's page shows under an annotation: its dictionary is
+// only read, so the annotation is left as it was.
+QVX_exception_ QVX_TextExtractorGetTextUnderAnnot(QVX_TextExtractor extractor, QVX_Annot annot, QVX_UString out) {
+  return Call(__func__, {}, [&] {
+    std::u16string& target = StringUnits(out);
+    const ExtractorResult& result = CurrentResult(ExtractorOf(extractor));
+    target = TextUnderAnnotation(*result.text, qvx::annot::AnnotNode(annot));
   });
 }
 
