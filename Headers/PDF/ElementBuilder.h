@@ -1,11 +1,8 @@
 // korvane::PDF::ElementBuilder: makes new content elements (images, groups,
-// shadings, forms, text begins, ends and new lines, paths whole or segment by
-// segment) for the content writer. It owns one core builder, released by
+// shadings, forms, text begins, runs, ends and new lines, paths whole or
+// segment by segment) for the content writer. It owns one core builder, released by
 // Destroy or the destructor; the elements it makes are its core builder's and
 // live as long as that.
-//
-// The forms that take a font (a text begin with a font, text runs, Unicode
-// text runs) come with the font class.
 #pragma once
 
 #include <QVX.h>
@@ -15,6 +12,7 @@
 #include "Headers/Common/Exception.h"
 #include "Headers/Common/Matrix2D.h"
 #include "Headers/PDF/Element.h"
+#include "Headers/PDF/Font.h"
 #include "Headers/PDF/GState.h"
 #include "Headers/PDF/Image.h"
 #include "Headers/PDF/PDFDoc.h"
@@ -65,6 +63,30 @@ class ElementBuilder {
     });
   }
   Element CreateTextBegin() { return Made([&](QVX_Element* e) { return QVX_ElementBuilderCreateTextBegin(mp_builder, e); }); }
+  // The font and size given become the builder's (fonts by value: a copy
+  // made for the call).
+  Element CreateTextBegin(Font font, double font_sz) {
+    return Made([&](QVX_Element* e) {
+      return QVX_ElementBuilderCreateTextBeginWithFont(mp_builder, font.mp_font, font_sz, e);
+    });
+  }
+  // A run of the codes as given (the bytes up to the first zero byte), in
+  // the builder's font, or in the font and size given, which become the
+  // builder's.
+  Element CreateTextRun(const char* text_data) {
+    return Made([&](QVX_Element* e) { return QVX_ElementBuilderCreateNewTextRun(mp_builder, text_data, e); });
+  }
+  Element CreateTextRun(const char* text_data, Font font, double font_sz) {
+    return Made([&](QVX_Element* e) {
+      return QVX_ElementBuilderCreateTextRun(mp_builder, text_data, font.mp_font, font_sz, e);
+    });
+  }
+  // A run of UTF-16 units encoded through the builder's font.
+  Element CreateUnicodeTextRun(const unsigned short* text_data, unsigned int text_data_sz) {
+    return Made([&](QVX_Element* e) {
+      return QVX_ElementBuilderCreateUnicodeTextRun(mp_builder, text_data, text_data_sz, e);
+    });
+  }
   Element CreateTextEnd() { return Made([&](QVX_Element* e) { return QVX_ElementBuilderCreateTextEnd(mp_builder, e); }); }
   Element CreateTextNewLine() { return Made([&](QVX_Element* e) { return QVX_ElementBuilderCreateTextNewLine(mp_builder, e); }); }
   Element CreateTextNewLine(double dx, double dy) {

@@ -2,8 +2,6 @@
 // never releases its handle: the state belongs to its element. Every getter
 // asks the core and every setter writes through at once, so all views of an
 // element's state see a change.
-//
-// The font accessors come with the font class.
 #pragma once
 
 #include <QVX.h>
@@ -15,6 +13,7 @@
 #include "Headers/Common/Matrix2D.h"
 #include "Headers/PDF/ColorPt.h"
 #include "Headers/PDF/ColorSpace.h"
+#include "Headers/PDF/Font.h"
 #include "Headers/PDF/PatternColor.h"
 #include "Headers/SDF/Obj.h"
 
@@ -113,6 +112,10 @@ class GState {
   ColorPt GetFillColor() const { return Colour(QVX_GStateGetFillColor); }
   PatternColor GetStrokePattern() const { return PatternColor(Get<QVX_PatternColor>(QVX_GStateGetStrokePattern)); }
   PatternColor GetFillPattern() const { return PatternColor(Get<QVX_PatternColor>(QVX_GStateGetFillPattern)); }
+  // The font: a new font of the script's own (the empty font when the state
+  // has none); the setter takes it by value (a copy made for the call).
+  Font GetFont() const { return Font(Get<QVX_Font>(QVX_GStateGetFont)); }
+  void SetFont(Font font, double font_sz) { Check(QVX_GStateSetFont(mp_state, font.mp_font, font_sz)); }
   void SetStrokeColorSpace(ColorSpace cs) { Check(QVX_GStateSetStrokeColorSpace(mp_state, cs.mp_cs)); }
   void SetFillColorSpace(ColorSpace cs) { Check(QVX_GStateSetFillColorSpace(mp_state, cs.mp_cs)); }
   void SetStrokeColor(const ColorPt& c) { Check(QVX_GStateSetStrokeColorWithColorPt(mp_state, &c.m_c)); }

@@ -1,6 +1,5 @@
 // korvane::PDF::GState: an element's graphics state, read and written
-// through at once. The font accessors (gstate_getfont, gstate_setfont) come
-// with the Font class.
+// through at once.
 #include "Headers/PDF/GState.h"
 
 #include "binding/runtime/Declare.h"
@@ -67,6 +66,7 @@ VLM_CLASS(GState) {
   c.add(method<"GState_GetFillColor", &GState::GetFillColor>());
   c.add(method<"GState_GetStrokePattern", &GState::GetStrokePattern>());
   c.add(method<"GState_GetFillPattern", &GState::GetFillPattern>());
+  c.add(method<"GState_GetFont", &GState::GetFont>());
 
   c.add(overloaded<"GState_SetTransform", Method<static_cast<ByMatrix>(&GState::SetTransform)>,
                    Method<static_cast<Six>(&GState::SetTransform)>>());
@@ -108,6 +108,7 @@ VLM_CLASS(GState) {
   c.add(overloaded<"GState_SetFillColor", Method<static_cast<ByColour>(&GState::SetFillColor)>,
                    Method<static_cast<ByPattern>(&GState::SetFillColor)>,
                    Method<static_cast<ByBoth>(&GState::SetFillColor)>>());
+  c.add(method<"GState_SetFont", &GState::SetFont>());
 
   // Attributes, caps, joins, text render modes, rendering intents, blend modes.
   static constexpr struct {

@@ -1,10 +1,15 @@
 // The font-dictionary layer on dictionaries made for it: code splitting,
 // widths, encodings with /Differences, the glyph list, ToUnicode and embedded
-// CMaps (ranges never expanded), the standard fonts' metrics.
+// CMaps (ranges never expanded), the standard fonts' metrics, and Unicode
+// encoded back into codes.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
+#include "Call.h"
 #include "ContentSupport.h"
 #include "FontDicts.h"
+#include "FontEncoding.h"
 #include "FontTables.h"
 #include "ObjectModel.h"
 
@@ -17,10 +22,23 @@ namespace {
 struct Fonts {
   Doc doc;
   explicit Fonts(const std::vector<Object>& objects) : doc(OnePage("", "", objects)) {}
-  std::shared_ptr<const FontDict> At(unsigned number) {
+  qvx::Node& Node(unsigned number) {
     QVX_Obj obj = nullptr;
     EXPECT_EQ(Message(QVX_SDFDocGetObj(reinterpret_cast<QVX_SDFDoc>(doc.handle), number, &obj)), "<ok>");
-    return FontDict::Load(qvx::NodeOf(obj));
+    return qvx::NodeOf(obj);
+  }
+  std::shared_ptr<const FontDict> At(unsigned number) { return FontDict::Load(Node(number)); }
+  // The codes a font gives UTF-16 units, as hexadecimal, or the error.
+  std::string Encoded(unsigned number, const std::u16string& units) {
+    try {
+      auto encoder = qvx::fonts::UnicodeEncoder::Of(Node(number), At(number));
+      static const char* digits = "0123456789abcdef";
+      std::string out;
+      for (unsigned char c : encoder->Encode(units.data(), units.size())) out += digits[c >> 4], out += digits[c & 15];
+      return out;
+    } catch (const qvx::Failure& f) {
+      return f.what;
+    }
   }
 };
 
@@ -170,4 +188,46 @@ TEST(FontLayer, Type0CodesCidsAndWidths) {
   EXPECT_EQ(embedded->Split(mixed + 3, 1, code), 1);   // no codespace holds it: the shortest length
   EXPECT_EQ(Unicode(*embedded, 0x8142), "\xE4\xB8\x82");  // the array's third
   EXPECT_EQ(Unicode(*embedded, 0x0042), "b");
+}
+
+TEST(FontLayer, UnicodeEncodedBackIntoCodes) {
+  Fonts fonts({
+      {5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>", "", false},
+      {6, "<< /Type /Font /Subtype /Type0 /BaseFont /X /Encoding /Identity-H /ToUnicode 7 0 R "
+          "/DescendantFonts [<< /Type /Font /Subtype /CIDFontType2 >>] >>", "", false},
+      // A later range takes code 0x15 from the first; a range's last unit runs
+      // up to 0xFFFF and no further; targets of two units (a surrogate pair).
+      {7, "<<>>", "1 begincodespacerange <0000> <FFFF> endcodespacerange "
+                  "4 beginbfrange <0010> <0020> <0041> <0015> <0015> <005A> <0100> <0102> <D835DC00> "
+                  "<0200> <0210> <FFFC> endbfrange 1 beginbfchar <0300> <0046> endbfchar", true},
+      // Four-byte codes of one range of 2^32 codes, never expanded.
+      {8, "<< /Type /Font /Subtype /Type0 /BaseFont /Y /Encoding 9 0 R /ToUnicode 10 0 R "
+          "/DescendantFonts [<< /Type /Font /Subtype /CIDFontType0 >>] >>", "", false},
+      {9, "<<>>", "1 begincodespacerange <00000000> <FFFFFFFF> endcodespacerange "
+                  "1 begincidrange <00000000> <FFFFFFFF> 0 endcidrange", true},
+      {10, "<<>>", "1 begincodespacerange <00000000> <FFFFFFFF> endcodespacerange "
+                   "1 beginbfrange <00010000> <FFFFFFFF> <0041> endbfrange", true},
+  });
+  struct Case {
+    unsigned font;
+    std::u16string units;
+    const char* codes;
+  } cases[] = {
+      {5, u"A\u00e9 -", "41e9202d"},  // the lowest codes: space 0x20 (not 0xA0), hyphen 0x2D (not 0xAD)
+      {5, u"\u20ac", "80"},
+      {5, u"\u4e2d", "the font Helvetica has no code for U+4E2D (the unit at 0)"},
+      {6, u"AE", "00100014"},
+      {6, u"Z", "0015"},
+      {6, u"F", "0300"},  // 0x0015 shows Z: the code of the bfchar
+      {6, u"\U0001D401", "0101"},
+      {6, u"\uffff", "0203"},
+      {6, u"\u0001", "the font X has no code for U+0001 (the unit at 0)"},  // past 0xFFFF a range does not wrap
+      {6, u"\xd835", "the unit 0xD835 at 0 is a lone surrogate"},
+      {8, u"A\u4e00", "0001000000014dbf"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(fonts.Encoded(c.font, c.units), c.codes) << c.font;
+  // The range of 2^32 codes costs no more than a short one.
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 1000; ++i) fonts.Encoded(8, u"\uffff");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
 }

@@ -1,10 +1,10 @@
 --TEST--
-content writer, element builder, the colours of graphics states and the element forms of the image-to-RGB filters: overload and type errors end the script with their messages
+content writer, element builder, the colours and fonts of graphics states and the element forms of the image-to-RGB filters: overload and type errors end the script with their messages
 --FILE--
 <?php
 $setup = '$d = new_pdfdoc(); pdfdoc_pagepushback($d, pdfdoc_pagecreate($d)); $p = pdfdoc_getpage($d, 1); ' .
     '$sdf = pdfdoc_getsdfdoc($d); $w = new_elementwriter(); $b = new_elementbuilder(); $gs = new_gstate(); ' .
-    '$c = new_colorpt(); $pc = new_patterncolor(); $img = new_image(); ';
+    '$c = new_colorpt(); $pc = new_patterncolor(); $img = new_image(); $f = font_create($sdf, 4); ';
 $cases = array(
     'elementwriter_begin($w, $p, "1");',
     'elementwriter_begin($w, $sdf, 1);',
@@ -35,6 +35,24 @@ $cases = array(
     'elementbuilder_createshading($b, null);',
     'elementbuilder_reset($b, null);',
     'elementbuilder_createtextbegin($b, null, 12.0);',
+    'elementbuilder_createtextbegin($b, $f, 12);',
+    'elementbuilder_createtextbegin($b, $f);',
+    'elementbuilder_createtextbegin($b, $b, 12.0);',
+    'elementbuilder_createtextrun($b);',
+    'elementbuilder_createtextrun($b, 65);',
+    'elementbuilder_createtextrun($b, null);',
+    'elementbuilder_createtextrun($b, "A", null, 12.0);',
+    'elementbuilder_createtextrun($b, "A", $f, 12);',
+    'elementbuilder_createtextrun($b, "A", $f);',
+    'elementbuilder_createtextrun($b, "A", $c, 12.0);',
+    'elementbuilder_createtextrun(null, "A");',
+    'elementbuilder_createunicodetextrun($b, array("A", 1.5), 2);',
+    'elementbuilder_createunicodetextrun($b, array(true), 1);',
+    'elementbuilder_createunicodetextrun($b, array(null), 1);',
+    'elementbuilder_createunicodetextrun($b, array(array()), 1);',
+    'elementbuilder_createunicodetextrun($b, 1.5, 1);',
+    'elementbuilder_createunicodetextrun(null, array(), 0);',
+    'elementbuilder_createunicodetextrun($w, array(), 0);',
     'elementbuilder_createtextnewline($b, 1, 2);',
     'elementbuilder_arcto($b, 1, 2, 3, 4, 5, 6);',
     'elementbuilder_arcto($b, 1.0, 2.0, 3.0, 1, 0, 6.0, 7.0);',
@@ -49,6 +67,11 @@ $cases = array(
     'gstate_setstrokecolor($gs, $pc, $c, $c);',
     'gstate_setstrokecolorspace($gs, null);',
     'gstate_setfillcolorspace($gs, null);',
+    'gstate_setfont($gs, null, 12.0);',
+    'gstate_setfont($gs, $c, 12.0);',
+    'gstate_setfont(null, $f, 12.0);',
+    'gstate_getfont(null);',
+    'gstate_getfont($f);',
     'gstate_getfillcolor(null);',
     'gstate_getstrokepattern($w);',
     'element_getimagecolorspace(null);',
@@ -94,7 +117,25 @@ Type error in argument 3 of ElementBuilder_CreateForm. Expected SWIGTYPE_p_korva
 No matching function for overloaded 'ElementBuilder_CreateForm'
 Type error in argument 2 of ElementBuilder_CreateShading. Expected SWIGTYPE_p_korvane__PDF__Shading
 Type error in argument 2 of ElementBuilder_Reset. Expected SWIGTYPE_p_korvane__PDF__GState
+Type error in argument 2 of ElementBuilder_CreateTextBegin. Expected SWIGTYPE_p_korvane__PDF__Font
 No matching function for overloaded 'ElementBuilder_CreateTextBegin'
+No matching function for overloaded 'ElementBuilder_CreateTextBegin'
+No matching function for overloaded 'ElementBuilder_CreateTextBegin'
+No matching function for overloaded 'ElementBuilder_CreateTextRun'
+No matching function for overloaded 'ElementBuilder_CreateTextRun'
+No matching function for overloaded 'ElementBuilder_CreateTextRun'
+Type error in argument 3 of ElementBuilder_CreateTextRun. Expected SWIGTYPE_p_korvane__PDF__Font
+No matching function for overloaded 'ElementBuilder_CreateTextRun'
+No matching function for overloaded 'ElementBuilder_CreateTextRun'
+No matching function for overloaded 'ElementBuilder_CreateTextRun'
+this pointer is NULL
+Expected a string or int
+Expected a string or int
+Expected a string or int
+Expected a string or int
+Expected a string or int
+this pointer is NULL
+Type error in argument 1 of ElementBuilder_CreateUnicodeTextRun. Expected SWIGTYPE_p_korvane__PDF__ElementBuilder
 No matching function for overloaded 'ElementBuilder_CreateTextNewLine'
 No matching function for overloaded 'ElementBuilder_ArcTo'
 No matching function for overloaded 'ElementBuilder_ArcTo'
@@ -109,6 +150,11 @@ No matching function for overloaded 'GState_SetStrokeColor'
 No matching function for overloaded 'GState_SetStrokeColor'
 Type error in argument 2 of GState_SetStrokeColorSpace. Expected SWIGTYPE_p_korvane__PDF__ColorSpace
 Type error in argument 2 of GState_SetFillColorSpace. Expected SWIGTYPE_p_korvane__PDF__ColorSpace
+Type error in argument 2 of GState_SetFont. Expected SWIGTYPE_p_korvane__PDF__Font
+Type error in argument 2 of GState_SetFont. Expected SWIGTYPE_p_korvane__PDF__Font
+this pointer is NULL
+this pointer is NULL
+Type error in argument 1 of GState_GetFont. Expected SWIGTYPE_p_korvane__PDF__GState
 this pointer is NULL
 Type error in argument 1 of GState_GetStrokePattern. Expected SWIGTYPE_p_korvane__PDF__GState
 this pointer is NULL

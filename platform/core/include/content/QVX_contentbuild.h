@@ -1,11 +1,12 @@
 /* Part of the core's flat interface; included by QVX.h, not on its own. It
- * stands after QVX_graphics.h: it takes the graphics resources' handles.
+ * stands after QVX_graphics.h and QVX_fonts.h: it takes the graphics
+ * resources' handles.
  *
- * Page content, written and built: the colour spaces, colours and patterns
- * of graphics states, an image element's colour space and a shading
+ * Page content, written and built: the colour spaces, colours, patterns and
+ * fonts of graphics states, an image element's colour space and a shading
  * element's shading, the content writer and the element builder.
  *
- * Colours of graphics states
+ * Colours and fonts of graphics states
  *  - A colour is its space in the colour-space model (QVX_graphics.h), its
  *    components and, in a Pattern space, its pattern. GetStrokeColorSpace
  *    and GetFillColorSpace give a new space handle the caller releases;
@@ -21,6 +22,12 @@
  *    the pattern (the null pattern colour refused); a space other than a
  *    Pattern space becomes the Pattern space. Set...Color: the pattern and
  *    the components of an uncoloured pattern together.
+ *  - GetFont gives a new font handle of the state's font dictionary, or the
+ *    empty font (QVX_fonts.h: its queries are errors) when the state has
+ *    none. SetFont(font, size): the font's dictionary and the size; the empty
+ *    font, a font whose dictionary is gone, a CID font dictionary on its own
+ *    (content selects it through its Type0 font) and a size that is not
+ *    finite are refused.
  *  - ElementGetImageColorSpace (images and inline images; the null space for
  *    an image mask) and ElementGetShading (shadings) give new handles; other
  *    kinds are errors naming the call and the kind.
@@ -35,8 +42,10 @@
  *    error; so is any write, Flush or End before a Begin.
  *  - WriteElement: before the element, what brings the state written so far
  *    to the element's (cm relative to the CTM written, colours, line and
- *    text state, Tm where a run's text matrix differs, an ExtGState for the
- *    rest, one per distinct set); then the element: paths with their
+ *    text state, the font as F... with Tf, Tm where a run that has a text
+ *    matrix (one read, or set) has another than the text position, an
+ *    ExtGState for the rest, one per distinct set); then the element: paths
+ *    with their
  *    painting and clip, text objects, runs and new lines, images, inline
  *    images, forms, shadings, groups (q/Q, which push and pop the state
  *    written) and marked content. WritePlacedElement: q, the element's CTM
@@ -70,6 +79,20 @@
  *    FromMatrix the matrix, Scaled(x, y, w, h) [w 0 0 h x y], each applied in
  *    the state's user space. Shadings, groups' begins and ends, text begins
  *    and ends and new lines (no offset: 0 and minus the leading).
+ *  - Text: CreateTextBeginWithFont and CreateTextRun set the builder's font
+ *    and size (kept for the elements made after them; those made before
+ *    keep theirs); a CreateTextRun that fails leaves them as they were.
+ *    Runs carry no text matrix: they stand where the text before them
+ *    leaves the text position (SetTextMatrix places one). CreateNewTextRun
+ *    and CreateTextRun: the bytes up to the first zero byte are the codes
+ *    as given; a font whose codes are two bytes (Identity and predefined
+ *    CMaps) takes an even count. CreateUnicodeTextRun: `count` UTF-16
+ *    units, surrogate pairs joined, encoded through the state's font into
+ *    the code that shows each character (the lowest of several): simple
+ *    fonts by their /ToUnicode or encoding, CID-keyed fonts by their
+ *    /ToUnicode; a code counts only when the font shows a glyph for it. A
+ *    lone surrogate, a character the font has no code for, and a run of
+ *    either kind with no font in the state are errors.
  *  - Forms: FromStream a form XObject of any document; FromPage a new form
  *    of the page's document holding the page's content, its crop box as
  *    /BBox, the identity /Matrix and its resources; FromDoc the same made in
@@ -117,6 +140,8 @@ QVX_API QVX_exception_ QVX_GStateSetStrokeColorWithPattern(QVX_GState gs, QVX_Pa
 QVX_API QVX_exception_ QVX_GStateSetFillColorWithPattern(QVX_GState gs, QVX_PatternColor pattern);
 QVX_API QVX_exception_ QVX_GStateSetStrokeColor(QVX_GState gs, QVX_PatternColor pattern, const QVX_ColorPt* color);
 QVX_API QVX_exception_ QVX_GStateSetFillColor(QVX_GState gs, QVX_PatternColor pattern, const QVX_ColorPt* color);
+QVX_API QVX_exception_ QVX_GStateGetFont(QVX_GState gs, QVX_Font* result);
+QVX_API QVX_exception_ QVX_GStateSetFont(QVX_GState gs, QVX_Font font, double size);
 QVX_API QVX_exception_ QVX_ElementGetImageColorSpace(QVX_Element e, QVX_ColorSpace* result);
 QVX_API QVX_exception_ QVX_ElementGetShading(QVX_Element e, QVX_Shading* result);
 
@@ -156,6 +181,14 @@ QVX_API QVX_exception_ QVX_ElementBuilderCreateFormFromPage(QVX_ElementBuilder b
 QVX_API QVX_exception_ QVX_ElementBuilderCreateFormFromDoc(QVX_ElementBuilder builder, QVX_Page page,
                                                            QVX_PDFDoc doc, QVX_Element* result);
 QVX_API QVX_exception_ QVX_ElementBuilderCreateTextBegin(QVX_ElementBuilder builder, QVX_Element* result);
+QVX_API QVX_exception_ QVX_ElementBuilderCreateTextBeginWithFont(QVX_ElementBuilder builder, QVX_Font font,
+                                                                 double font_size, QVX_Element* result);
+QVX_API QVX_exception_ QVX_ElementBuilderCreateNewTextRun(QVX_ElementBuilder builder, const char* text,
+                                                          QVX_Element* result);
+QVX_API QVX_exception_ QVX_ElementBuilderCreateTextRun(QVX_ElementBuilder builder, const char* text, QVX_Font font,
+                                                       double font_size, QVX_Element* result);
+QVX_API QVX_exception_ QVX_ElementBuilderCreateUnicodeTextRun(QVX_ElementBuilder builder, const QVX_Unicode* text,
+                                                              QVX_UInt32 count, QVX_Element* result);
 QVX_API QVX_exception_ QVX_ElementBuilderCreateTextEnd(QVX_ElementBuilder builder, QVX_Element* result);
 QVX_API QVX_exception_ QVX_ElementBuilderCreateTextNewLine(QVX_ElementBuilder builder, QVX_Element* result);
 QVX_API QVX_exception_ QVX_ElementBuilderCreateTextNewLineWithOffset(QVX_ElementBuilder builder, double dx,

@@ -92,6 +92,58 @@ QVX_Element ElementBuilder::MakePath(std::vector<std::uint8_t> ops, std::vector<
   return Give(std::move(element));
 }
 
+// ---- Text ----------------------------------------------------------------
+
+void ElementBuilder::SetFont(QVX_Font font, double size) {
+  const StateFont chosen = ChosenFont(font, size);
+  // Elements made before keep the state they were made with.
+  auto next = std::make_shared<GraphicsState>(*state_);
+  chosen.ApplyTo(*next);
+  state_ = std::move(next);
+}
+
+void ElementBuilder::RequireFont(const char* what) const {
+  if (!state_->font)
+    throw Failure{std::string(what) + " needs a font, and the builder's state has none (a text begin or text run "
+                  "with a font sets one)"};
+}
+
+QVX_Element ElementBuilder::Run(std::string codes) {
+  auto element = New(ElementType::Text);
+  element->text = std::move(codes);
+  return Give(std::move(element));
+}
+
+QVX_Element ElementBuilder::TextRun(std::string codes) {
+  RequireFont("a text run");
+  const fonts::FontDict& font = *state_->font;
+  if (font.CodesAreCids() && codes.size() % 2 != 0)
+    throw Failure{"a text of " + std::to_string(codes.size()) + " bytes is no whole number of the font's two-byte codes"};
+  return Run(std::move(codes));
+}
+
+QVX_Element ElementBuilder::TextRun(std::string codes, QVX_Font font, double size) {
+  std::shared_ptr<GraphicsState> before = state_;
+  SetFont(font, size);
+  try {
+    return TextRun(std::move(codes));
+  } catch (...) {
+    state_ = std::move(before);
+    throw;
+  }
+}
+
+QVX_Element ElementBuilder::UnicodeRun(const char16_t* units, std::size_t count) {
+  RequireFont("a Unicode text run");
+  if (encoded_font_ != state_->font) {
+    Node* dict = NodeOfToken(state_->font_object);
+    if (!dict) throw Failure{"the font's dictionary is gone (its document was closed, or the object freed)"};
+    encoder_ = fonts::UnicodeEncoder::Of(*dict, state_->font);
+    encoded_font_ = state_->font;
+  }
+  return Run(encoder_->Encode(units, count));
+}
+
 // ---- Forms of pages ------------------------------------------------------
 
 Node& ElementBuilder::FormOfPage(Node& page, Document& into) {

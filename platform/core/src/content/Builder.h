@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Content.h"
 #include "Document.h"
+#include "FontEncoding.h"
 #include "Import.h"
 
 namespace qvx::content {
@@ -36,6 +38,16 @@ class ElementBuilder final : public Object {
   // A form XObject of `into` holding the page's content, crop box and resources.
   Node& FormOfPage(Node& page, Document& into);
 
+  // Text: the font and size the builder's state gives new elements from now
+  // on; a run of codes as given (two bytes a code for a CID-keyed font of
+  // two-byte codes), or of UTF-16 units encoded through the state's font.
+  // Runs without a font in the state are errors.
+  void SetFont(QVX_Font font, double size);
+  QVX_Element TextRun(std::string codes);
+  // The font and size set when the run is made, else left as they were.
+  QVX_Element TextRun(std::string codes, QVX_Font font, double size);
+  QVX_Element UnicodeRun(const char16_t* units, std::size_t count);
+
   // Building a path segment by segment.
   void PathBegin();
   void MoveTo(double x, double y);
@@ -60,7 +72,13 @@ class ElementBuilder final : public Object {
   // in radians) from angle t0 over dt radians.
   void Arc(double cx, double cy, double rx, double ry, double phi, double t0, double dt);
 
+  void RequireFont(const char* what) const;
+  QVX_Element Run(std::string codes);
+
   std::shared_ptr<GraphicsState> state_;
+  // The encoder of the font last encoded through, kept while it stays.
+  std::shared_ptr<const fonts::FontDict> encoded_font_;
+  std::shared_ptr<const fonts::UnicodeEncoder> encoder_;
   std::shared_ptr<ObjectStore> store_;
   std::deque<std::uint64_t> elements_;
   std::size_t live_ = 0;

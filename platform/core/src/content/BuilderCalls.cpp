@@ -147,6 +147,45 @@ QVX_exception_ QVX_ElementBuilderCreateTextBegin(QVX_ElementBuilder builder, QVX
   return Call(__func__, {}, [&] { Result(result) = Simple(BuilderOf(builder), ElementType::TextBegin); });
 }
 
+QVX_exception_ QVX_ElementBuilderCreateTextBeginWithFont(QVX_ElementBuilder builder, QVX_Font font, double font_size,
+                                                         QVX_Element* result) {
+  return Call(__func__, {}, [&] {
+    QVX_Element& out = Result(result);
+    ElementBuilder& b = BuilderOf(builder);
+    b.SetFont(font, font_size);
+    out = Simple(b, ElementType::TextBegin);
+  });
+}
+
+QVX_exception_ QVX_ElementBuilderCreateNewTextRun(QVX_ElementBuilder builder, const char* text, QVX_Element* result) {
+  return Call(__func__, {LogText(text ? text : "")}, [&] {
+    QVX_Element& out = Result(result);
+    ElementBuilder& b = BuilderOf(builder);
+    if (!text) throw Failure{"null text"};
+    out = b.TextRun(text);
+  });
+}
+
+QVX_exception_ QVX_ElementBuilderCreateTextRun(QVX_ElementBuilder builder, const char* text, QVX_Font font,
+                                               double font_size, QVX_Element* result) {
+  return Call(__func__, {LogText(text ? text : "")}, [&] {
+    QVX_Element& out = Result(result);
+    ElementBuilder& b = BuilderOf(builder);
+    if (!text) throw Failure{"null text"};
+    out = b.TextRun(text, font, font_size);
+  });
+}
+
+QVX_exception_ QVX_ElementBuilderCreateUnicodeTextRun(QVX_ElementBuilder builder, const QVX_Unicode* text,
+                                                      QVX_UInt32 count, QVX_Element* result) {
+  return Call(__func__, {LogText::Units(text, text ? count : 0)}, [&] {
+    QVX_Element& out = Result(result);
+    ElementBuilder& b = BuilderOf(builder);
+    if (count > 0 && !text) throw Failure{"null text"};
+    out = b.UnicodeRun(reinterpret_cast<const char16_t*>(text), count);
+  });
+}
+
 QVX_exception_ QVX_ElementBuilderCreateTextEnd(QVX_ElementBuilder builder, QVX_Element* result) {
   return Call(__func__, {}, [&] { Result(result) = Simple(BuilderOf(builder), ElementType::TextEnd); });
 }

@@ -185,6 +185,22 @@ GraphicsState& OwnState(Element& element);
 // graphics state" or "invalid graphics state handle".
 Element& ElementOfState(QVX_GState gs);
 
+// The font and size a font handle gives a state (GStateCalls.cpp): its
+// dictionary and what the dictionary says. ChosenFont fails for the empty
+// font, a font whose dictionary is gone, a CID font dictionary on its own
+// (content selects it through its Type0 font) and a size that is not finite.
+struct StateFont {
+  std::shared_ptr<const fonts::FontDict> font;
+  std::uint64_t object = 0;
+  double size = 0;
+  void ApplyTo(GraphicsState& state) const {
+    state.font = font;
+    state.font_object = object;
+    state.font_size = size;
+  }
+};
+StateFont ChosenFont(QVX_Font font, double size);
+
 // An element's box in the outer content's user space, as GetBBox gives it;
 // false for the kinds without one (ElementCalls.cpp).
 bool ElementBox(Element& element, QVX_rect& box);

@@ -589,7 +589,8 @@ void ContentWriter::Text(Element& e) {
     tm_ = tlm_;
     return;
   }
-  if (!Near(e.text_matrix, tm_)) {
+  // A run without a text matrix (a built one) stands where the text before it ends.
+  if (e.has_text_matrix && !Near(e.text_matrix, tm_)) {
     std::string out;
     for (double v : {e.text_matrix.a, e.text_matrix.b, e.text_matrix.c, e.text_matrix.d, e.text_matrix.h,
                      e.text_matrix.v})

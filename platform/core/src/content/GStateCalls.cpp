@@ -5,6 +5,7 @@
 
 #include "Call.h"
 #include "Content.h"
+#include "FontHandles.h"
 #include "GraphicsHandles.h"
 #include "ContentReader.h"
 
@@ -101,6 +102,16 @@ QVX_PatternColor PatternHandle(const Colour& colour) {
 }
 
 }  // namespace
+
+StateFont ChosenFont(QVX_Font font, double size) {
+  Finite(size, "font size");
+  const fonts::LiveFont live = fonts::Live(font);
+  if (live.info.type == fonts::FontType::CIDType0 || live.info.type == fonts::FontType::CIDType2)
+    throw Failure{"the font is a CID font dictionary (a Type0 font's descendant), which content selects through its "
+                  "Type0 font"};
+  const fonts::FontHandle& handle = fonts::FontOf(font);
+  return {handle.info, handle.dict, size};
+}
 
 Element& ElementOfState(QVX_GState gs) {
   if (gs == nullptr) throw Failure{"null graphics state"};
@@ -356,6 +367,28 @@ QVX_exception_ QVX_GStateSetFillColor(QVX_GState gs, QVX_PatternColor pattern, c
   return Call(__func__, {}, [&] {
     Required(color, "null colour value");
     SetPattern(gs, false, pattern, color);
+  });
+}
+
+// ---- The font
+
+QVX_exception_ QVX_GStateGetFont(QVX_GState gs, QVX_Font* result) {
+  return Call(__func__, {}, [&] {
+    QVX_Font& out = Result(result);
+    const GraphicsState& s = Read(gs);
+    Node* dict = nullptr;
+    if (s.font_object) {
+      dict = NodeOfToken(s.font_object);
+      if (!dict) throw Failure{"the font's dictionary is gone (its document was closed, or the object freed)"};
+    }
+    // No font in the state: the empty font.
+    out = fonts::NewFont(dict);
+  });
+}
+QVX_exception_ QVX_GStateSetFont(QVX_GState gs, QVX_Font font, double size) {
+  return Call(__func__, {}, [&] {
+    const StateFont chosen = ChosenFont(font, size);
+    chosen.ApplyTo(Write(gs));
   });
 }
 

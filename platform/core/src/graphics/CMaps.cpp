@@ -256,4 +256,14 @@ bool CMap::Unicode(std::uint32_t code, int length, std::u16string& out) const {
   return true;
 }
 
+std::vector<CMap::UnicodeRange> CMap::UnicodeRanges() const {
+  std::vector<UnicodeRange> out;
+  out.reserve(bf_.size());
+  for (const Range& r : bf_) {
+    const Target& t = targets_[r.value];
+    out.push_back({r.low, r.high, r.bytes, t.list.empty() ? &t.first : nullptr, t.list.empty() ? nullptr : &t.list});
+  }
+  return out;
+}
+
 }  // namespace qvx::fonts

@@ -40,6 +40,17 @@ class CMap {
     std::uint32_t reach = 0;  // the highest code any range up to this one (of its length) holds
   };
   const std::vector<Range>& CidRanges() const { return cids_; }
+  // Every code mapped to Unicode, by ranges (for encoding Unicode back into
+  // codes): the codes `low` to `high` of `bytes` bytes each, and either
+  // `first`, the target of `low` (later codes add to its last unit), or
+  // `list`, one target per code from `low` on.
+  struct UnicodeRange {
+    std::uint32_t low, high;
+    int bytes;
+    const std::u16string* first;
+    const std::vector<std::u16string>* list;
+  };
+  std::vector<UnicodeRange> UnicodeRanges() const;
 
   std::string name;        // /CMapName
   std::string use_name;    // the name of a predefined CMap it uses (not read)

@@ -95,6 +95,8 @@ class FontDict {
   std::vector<std::pair<std::uint32_t, std::uint32_t>> CidCodeRanges() const;
   // Whether a CID-keyed font's codes are its CIDs (Identity and predefined CMaps).
   bool CodesAreCids() const { return !simple && codes != Codes::Embedded; }
+  // The /ToUnicode CMap; null when the font has none that maps anything.
+  const CMap* ToUnicode() const { return has_to_unicode ? &to_unicode : nullptr; }
 
   // Limits on what a dictionary may make this layer keep.
   static constexpr std::size_t kMaxWidthRanges = std::size_t{1} << 20;
