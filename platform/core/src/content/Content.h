@@ -205,6 +205,12 @@ StateFont ChosenFont(QVX_Font font, double size);
 // false for the kinds without one (ElementCalls.cpp).
 bool ElementBox(Element& element, QVX_rect& box);
 
+// Whether an element's optional content is visible: in the context it was
+// read through, or, read without one, under its document's default
+// configuration (ElementCalls.cpp). What reads a page for its text, or
+// draws it, leaves out what this says is hidden.
+bool ShownByOptionalContent(Element& element);
+
 // A node of a handle, or null for a stale one.
 Node* NodeOfToken(std::uint64_t token);
 // A node made for an element from an operand (in the element's store).

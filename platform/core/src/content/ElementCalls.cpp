@@ -304,6 +304,8 @@ bool VisibleInContext(Element& e) {
 
 }  // namespace
 
+bool ShownByOptionalContent(Element& element) { return VisibleInContext(element); }
+
 bool ElementBox(Element& element, QVX_rect& box) {
   const Box found = BoxOf(element);
   box.x1 = found.x1, box.y1 = found.y1, box.x2 = found.x2, box.y2 = found.y2;

@@ -301,10 +301,11 @@ class Collector {
         Pop();
         continue;
       }
-      const content::Element& e = content::ElementOf(handle);
+      content::Element& e = content::ElementOf(handle);
       switch (e.type) {
         case content::ElementType::Text:
-          Run(e);
+          // Hidden optional content (the default configuration's) shows no text.
+          if (content::ShownByOptionalContent(e)) Run(e);
           break;
         case content::ElementType::Path:
           if (track_clip_ && e.clip) regions_.push_back(RegionOfPath(e));
@@ -316,6 +317,7 @@ class Collector {
           Pop();
           break;
         case content::ElementType::Form: {
+          if (!content::ShownByOptionalContent(e)) break;
           const Matrix ctm = e.state->ctm;
           const std::uint64_t form = e.object;
           bool opened = false;
