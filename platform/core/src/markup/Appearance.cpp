@@ -283,8 +283,8 @@ QVX_exception_ QVX_AnnotFlatten(QVX_Annot annot, QVX_Page page) {
   return qvx::Call(__func__, {}, [&] {
     Node& node = annot::AnnotNode(annot);
     Node& page_node = qvx::PageNode(page);
-    if (!annot::Lists(page_node, node))
-      throw Failure{annot::PageName(page_node) + " does not list the annotation in its /Annots"};
+    if (annot::TypeOf(node) == annot::kWidget)
+      throw Failure{"a Widget annotation is flattened with its form field, which this core does not flatten yet"};
     annot::FlattenInto(page_node, node);
   });
 }
