@@ -174,10 +174,11 @@ class Pen {
     Number(width);
     Op("w");
   }
-  // Clips what follows to a rectangle.
+  // Clips what follows to a rectangle (a clip draws nothing: its points are
+  // not counted).
   void Clip(const QVX_Rect& r) {
-    Rectangle(r.x1, r.y1, r.x2 - r.x1, r.y2 - r.y1);
-    Op("W n");
+    Numbers({r.x1, r.y1, r.x2 - r.x1, r.y2 - r.y1});
+    Op("re W n");
   }
 
   // The graphics state of the drawing: a blend mode (empty: normal) and an
@@ -289,13 +290,9 @@ void DrawIcon(Node& annot, int type, Pen& pen, const QVX_Rect& r) {
   pen.State("", OpacityOf(annot));
   pen.Width(lw);
   pen.Colour(ink, true);
+  if (!colour.empty()) pen.Colour(colour, false);  // colours are set before a path begins
   pen.Rectangle(x + lw / 2, y + lw / 2, s - lw, s - lw);
-  if (colour.empty()) {
-    pen.Op("S");
-  } else {
-    pen.Colour(colour, false);
-    pen.Op("B");
-  }
+  pen.Op(colour.empty() ? "S" : "B");
   pen.Colour(ink, false);
   switch (type) {
     case kText:  // lines of text
