@@ -456,6 +456,27 @@ TEST(Flatten, TheStateAsNamesIsDrawnAndAnAppearanceWithoutAreaNothing) {
   EXPECT_EQ(saved.annots, 0u);
 }
 
+TEST(Flatten, MalformedAppearancesAreDrawnAnewAndRectsWithoutAreaShowNothing) {
+  const std::string bytes = PageFile(
+      "[5 0 R 6 0 R 7 0 R 8 0 R 9 0 R]",
+      {"<< /Type /Annot /Subtype /Text /Rect [0 0 20 20] /AP 42 >>",
+       "<< /Type /Annot /Subtype /Text /Rect [30 0 50 20] /AP << /N (no stream) >> >>",
+       "<< /Type /Annot /Subtype /Text /Rect [60 0 80 20] /AP << /N << /On 4 0 R >> >> >>",  // no /AS
+       "<< /Type /Annot /Subtype /Line /Rect [0 0 (x) 20] /L [0 0 5 5] >>",
+       "<< /Type /Annot /Subtype /Line /Rect [5 5 5 50] /L [0 0 5 5] >>"});
+  pagetest::Doc doc{pagetest::Open(bytes)};
+  QVX_Page page = PageOf(doc, 1);
+  for (int i = 0; i < 5; ++i) ASSERT_OK(QVX_AnnotFlatten(Listed(page, 0), page)) << i;
+  SavedPage saved = ReadSaved(doc);
+  EXPECT_EQ(saved.annots, 0u);
+  // Three notes drawn, each placed as drawn (its form over its own /Rect).
+  EXPECT_EQ(saved.content.rfind("q\n0 0 1 rg 0 0 10 10 re f\n\nQ\nq 1 0 0 1 0 0 cm /Ap", 0), 0u) << saved.content;
+  std::size_t placements = 0;
+  for (std::size_t at = saved.content.find(" Do Q"); at != std::string::npos; at = saved.content.find(" Do Q", at + 1))
+    ++placements;
+  EXPECT_EQ(placements, 3u);
+}
+
 TEST(Flatten, InheritedResourcesBecomeThePagesOwnAndNamesDoNotClash) {
   const std::string data = "0 g 0 0 5 5 re f";
   std::vector<std::string> bodies = {

@@ -21,7 +21,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -667,19 +666,23 @@ void FlattenInto(Node& page, Node& annot) {
   Node* flags = Entry(annot, "F");
   const bool hidden = flags && flags->type == NodeType::Number && flags->integer && std::fabs(flags->value) < 0x1p62 &&
                       (static_cast<long long>(flags->value) & 2) != 0;
-  // Everything that may fail comes before the first change.
+  // A /Rect without area shows nothing of any appearance.
+  const QVX_Rect rect = RectOf(annot);
+  const bool has_area = rect.x2 > rect.x1 && rect.y2 > rect.y1;
+  // Everything that may fail comes before the first change (a drawn form is
+  // made last: it is an object of the document).
   Node* form = nullptr;
   AppearancePlacement placement;
   bool shows = false;
-  if (!hidden) {
+  if (!hidden && has_area) {
     form = NormalAppearance(annot);
-    if (form && form->number == 0) throw Failure{"the normal appearance is no indirect object"};
-    std::optional<Drawing> drawn;
-    if (!form && type != kPopup) drawn = Draw(annot, type);  // the kinds not drawn here are refused
-    if (form) shows = PlaceAppearance(BBoxOf(*form), MatrixOf(*form), BoxOf(RectOf(annot)), placement);
-    if (drawn) {
-      form = &AppearanceOf(annot, std::move(*drawn));
-      shows = PlaceAppearance(BBoxOf(*form), MatrixOf(*form), BoxOf(RectOf(annot)), placement);
+    if (form) {
+      if (form->number == 0) throw Failure{"the normal appearance is no indirect object"};
+      shows = PlaceAppearance(BBoxOf(*form), MatrixOf(*form), BoxOf(rect), placement);
+    } else if (type != kPopup) {
+      Drawing drawn = Draw(annot, type);  // the kinds not drawn here are refused
+      form = &AppearanceOf(annot, std::move(drawn));
+      shows = PlaceAppearance(BBoxOf(*form), MatrixOf(*form), BoxOf(rect), placement);
     }
   }
   if (form && shows) Place(page, *form, placement.to_rect);
