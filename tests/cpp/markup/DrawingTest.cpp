@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "AnnotSupport.h"
+#include "Annots.h"
+#include "Call.h"
 #include "Content.h"
 #include "ContentReader.h"
 #include "DocumentSupport.h"
@@ -475,6 +477,25 @@ TEST(Flatten, MalformedAppearancesAreDrawnAnewAndRectsWithoutAreaShowNothing) {
   for (std::size_t at = saved.content.find(" Do Q"); at != std::string::npos; at = saved.content.find(" Do Q", at + 1))
     ++placements;
   EXPECT_EQ(placements, 3u);
+}
+
+TEST(Flatten, TheCoreEntryFlattensAWidgetWithItsStateAppearance) {
+  // The flat call refuses widgets (they go with their fields); the core
+  // entry their field's flattening calls places their /AS state's form.
+  const std::string bytes = PageFile(
+      "[5 0 R]", {"<< /Type /Annot /Subtype /Widget /Rect [10 10 30 30] /FT /Btn /AS /Yes /AP << /N << /Yes 6 0 R "
+                  "/Off 7 0 R >> >> >>",
+                  StreamBody("/BBox [0 0 20 20]", "0 g 2 2 16 16 re f"), StreamBody("/BBox [0 0 20 20]", "")});
+  pagetest::Doc doc{pagetest::Open(bytes)};
+  QVX_Page page = PageOf(doc, 1);
+  QVX_Annot widget = Listed(page, 0);
+  qvx::Node& page_node = qvx::PageNode(page);
+  qvx::Node& widget_node = qvx::NodeOf(Dict(widget));
+  qvx::annot::FlattenInto(page_node, widget_node);
+  SavedPage saved = ReadSaved(doc);
+  EXPECT_EQ(saved.content, "q\n0 0 1 rg 0 0 10 10 re f\n\nQ\nq 1 0 0 1 10 10 cm /Ap6 Do Q\n");
+  EXPECT_EQ(saved.annots, 0u);
+  EXPECT_THROW(qvx::annot::FlattenInto(page_node, widget_node), qvx::Failure);  // no longer listed
 }
 
 TEST(Flatten, InheritedResourcesBecomeThePagesOwnAndNamesDoNotClash) {
