@@ -223,7 +223,7 @@ TEST(Drawing, PopupsDrawNothingAndLaterKindsAreRefusedKeepingTheOldAppearance) {
   const Case cases[] = {
       {4, "QVX_AnnotRefreshAppearance: drawing a Square annotation comes with its own annotation family, which this "
           "core does not have yet"},
-      {14, "QVX_AnnotRefreshAppearance: drawing a Ink annotation comes with its own annotation family, which this "
+      {14, "QVX_AnnotRefreshAppearance: drawing an Ink annotation comes with its own annotation family, which this "
            "core does not have yet"},
       {19, "QVX_AnnotRefreshAppearance: drawing a Widget annotation comes with its own annotation family, which this "
            "core does not have yet"},

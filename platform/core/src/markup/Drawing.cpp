@@ -471,7 +471,9 @@ DrawKind DrawerOf(int type) {
   for (const KindDrawing& kind : kKinds)
     if (kind.type == type) return kind.draw;
   if (type == kUnknown) throw Failure{"the annotation has no known subtype, so nothing is known to draw"};
-  throw Failure{std::string("drawing a ") + SubtypeName(type) +
+  const std::string name = SubtypeName(type);
+  const bool vowel = std::string_view("AEIOU").find(name.empty() ? ' ' : name[0]) != std::string_view::npos;
+  throw Failure{std::string(vowel ? "drawing an " : "drawing a ") + name +
                 " annotation comes with its own annotation family, which this core does not have yet"};
 }
 
