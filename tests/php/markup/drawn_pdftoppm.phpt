@@ -5,6 +5,8 @@ Refreshed appearances of every kind here, drawn by pdftoppm at 72 dpi in grey: e
 if (trim((string)shell_exec('command -v pdftoppm 2>/dev/null')) === '') echo "skip no pdftoppm (poppler-utils)";
 --FILE--
 <?php
+// Outside tools run without the sanitizer the module may be tested under.
+function tool($command) { return (string)shell_exec('env -u LD_PRELOAD -u ASAN_OPTIONS -u UBSAN_OPTIONS ' . $command); }
 function R($x1, $y1, $x2, $y2) { return new_rect((float)$x1, (float)$y1, (float)$x2, (float)$y2); }
 function Q($x1, $y1, $x2, $y2) {
     return new_quadpoint(new_point((float)$x1, (float)$y2), new_point((float)$x2, (float)$y2),
@@ -60,7 +62,7 @@ pdfdoc_save($doc, "$dir/drawn.pdf", 0);
 // The grey pictures of a file's pages, in page order.
 function pictures($pdf, $prefix, $options) {
     foreach (glob("$prefix-*.pgm") as $old) unlink($old);
-    shell_exec("pdftoppm -r 72 -gray $options " . escapeshellarg($pdf) . ' ' . escapeshellarg($prefix) . ' 2>/dev/null');
+    tool("pdftoppm -r 72 -gray $options " . escapeshellarg($pdf) . ' ' . escapeshellarg($prefix) . ' 2>/dev/null');
     $files = glob("$prefix-*.pgm");
     sort($files);
     $out = array();
@@ -111,7 +113,7 @@ echo "flattened pages: ", count($flat), ", ", $worst <= 0.01 ? 'as drawn' : spri
 $left = 0;
 for ($n = 1; $n <= pdfdoc_getpagecount($doc); $n++) $left += page_getnumannots(pdfdoc_getpage($doc, $n));
 echo "annotations left: $left\n";
-$check = trim((string)shell_exec('qpdf --check ' . escapeshellarg("$dir/flat.pdf") . ' > /dev/null 2>&1; echo $?'));
+$check = trim(tool('qpdf --check ' . escapeshellarg("$dir/flat.pdf") . ' > /dev/null 2>&1; echo $?'));
 echo "qpdf --check: ", $check === '0' || $check === '127' ? 'clean' : "status $check", "\n";
 foreach (glob("$dir/*") as $f) unlink($f);
 rmdir($dir);
