@@ -3,7 +3,9 @@
 // annotations that qpdf makes here: open it and read every annotation's
 // type, rectangle, print flag, contents and title. The two take turns for
 // five rounds; prints the median of the rounds' ratios of our time over
-// qpdf's. (Flattening them all waits for the content writer.)
+// qpdf's. Then, on the same document with a normal appearance for every
+// annotation: open it and flatten every annotation into its page, against
+// qpdf's QPDFPageDocumentHelper::flattenAnnotations.
 #include <engine/host.h>
 #include <testhost/testhost.h>
 
@@ -34,8 +36,9 @@ Value Call(Host& host, const char* function, std::initializer_list<vlm::testhost
 }
 
 // Ten pages of 100 annotations each: notes, squares, highlights and stamps
-// in turn, each with a title and contents, written with object streams.
-std::string MakeDocument() {
+// in turn, each with a title and contents, written with object streams;
+// with `appearances` each has its own normal appearance stream.
+std::string MakeDocument(bool appearances) {
   QPDF pdf;
   pdf.emptyPDF();
   const char* subtypes[] = {"/Text", "/Square", "/Highlight", "/Stamp"};
@@ -50,6 +53,16 @@ std::string MakeDocument() {
           std::to_string(y) + " " + std::to_string(x + 40) + " " + std::to_string(y + 30) + "] /F " +
           std::to_string(i % 3 ? 4 : 0) + " /T (Reviewer " + std::to_string(i % 7) + ") /Contents (Comment " +
           std::to_string(p * 100 + i) + " on this page) /M (D:20240301120000Z) >>"));
+      if (appearances) {
+        QPDFObjectHandle form = QPDFObjectHandle::newStream(&pdf, "0 0 1 rg 2 2 36 26 re f\n");
+        form.getDict().replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+        form.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
+        form.getDict().replaceKey("/BBox", QPDFObjectHandle::parse("[0 0 40 30]"));
+        form.getDict().replaceKey("/Resources", QPDFObjectHandle::newDictionary());
+        QPDFObjectHandle ap = QPDFObjectHandle::newDictionary();
+        ap.replaceKey("/N", form);
+        annot.replaceKey("/AP", ap);
+      }
       annots.appendItem(annot);
     }
     page.replaceKey("/Annots", annots);
@@ -67,7 +80,9 @@ std::string MakeDocument() {
 
 int main(int argc, char** argv) {
   const bool ours_only = bench::OursOnly(argc, argv);
-  const std::string bytes = MakeDocument();
+  const std::string bytes = MakeDocument(false);
+  const std::string drawn = MakeDocument(true);
+  const long drawn_size = static_cast<long>(drawn.size());
   const long size = static_cast<long>(bytes.size());
   Host host;
   host.load(VLM_MODULE_PATH);
@@ -113,10 +128,38 @@ int main(int argc, char** argv) {
         }
       },
       ours_only);
+
+  std::size_t flattened = 0, theirs_flattened = 0;
+  const bench::Turns flattening = bench::TakeTurns(
+      5,
+      [&] {
+        flattened = 0;
+        Value doc = Call(host, "new_pdfdoc", {drawn, drawn_size});
+        const long pages = Call(host, "pdfdoc_getpagecount", {doc}).as_long();
+        for (long p = 1; p <= pages; ++p) {
+          Value page = Call(host, "pdfdoc_getpage", {doc, p});
+          while (Call(host, "page_getnumannots", {page}).as_long() > 0) {
+            Call(host, "annot_flatten", {Call(host, "page_getannot", {page, 0L}), page});
+            ++flattened;
+          }
+        }
+      },
+      [&] {
+        QPDF pdf;
+        pdf.processMemoryFile("bench", drawn.data(), drawn.size());
+        QPDFPageDocumentHelper pages(pdf);
+        pages.flattenAnnotations();
+        theirs_flattened = 0;
+        for (QPDFPageObjectHelper& page : pages.getAllPages()) theirs_flattened += 100 - page.getAnnotations().size();
+      },
+      ours_only);
   host.end();
 
   std::printf("document: %zu bytes, 10 pages, %zu annotations read (qpdf %zu; checksum %g)\n", bytes.size(), read,
               theirs_read, sum);
   turns.Print("open, every annotation's type, rectangle, print flag, contents and title", "2.0");
+  std::printf("document with appearances: %zu bytes, %zu annotations flattened (qpdf %zu)\n", drawn.size(), flattened,
+              theirs_flattened);
+  flattening.Print("open, flatten every annotation into its page", "3.0");
   return 0;
 }

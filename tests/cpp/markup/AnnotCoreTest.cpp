@@ -716,23 +716,22 @@ TEST_F(DocFixture, AppearancesByKindAndState) {
             "QVX_AnnotSetAppearance: the appearance stream belongs to another document than the annotation");
 }
 
-TEST_F(DocFixture, RefreshAndFlattenWaitForTheContentWriter) {
+TEST_F(DocFixture, RefreshDrawsThisFamilyAndFlattenNeedsThePageToListTheAnnotation) {
   QVX_Annot popup = Make(doc, 15);
   ASSERT_OK(QVX_AnnotRefreshAppearance(popup));
   EXPECT_EQ(Entry(popup, "AP"), "");
   EXPECT_EQ(Message(QVX_AnnotRefreshAppearance(Make(doc, 3))),
             "QVX_AnnotRefreshAppearance: drawing a Line annotation comes with its own annotation family, which this "
             "core does not have yet");
-  EXPECT_EQ(Message(QVX_AnnotRefreshAppearance(Make(doc, 0))),
-            "QVX_AnnotRefreshAppearance: drawing the appearance of a Text annotation needs the content writer, which "
-            "this core does not have yet");
   QVX_Annot note = Make(doc, 0);
+  ASSERT_OK(QVX_AnnotRefreshAppearance(note));
+  EXPECT_NE(Entry(note, "AP"), "");
   QVX_Page page = PageOf(doc, 1);
   EXPECT_EQ(Message(QVX_AnnotFlatten(note, page)),
             "QVX_AnnotFlatten: page 1 does not list the annotation in its /Annots");
   ASSERT_OK(QVX_PageAnnotPushBack(page, note));
-  EXPECT_NE(Message(QVX_AnnotFlatten(note, page)), "<ok>");
-  EXPECT_EQ(Listed(page).size(), 1u);
+  ASSERT_OK(QVX_AnnotFlatten(note, page));
+  EXPECT_EQ(Listed(page).size(), 0u);
 }
 
 TEST_F(DocFixture, MarkupEntriesAndTheirRanges) {

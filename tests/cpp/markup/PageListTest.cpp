@@ -335,6 +335,14 @@ TEST(PageList, AMillionQuadPointsInAnObjectStreamAreCountedNotRead) {
   QVX_QuadPoint q{};
   ASSERT_OK(QVX_TextMarkupAnnotGetQuadPoint(got, 124999, &q));
   EXPECT_EQ(q.p4y, (999999 % 500));
+  // Drawing them is refused before any is read, and so is flattening.
+  EXPECT_EQ(Message(QVX_AnnotRefreshAppearance(got)),
+            "QVX_AnnotRefreshAppearance: the Highlight annotation's /QuadPoints holds 125000 quadrilaterals, 500000 "
+            "points, more than the 100000 an appearance draws");
+  EXPECT_EQ(Message(QVX_AnnotFlatten(got, PageOf(doc, 1))),
+            "QVX_AnnotFlatten: the Highlight annotation's /QuadPoints holds 125000 quadrilaterals, 500000 points, more "
+            "than the 100000 an appearance draws");
+  EXPECT_EQ(Listed(PageOf(doc, 1)).size(), 1u);
 }
 
 TEST(Highlights, TheTextCallsHelperMakesAHighlightOnItsPage) {

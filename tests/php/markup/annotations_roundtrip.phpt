@@ -1,5 +1,5 @@
 --TEST--
-Annotations of every kind here and a popup made on a page (notes by rectangle and point, attachments from a file and a file specification, two-quadrilateral text markup, a full redaction, a padded caret), every property set, saved, qpdf --check clean, reopened and read back as one property by kind table; the attached bytes exported
+Annotations of every kind here and a popup made on a page (notes by rectangle and point, attachments from a file and a file specification, two-quadrilateral text markup, a full redaction, a padded caret), every property set, refreshed, saved, qpdf --check clean, reopened and read back as one property by kind table; the attached bytes exported
 --SKIPIF--
 <?php
 exec('qpdf --version 2>&1', $out, $qpdf);
@@ -92,6 +92,7 @@ redactionannot_setoverlaytextappearance($r, '/Helv 12 Tf 1 0 0 rg');
 redactionannot_setquadform($r, RedactionAnnot_e_Centered);
 redactionannot_setappformxo($r, pdfdoc_createindirectstream($doc, "0 0 m", 5));
 caret_setsymbol($made['caret'], 'P');
+foreach ($made as $a) annot_refreshappearance($a);
 
 $path = "$dir/annotations.pdf";
 pdfdoc_save($doc, $path, 0);
@@ -141,6 +142,7 @@ for ($k = 0; $k < $n; $k++) {
         'rotation' => annot_getrotation($a),
         'struct' => annot_getstructparent($a),
         'page' => page_getindex(annot_getpage($a)),
+        'appearance' => appearance_text($a),
     );
     $type = annot_gettype($a);
     if ($type == Annot_e_Text) {
@@ -181,6 +183,20 @@ for ($k = 0; $k < $n; $k++) {
 foreach (array_keys($rows['note']) as $property) {
     echo "$property:\n";
     foreach ($rows as $name => $cells) echo "  $name: ", $cells[$property], "\n";
+}
+// The normal appearance: its /BBox, and whether the visible content box lies in the rect.
+function appearance_text($a) {
+    $ap = annot_getappearance($a);
+    if ($ap === null) return 'none';
+    $bbox = obj_findobj($ap, 'BBox');
+    $numbers = array();
+    for ($k = 0; $k < obj_size($bbox); $k++) $numbers[] = sprintf('%g', obj_getnumber(obj_getat($bbox, $k)));
+    $r = annot_getrect($a);
+    $v = annot_getvisiblecontentbox($a);
+    $inside = rect_getx1($v) >= rect_getx1($r) && rect_gety1($v) >= rect_gety1($r) && rect_getx2($v) <= rect_getx2($r)
+        && rect_gety2($v) <= rect_gety2($r);
+    return sprintf('form %s, filter %s, visible box %s', implode(' ', $numbers),
+        obj_getname(obj_findobj($ap, 'Filter')), $inside ? 'inside' : 'outside');
 }
 function obj_getasstring_or_bytes($obj) { return $obj === null ? 'none' : obj_getbuffer($obj); }
 foreach (glob("$dir/*") as $file) unlink($file);
@@ -449,6 +465,19 @@ page:
   strike: 1
   redact: 1
   caret: 1
+appearance:
+  note: form 10 700 40 730, filter FlateDecode, visible box inside
+  pnote: form 60 700 80 720, filter FlateDecode, visible box inside
+  sound: form 110 700 130 720, filter FlateDecode, visible box inside
+  stamp: form 150 650 300 700, filter FlateDecode, visible box inside
+  file: form 320 700 340 720, filter FlateDecode, visible box inside
+  byfs: form 360 700 380 720, filter FlateDecode, visible box inside
+  hilite: form 10 600 200 612, filter FlateDecode, visible box inside
+  under: form 10 580 200 592, filter FlateDecode, visible box inside
+  squig: form 10 560 200 572, filter FlateDecode, visible box inside
+  strike: form 10 540 200 552, filter FlateDecode, visible box inside
+  redact: form 300 500 500 560, filter FlateDecode, visible box inside
+  caret: form 220 600 240 620, filter FlateDecode, visible box inside
 kind:
   note: icon Key 1, open true, state ""/"", popup true
   pnote: icon Note 6, open false, state "Accepted"/"Review", popup false

@@ -1,10 +1,12 @@
 --TEST--
-Appearances by kind and state: /AS switching between /Yes and /Off picks the stream; a single stream answers any state; setting and removing with and without a name; the appearance kind and state name must be a PHP integer and string; refreshing and flattening wait for the content writer
+Appearances by kind and state: /AS switching between /Yes and /Off picks the stream; a single stream answers any state; setting and removing with and without a name; the appearance kind and state name must be a PHP integer and string; refreshing draws this family, not the later kinds; flattening refuses what it cannot draw, widgets and annotations the page does not list; the visible content box without an appearance is the rectangle
 --FILE--
 <?php
 function R($x1, $y1, $x2, $y2) { return new_rect((float)$x1, (float)$y1, (float)$x2, (float)$y2); }
 $doc = new_pdfdoc();
 $sdf = pdfdoc_getsdfdoc($doc);
+pdfdoc_pagepushback($doc, pdfdoc_pagecreate($doc, R(0, 0, 100, 100)));
+$pg = pdfdoc_getpage($doc, 1);
 $a = annot_create($sdf, Annot_e_Widget, R(10, 10, 30, 30));
 $streams = array();
 foreach (array('yes', 'off', 'single', 'down') as $name) $streams[$name] = pdfdoc_createindirectstream($doc, $name, strlen($name));
@@ -58,9 +60,26 @@ foreach (array(
     'refresh a note' => function () use ($sdf) { annot_refreshappearance(text_create($sdf, R(0, 0, 9, 9))); },
     'refresh a square' => function () use ($sdf) { annot_refreshappearance(annot_create($sdf, Annot_e_Square, R(0, 0, 9, 9))); },
     'refresh a popup' => function () use ($sdf) { annot_refreshappearance(popup_create($sdf, R(0, 0, 9, 9))); },
-    'the visible content box' => function () use ($a) { annot_getvisiblecontentbox($a); },
+    'flatten a square without an appearance' => function () use ($sdf, $pg) {
+        $sq = annot_create($sdf, Annot_e_Square, R(0, 0, 9, 9));
+        page_annotpushback($pg, $sq);
+        annot_flatten($sq, $pg);
+    },
+    'flatten a widget' => function () use ($a, $pg) { page_annotpushback($pg, $a); annot_flatten($a, $pg); },
+    'flatten one the page does not list' => function () use ($sdf, $pg) { annot_flatten(text_create($sdf, R(0, 0, 9, 9)), $pg); },
+    'flatten a note' => function () use ($sdf, $pg) {
+        $t = text_create($sdf, R(0, 0, 9, 9));
+        page_annotpushback($pg, $t);
+        $before = page_getnumannots($pg);
+        annot_flatten($t, $pg);
+        return sprintf('%d annotations, then %d', $before, page_getnumannots($pg));
+    },
+    'the visible content box' => function () use ($a) {
+        $r = annot_getvisiblecontentbox($a);
+        return sprintf('%g %g %g %g', rect_getx1($r), rect_gety1($r), rect_getx2($r), rect_gety2($r));
+    },
 ) as $what => $call) {
-    try { $call(); echo "$what: no exception\n"; }
+    try { $got = $call(); echo "$what: ", $got === null ? 'no exception' : $got, "\n"; }
     catch (Exception $e) { printf("%s: %s (%d)\n", $what, $e->getMessage(), $e->getCode()); }
 }
 --EXPECT--
@@ -81,7 +100,11 @@ NULL
 string(2) "On"
 a kind outside the table: QVX_AnnotGetAppearance: appearance kind 3 is none of 0 (normal), 1 (rollover), 2 (down) (-3)
 a dictionary as the stream: QVX_AnnotSetAppearance: the appearance is not a stream (-3)
-refresh a note: QVX_AnnotRefreshAppearance: drawing the appearance of a Text annotation needs the content writer, which this core does not have yet (-3)
+refresh a note: no exception
 refresh a square: QVX_AnnotRefreshAppearance: drawing a Square annotation comes with its own annotation family, which this core does not have yet (-3)
 refresh a popup: no exception
-the visible content box: QVX_AnnotGetVisibleContentBox: the visible content box is measured from the appearance's content, which this core does not measure yet (-3)
+flatten a square without an appearance: QVX_AnnotFlatten: drawing a Square annotation comes with its own annotation family, which this core does not have yet (-3)
+flatten a widget: QVX_AnnotFlatten: a Widget annotation is flattened with its form field, which this core does not flatten yet (-3)
+flatten one the page does not list: QVX_AnnotFlatten: page 1 does not list the annotation in its /Annots (-3)
+flatten a note: 3 annotations, then 2
+the visible content box: 10 10 30 30

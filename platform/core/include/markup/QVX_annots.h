@@ -100,15 +100,37 @@
  *    removes it.
  *  - RefreshAppearance: popups draw nothing and succeed; the kinds of later
  *    families (Line, Square, Ink, FreeText, Link, Widget and the rest) are
- *    an error naming the subtype; the base and markup kinds' drawing comes
- *    with the content writer, and until then is an error naming the kind.
- *    A failed refresh keeps the old appearance.
+ *    an error naming the subtype. The others get a new Flate-compressed
+ *    form XObject as /AP /N (a single stream), /BBox their /Rect, the
+ *    identity matrix, drawn inside /Rect in /C (an empty /C draws nothing
+ *    in it; without /C: yellow for notes and highlights, red for stamps
+ *    and redactions, black for the rest), at a markup annotation's /CA:
+ *    notes, sounds, file attachments a framed square with a mark (lines,
+ *    a speaker, a pin); stamps a frame and the icon name in capitals
+ *    ("NotApproved" gives "NOT APPROVED") in Helvetica-Bold; highlights
+ *    their quadrilaterals filled, blended with Multiply; underlines a band
+ *    along p3-p4, strike-outs a band through the middle, squiggly
+ *    underlines a zig-zag along p3-p4; redactions their quadrilaterals'
+ *    outlines (/Rect's without any); carets a caret in the content rect.
+ *    A quadrilateral holding a non-number is drawn as nothing; an
+ *    appearance that would draw more than 100,000 points (25,000
+ *    quadrilaterals) is an error naming both counts. A failed refresh
+ *    keeps the old appearance.
  *  - Flatten(page): the annotation must be listed in the page's /Annots
- *    (else an error naming the page; nothing is drawn or removed); drawing
- *    into the page comes with the content writer, and until then is an
- *    error.
- *  - GetVisibleContentBox: comes with the measuring of appearance content;
- *    until then an error.
+ *    (else an error naming the page; nothing is drawn or removed); widgets
+ *    are refused (they are flattened with their fields). Unless hidden
+ *    (flag 1), the normal appearance (/AP /N, or its state /AS names;
+ *    without one the kind's drawing as RefreshAppearance makes it, the
+ *    kinds not drawn refused) is drawn after the page's content, which is
+ *    wrapped once in q/Q: "q a b c d e f cm /Name Do Q", the matrix taking
+ *    the form's /BBox, transformed by its /Matrix, onto /Rect (PDF's
+ *    placement), the form named in the page's /XObject resources. An
+ *    appearance with no area draws nothing. Then the annotation and its
+ *    popup leave the page as by Page's removal. An error changes nothing.
+ *  - GetVisibleContentBox: the box of the elements the normal appearance
+ *    paints (forms entered), cut to its /BBox, placed on the page as
+ *    flattening places it, cut to /Rect; /Rect itself when there is no
+ *    appearance, it paints nothing, or it cannot be read or placed.
  *
  * Colours: /C (and /IC of markup annotations) hold 0 (transparent), 1
  * (gray), 3 (RGB) or 4 (CMYK) numbers; any other array, or none, reads as

@@ -12,10 +12,7 @@
 namespace qvx::content {
 namespace {
 
-struct Union {
-  bool found = false;
-  bool everywhere = false;  // a shading without /BBox paints all that is not clipped
-  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+struct Union : PaintedArea {
   void Add(const QVX_rect& r) {
     if (!found) {
       x1 = r.x1, y1 = r.y1, x2 = r.x2, y2 = r.y2;
@@ -68,15 +65,21 @@ void Walk(ContentReader& reader, Union& all, int depth) {
 
 }  // namespace
 
+PaintedArea Painted(Node* content, Node* resources, Node* page) {
+  Union all;
+  ContentReader reader;
+  reader.Begin(content, resources, page, nullptr);
+  Walk(reader, all, 0);
+  return all;
+}
+
 QVX_rect VisibleContentBox(Node& page, const QVX_rect& crop) {
   const double cx1 = std::min(crop.x1, crop.x2), cx2 = std::max(crop.x1, crop.x2);
   const double cy1 = std::min(crop.y1, crop.y2), cy2 = std::max(crop.y1, crop.y2);
-  Union all;
-  ContentReader reader;
+  PaintedArea all;
   try {
     Node* resources = PageTree::Of(DocumentOfNode(page)).Inherited(page, "Resources");
-    reader.Begin(dict::Get(&page, "Contents"), dict::Resolved(resources), &page, nullptr);
-    Walk(reader, all, 0);
+    all = Painted(dict::Get(&page, "Contents"), dict::Resolved(resources), &page);
   } catch (const Failure&) {
     return crop;  // content past the decoding limit: the crop box, as for content not measured
   }

@@ -114,13 +114,7 @@ QVX_exception_ QVX_AnnotGetRect(QVX_Annot annot, QVX_Rect* result) {
 }
 
 QVX_exception_ QVX_AnnotGetVisibleContentBox(QVX_Annot annot, QVX_Rect* result) {
-  return qvx::Call(__func__, {}, [&] {
-    Out(result);
-    annot::AnnotNode(annot);
-    throw Failure{
-        "the visible content box is measured from the appearance's content, which this core does not "
-        "measure yet"};
-  });
+  return qvx::Call(__func__, {}, [&] { Out(result) = annot::VisibleContentBox(annot::AnnotNode(annot)); });
 }
 
 QVX_exception_ QVX_AnnotSetRect(QVX_Annot annot, const QVX_Rect* pos) {

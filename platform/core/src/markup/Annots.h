@@ -144,6 +144,10 @@ void SameDocument(Node& annot, Node& other, const char* what);
 // A reference to an indirect node of the same store.
 std::unique_ptr<Node> ReferenceTo(Node& indirect);
 
+// /RD [left top right bottom] of a markup annotation as the rectangle of
+// left, bottom, right and top differences; zeros when absent or malformed.
+QVX_Rect PaddingOf(Node& dict);
+
 // ---- Quadrilaterals ----
 
 // floor(n / 8) of the n elements of /QuadPoints (0 when it is no array).
@@ -209,19 +213,38 @@ struct Drawing {
   std::string content;
   std::unique_ptr<Node> resources;
 };
-// The drawing of an annotation's normal appearance (Drawing.cpp). Here the
-// content writer's drawings come in: until then every kind that is drawn is
-// a Failure naming it. Popups are never drawn; the kinds of the later
-// families are refused by Refresh before this is asked.
+// The most points (of moves, lines and curves) one appearance draws; a
+// drawing that would draw more is a Failure naming both counts.
+inline constexpr std::size_t kMaxAppearancePoints = 100000;
+// The drawing of an annotation's normal appearance (Drawing.cpp), inside
+// /Rect, in /C or the kind's colour. Popups are never asked; the kinds not
+// drawn here (those of the later families, and unknown subtypes) are a
+// Failure naming the subtype, as Refresh names it.
 Drawing Draw(Node& annot, int type);
-// Stores a drawing as the normal appearance: a Flate-compressed form
-// XObject, /BBox the annotation's /Rect, the identity matrix, under /AP /N
-// (the entry a single stream). Gives the new stream.
+// A new Flate-compressed form XObject of the drawing: /BBox the
+// annotation's /Rect, the identity matrix (stored nowhere yet).
+Node& AppearanceOf(Node& annot, Drawing drawing);
+// Stores a drawing as the normal appearance: AppearanceOf under /AP /N (the
+// entry a single stream). Gives the new stream.
 Node& StoreAppearance(Node& annot, Drawing drawing);
-// Puts the annotation's normal appearance into the page's content and takes
-// the annotation and its popup off the page (Drawing.cpp; the page lists the
-// annotation, checked before). Until the content writer comes, a Failure.
+// The normal appearance as flattening and measuring see it: /AP /N when it
+// is a stream, else the stream of the /N state dictionary that /AS names;
+// null when there is none.
+Node* NormalAppearance(Node& annot);
+// Flattening, for every kind (widgets too: their field's flattening comes
+// here for each of its widgets after drawing what they lack). The page
+// must list the annotation in /Annots (else a Failure naming the page).
+// Unless the annotation is hidden (/F holding 2), its normal appearance
+// (NormalAppearance; without one, the kind's drawing, which refuses the
+// kinds not drawn here) is placed on the page as PDF places appearances:
+// the page's content is wrapped once in q/Q and the form drawn after it
+// with the matrix that maps its transformed /BBox onto /Rect. Then the
+// annotation and its popup are taken off the page (/P dropped). Everything
+// that can fail comes before the first change.
 void FlattenInto(Node& page, Node& annot);
+// The box of what the normal appearance paints, placed on the page and cut
+// to /Rect; /Rect itself when there is no appearance or it paints nothing.
+QVX_Rect VisibleContentBox(Node& annot);
 
 }  // namespace qvx::annot
 

@@ -130,29 +130,13 @@ void WriteBorder(Node& dict, const BorderStyle& values, bool old_style) {
     EraseEntry(dict, "Border");
 }
 
-// Refreshing: what a kind draws (QVX_annots.h: appearance).
+// Refreshing: what a kind draws (QVX_annots.h: appearance). Popups draw
+// nothing; Draw refuses the kinds it does not draw. The old appearance stays
+// until the drawing has succeeded.
 void Refresh(Node& dict) {
   const int type = TypeOf(dict);
-  switch (type) {
-    case kPopup: return;  // popups draw nothing
-    case kText:
-    case kHighlight:
-    case kUnderline:
-    case kSquiggly:
-    case kStrikeOut:
-    case kStamp:
-    case kCaret:
-    case kFileAttachment:
-    case kSound:
-    case kRedact:
-      // The old appearance stays until the drawing has succeeded.
-      StoreAppearance(dict, Draw(dict, type));
-      return;
-    case kUnknown: throw Failure{"the annotation has no known subtype, so nothing is known to draw"};
-    default:
-      throw Failure{std::string("drawing a ") + SubtypeName(type) +
-                    " annotation comes with its own annotation family, which this core does not have yet"};
-  }
+  if (type == kPopup) return;
+  StoreAppearance(dict, Draw(dict, type));
 }
 
 }  // namespace
@@ -283,8 +267,8 @@ QVX_exception_ QVX_AnnotFlatten(QVX_Annot annot, QVX_Page page) {
   return qvx::Call(__func__, {}, [&] {
     Node& node = annot::AnnotNode(annot);
     Node& page_node = qvx::PageNode(page);
-    if (!annot::Lists(page_node, node))
-      throw Failure{annot::PageName(page_node) + " does not list the annotation in its /Annots"};
+    if (annot::TypeOf(node) == annot::kWidget)
+      throw Failure{"a Widget annotation is flattened with its form field, which this core does not flatten yet"};
     annot::FlattenInto(page_node, node);
   });
 }

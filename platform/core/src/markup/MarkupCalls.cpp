@@ -60,8 +60,8 @@ void CheckRange(double value, double high, const char* what) {
                   std::to_string(static_cast<int>(high))};
 }
 
-// /RD [left top right bottom] as the rectangle of left, bottom, right and
-// top differences; zeros when absent or malformed.
+}  // namespace
+
 QVX_Rect PaddingOf(Node& dict) {
   Node* rd = Entry(dict, "RD");
   double c[4];
@@ -70,6 +70,8 @@ QVX_Rect PaddingOf(Node& dict) {
     if (!rd->NumberAt(i, c[i]) || !std::isfinite(c[i]) || c[i] < 0) return QVX_Rect{0, 0, 0, 0, nullptr};
   return QVX_Rect{c[0], c[3], c[2], c[1], nullptr};
 }
+
+namespace {
 
 void PutPadding(Node& dict, const QVX_Rect& padding) {
   for (double value : {padding.x1, padding.y1, padding.x2, padding.y2})
