@@ -106,6 +106,8 @@
   X(PDFDoc)            \
   X(PDFDocInfo)        \
   X(Callback)          \
+  X(PDFRasterizer)     \
+  X(PDFDraw)           \
   X(Velmora)           \
   X(Selection)
 

@@ -70,6 +70,8 @@ class Image;
 class Image2RGB;
 class Image2RGBA;
 class Font;
+class PDFRasterizer;
+class PDFDraw;
 namespace OCG {
 class Config;
 class Group;
@@ -183,6 +185,9 @@ VLM_WRAPPED(korvane::PDF::Image, p_korvane__PDF__Image)
 VLM_WRAPPED(korvane::PDF::Image2RGB, p_korvane__PDF__Image2RGB)
 VLM_WRAPPED(korvane::PDF::Image2RGBA, p_korvane__PDF__Image2RGBA)
 VLM_WRAPPED(korvane::PDF::Font, p_korvane__PDF__Font)
+// Rendering.
+VLM_WRAPPED(korvane::PDF::PDFRasterizer, p_korvane__PDF__PDFRasterizer)
+VLM_WRAPPED(korvane::PDF::PDFDraw, p_korvane__PDF__PDFDraw)
 
 // Containers: the vector classes and the iterator classes.
 VLM_WRAPPED(std::vector<double>, p_std__vectorT_double_t)
@@ -264,6 +269,8 @@ VLM_BOXED(QVX_SElement, p_QVX_SElement)
 VLM_BOXED(QVX_ContentItem, p_QVX_ContentItem)
 VLM_BOXED(QVX_PDFACompliance, p_QVX_PDFACompliance)
 VLM_BOXED(QVX_Font, p_QVX_Font)
+VLM_BOXED(QVX_PDFRasterizer, p_QVX_PDFRasterizer)
+VLM_BOXED(QVX_PDFDraw, p_QVX_PDFDraw)
 
 #undef VLM_BOXED
 

@@ -583,13 +583,16 @@ TEST(DocStructure, TheTreeRootIsOneViewOfItsDictionaryThatGoesWithIt) {
 
 // ---- Work left to text extraction and rendering ----
 
-TEST(DocWorkNotDoneHere, HighlightsAndThumbnailsAnswerAnErrorNamingTheOperation) {
+TEST(DocWorkNotDoneHere, HighlightsAndThumbnailSizesOutOfRangeAnswerAnError) {
   Doc doc(pagetest::Open(FileWithCatalog("")));
   EXPECT_EQ(Message(QVX_PDFDocAddHighlights(doc, Text("<Highlights/>"))),
             "QVX_PDFDocAddHighlights: adding highlights needs text extraction, which this core does not have yet");
   EXPECT_EQ(Message(QVX_PDFDocGenerateThumbnails(doc, 4294967295u)),
-            "QVX_PDFDocGenerateThumbnails: generating thumbnails (of 4294967295 pixels) needs a page renderer, which "
-            "this core does not have yet");
+            "QVX_PDFDocGenerateThumbnails: the thumbnail size 4294967295 is outside 1 to 1,024 pixels");
+  EXPECT_EQ(Message(QVX_PDFDocGenerateThumbnails(doc, 0)),
+            "QVX_PDFDocGenerateThumbnails: the thumbnail size 0 is outside 1 to 1,024 pixels");
+  EXPECT_EQ(Message(QVX_PDFDocGenerateThumbnails(doc, 1025)),
+            "QVX_PDFDocGenerateThumbnails: the thumbnail size 1025 is outside 1 to 1,024 pixels");
   EXPECT_EQ(Message(QVX_PDFDocAddHighlights(doc, nullptr)), "QVX_PDFDocAddHighlights: null highlights");
   EXPECT_EQ(Message(QVX_PDFDocAddHighlights(nullptr, Text("x"))), "QVX_PDFDocAddHighlights: null document");
   EXPECT_EQ(Message(QVX_PDFDocGenerateThumbnails(nullptr, 80)), "QVX_PDFDocGenerateThumbnails: null document");

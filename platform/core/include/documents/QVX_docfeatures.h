@@ -67,10 +67,17 @@
  *    STree handles are: OCGConfigCopy, OCGConfigGetSDFObj. The other calls
  *    of configurations are in QVX_ocg.h.
  *
- * Work this core cannot do yet (each answers an error naming it, after
+ * Thumbnails
+ *  - PDFDocGenerateThumbnails(size), size 1 to 1,024 (else an error, nothing
+ *    written): every page drawn as page drawing draws it by default (crop
+ *    box, /Rotate, annotations, white) at a size whose longer side is
+ *    `size` (QVX_render.h's SetImageSize keeping the aspect), each written
+ *    as the page's /Thumb: an image of DeviceRGB, 8 bits, Flate-encoded.
+ *    All pages are drawn before anything is written.
+ *
+ * Work this core cannot do yet (answering an error naming it, after
  * checking the document): PDFDocAddHighlights (highlights are found by text
- * extraction) and PDFDocGenerateThumbnails (thumbnails are drawn by a page
- * renderer); both come with text extraction and rendering.
+ * extraction), which comes with text extraction.
  */
 #ifndef QVX_DOCFEATURES_H
 #define QVX_DOCFEATURES_H

@@ -244,5 +244,6 @@ QVX_API QVX_exception_ QVX_Matrix2DCreateRotationMatrix(QVX_matrix2d* result, do
 #include "QVX_pdfa.h"        /* PDF/A checking and conversion */
 #include "QVX_fonts.h"      /* fonts: creation, programs, glyph outlines, subsetting at save */
 #include "QVX_contentbuild.h" /* content written and built; colours, images and shadings of content */
+#include "QVX_render.h"       /* the page rasterizer and page drawing */
 
 #endif /* QVX_H */

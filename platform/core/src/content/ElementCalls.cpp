@@ -304,6 +304,9 @@ bool VisibleInContext(Element& e) {
 
 }  // namespace
 
+Node& ImageStreamOf(Element& element) { return ImageStream(element); }
+color::SpacePtr InlineImageSpace(Element& element) { return ImageSpace(element); }
+
 bool ElementBox(Element& element, QVX_rect& box) {
   const Box found = BoxOf(element);
   box.x1 = found.x1, box.y1 = found.y1, box.x2 = found.x2, box.y2 = found.y2;

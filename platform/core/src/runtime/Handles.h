@@ -75,7 +75,9 @@ static_assert(sizeof(void*) == 8, "handle tokens are packed into 64-bit pointer 
   X(PatternColor, 147)      \
   X(Image, 148)             \
   X(ColorStorage, 149)      \
-  X(Font, 150)
+  X(Font, 150)              \
+  X(PDFRasterizer, 200)     \
+  X(PDFDraw, 201)
 
 enum class Kind : std::uint8_t {
 #define QVX_KIND_ENUM(name, value) name = value,
