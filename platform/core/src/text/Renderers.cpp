@@ -25,6 +25,8 @@ T& Of(void* handle, Kind kind, const char* what) {
 }
 
 std::string Number(double v) {
+  if (std::isnan(v)) return "NaN";
+  if (std::isinf(v)) return v > 0 ? "infinity" : "-infinity";
   char text[64];
   std::snprintf(text, sizeof text, "%.10g", v);
   return text;
