@@ -217,3 +217,64 @@ TEST(PageDrawing, ClosedDocumentsAndStaleHandles) {
             "QVX_PDFDrawSetDPI: invalid page drawing handle (destroyed already, or never made)");
   QVX_PDFRasterizerDestroy(rast);
 }
+
+namespace {
+
+// The gray values a page of two pixels' image, drawn 100 points wide at
+// 72 dpi, shows.
+std::vector<std::uint8_t> ImageRow(bool smoothing, bool interpolate) {
+  Doc doc(OnePage("q 100 0 0 1 0 0 cm /Im1 Do Q", "/XObject << /Im1 5 0 R >>", "0 0 100 1",
+                  {Stream(std::string("/Type /XObject /Subtype /Image /Width 2 /Height 1 /ColorSpace /DeviceGray "
+                                      "/BitsPerComponent 8") +
+                              (interpolate ? " /Interpolate true" : ""),
+                          std::string("\x00\xff", 2))}));
+  Draw draw(72);
+  QVX_PDFDrawSetImageSmoothing(draw.draw, smoothing, 0);
+  return GetBitmap(draw.draw, doc.Page(), 4).bytes;
+}
+
+std::size_t Between(const std::vector<std::uint8_t>& v) {
+  return static_cast<std::size_t>(std::count_if(v.begin(), v.end(), [](int b) { return b > 8 && b < 247; }));
+}
+
+}  // namespace
+
+TEST(PageDrawing, ImageSmoothingIsBilinearOrNearestButForInterpolate) {
+  EXPECT_GT(Between(ImageRow(true, false)), 10u);
+  EXPECT_EQ(Between(ImageRow(false, false)), 0u);
+  EXPECT_GT(Between(ImageRow(false, true)), 10u);
+}
+
+TEST(PageDrawing, OptionalContentFollowsTheDefaultConfiguration) {
+  // Two groups, the second off in /D: its square is not drawn.
+  const std::string file = Pdf({
+      "<</Type /Catalog /Pages 2 0 R /OCProperties << /OCGs [5 0 R 6 0 R] /D << /OFF [6 0 R] >> >>>>",
+      "<</Type /Pages /Kids [3 0 R] /Count 1>>",
+      "<</Type /Page /Parent 2 0 R /MediaBox [0 0 2 1] /Contents 4 0 R "
+      "/Resources << /Properties << /On 5 0 R /Off 6 0 R >> >>>>",
+      Stream("", "/OC /On BDC 0 g 0 0 1 1 re f EMC /OC /Off BDC 0 g 1 0 1 1 re f EMC"),
+      "<</Type /OCG /Name (on)>>",
+      "<</Type /OCG /Name (off)>>",
+  });
+  Doc doc(file);
+  Draw draw(72);
+  EXPECT_EQ(GetBitmap(draw.draw, doc.Page(), 4).bytes, (std::vector<std::uint8_t>{0, 255}));
+}
+
+TEST(PageDrawing, HighlightedFieldsGetAWash) {
+  const std::string file = Pdf({
+      "<</Type /Catalog /Pages 2 0 R>>",
+      "<</Type /Pages /Kids [3 0 R] /Count 1>>",
+      "<</Type /Page /Parent 2 0 R /MediaBox [0 0 2 1] /Annots [4 0 R]>>",
+      "<</Type /Annot /Subtype /Widget /Rect [0 0 1 1] /F 4>>",
+  });
+  Doc fields(file);
+  Draw draw(72);
+  EXPECT_EQ(GetBitmap(draw.draw, fields.Page(), 2).bytes, std::vector<std::uint8_t>(6, 255));
+  QVX_PDFDrawSetHighlightFields(draw.draw, 1);
+  const Bitmap washed = GetBitmap(draw.draw, fields.Page(), 2);
+  EXPECT_LT(washed.bytes[0], 255);                      // the widget's pixel: tinted
+  EXPECT_EQ(washed.bytes[2], 255);                      // blue stays full
+  EXPECT_EQ(std::vector<std::uint8_t>(washed.bytes.begin() + 3, washed.bytes.end()),
+            std::vector<std::uint8_t>(3, 255));         // beside it: white
+}

@@ -113,6 +113,28 @@ pdfdraw_setprintmode($d, false);
 pdfdraw_setdrawannotations($d, false);
 echo 'off: ', bin2hex(render_export($d, render_page($annots), 'RAW', $params)), "\n";
 
+// Optional content: the document's default configuration without a
+// context; with one, its states. The renderer keeps the context alive.
+$oc_doc = render_pdf(array(
+    1 => '<< /Type /Catalog /Pages 2 0 R /OCProperties << /OCGs [5 0 R] /D << >> >> >>',
+    2 => '<< /Type /Pages /Kids [3 0 R] /Count 1 >>',
+    3 => '<< /Type /Page /Parent 2 0 R /MediaBox [0 0 2 1] /Contents 4 0 R /Resources << /Properties << /G 5 0 R >> >> >>',
+    4 => array('<<>>', '0 g 0 0 1 1 re f /OC /G BDC 0 g 1 0 1 1 re f EMC'),
+    5 => '<< /Type /OCG /Name (group) >>',
+));
+$oc_doc = new_pdfdoc($oc_doc, strlen($oc_doc));
+$oc_page = render_page($oc_doc);
+$d = new_pdfdraw(72.0);
+$params = render_params(array('Gray' => true));
+echo 'optional content: ', bin2hex(render_export($d, $oc_page, 'RAW', $params)), ', ';
+$ctx = new_context(pdfdoc_getocgconfig($oc_doc));
+context_setocdrawmode($ctx, Context_e_NoOC);
+pdfdraw_setocgcontext($d, $ctx);
+unset($ctx);
+echo 'context drawing none: ', bin2hex(render_export($d, $oc_page, 'RAW', $params)), ', ';
+pdfdraw_setocgcontext($d, null);
+echo 'context let go: ', bin2hex(render_export($d, $oc_page, 'RAW', $params)), "\n";
+
 // Refused settings leave the setting as it was.
 $d = new_pdfdraw(72.0);
 foreach (array(
@@ -172,6 +194,7 @@ gray: 8000, gamma 2: b500, and inverted: 4aff
 anti-aliased: more than two values, off: 0,255
 caching off: same, settings: same, text drawn: yes
 annotations: 00ff00, print: 00ffff, off: ffffff
+optional content: 0000, context drawing none: 00ff, context let go: 0000
 dpi 0: -3 QVX_PDFDrawCreate: the resolution 0 dpi is no finite number above 0
 set dpi -1: -3 QVX_PDFDrawSetDPI: the resolution -1 dpi is no finite number above 0
 set dpi INF: -3 QVX_PDFDrawSetDPI: the resolution infinity dpi is no finite number above 0
