@@ -71,20 +71,6 @@ void SetContext(Renderer& r, QVX_OCGContext context) {
 
 // ---- Rasterizing into a caller's buffer -----------------------------------
 
-struct Post {
-  std::uint8_t table[256];
-};
-Post MakePost(const Renderer& r) {
-  Post post;
-  for (int v = 0; v < 256; ++v) {
-    int out = v;
-    if (r.gamma != 1) out = static_cast<int>(std::lround(255.0 * std::pow(v / 255.0, 1.0 / r.gamma)));
-    if (r.postprocess == 1) out = 255 - out;
-    post.table[v] = static_cast<std::uint8_t>(std::clamp(out, 0, 255));
-  }
-  return post;
-}
-
 inline std::uint32_t Unpremultiplied(std::uint32_t c, std::uint32_t a) {
   if (a == 255) return c;
   if (a == 0) return 0;

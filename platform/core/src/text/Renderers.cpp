@@ -53,21 +53,6 @@ QVX_rect Normalised(const QVX_rect& r) {
   return {std::min(r.x1, r.x2), std::min(r.y1, r.y2), std::max(r.x1, r.x2), std::max(r.y1, r.y2), nullptr};
 }
 
-// The post-processing of a final colour value: gamma, then inversion.
-struct Post {
-  std::uint8_t table[256];
-};
-Post MakePost(const Renderer& r) {
-  Post post;
-  for (int v = 0; v < 256; ++v) {
-    int out = v;
-    if (r.gamma != 1) out = static_cast<int>(std::lround(255.0 * std::pow(v / 255.0, 1.0 / r.gamma)));
-    if (r.postprocess == 1) out = 255 - out;
-    post.table[v] = static_cast<std::uint8_t>(std::clamp(out, 0, 255));
-  }
-  return post;
-}
-
 inline std::uint8_t Straight(std::uint32_t c, std::uint32_t a) {
   if (a == 255) return static_cast<std::uint8_t>(c);
   if (a == 0) return 0;
@@ -141,6 +126,17 @@ void CheckOverprint(int mode) {
 }
 void CheckDpi(double dpi) {
   if (!(dpi > 0) || !std::isfinite(dpi)) throw Failure{"the resolution " + Number(dpi) + " dpi is no finite number above 0"};
+}
+
+Post MakePost(const Renderer& r) {
+  Post post;
+  for (int v = 0; v < 256; ++v) {
+    int out = v;
+    if (r.gamma != 1) out = static_cast<int>(std::lround(255.0 * std::pow(v / 255.0, 1.0 / r.gamma)));
+    if (r.postprocess == 1) out = 255 - out;
+    post.table[v] = static_cast<std::uint8_t>(std::clamp(out, 0, 255));
+  }
+  return post;
 }
 
 int PixelBytes(int format) {

@@ -77,6 +77,13 @@ Geometry PageGeometry(Node& page, const DrawSettings& settings);
 // anything is allocated, naming the pixels, the resolution and the limit.
 void CheckBitmap(double width, double height, int bytes_per_pixel, double dpi);
 
+// The post-processing of each final 8-bit colour value: gamma, then
+// inversion, as a table.
+struct Post {
+  std::uint8_t table[256];
+};
+Post MakePost(const Renderer& renderer);
+
 // The bytes of a pixel of GetBitmap's formats (0 RGBA ... 6 CMYK); Failure
 // for another format.
 int PixelBytes(int format);
