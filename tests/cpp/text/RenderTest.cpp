@@ -278,3 +278,24 @@ TEST(PageDrawing, HighlightedFieldsGetAWash) {
   EXPECT_EQ(std::vector<std::uint8_t>(washed.bytes.begin() + 3, washed.bytes.end()),
             std::vector<std::uint8_t>(3, 255));         // beside it: white
 }
+
+TEST(PageRasterizer, PartlyCoveredPixelsAreStraightOrPremultiplied) {
+  // A clip in pixels ending half way through the second pixel: that pixel
+  // is white at half coverage over the buffer's zeros.
+  Doc doc(OnePage("", "", "0 0 4 1"));
+  QVX_PDFRasterizer rast = nullptr;
+  ASSERT_EQ(Message(QVX_PDFRasterizerCreate(0, &rast)), "<ok>");
+  const QVX_Matrix2D flip{1, 0, 0, -1, 0, 1};
+  const QVX_Rect half{0, 0, 1.5, 1, nullptr};
+  for (bool premultiply : {false, true}) {
+    std::vector<std::uint8_t> out(16);
+    ASSERT_EQ(Message(QVX_PDFRasterizerRasterizeToMemory(rast, doc.Page(), out.data(), 4, 1, 16, 4, premultiply,
+                                                         &flip, nullptr, &half, nullptr)),
+              "<ok>");
+    EXPECT_EQ(std::vector<std::uint8_t>(out.begin(), out.begin() + 4), (std::vector<std::uint8_t>{255, 255, 255, 255}));
+    EXPECT_NEAR(out[7], 128, 2);
+    EXPECT_NEAR(out[4], premultiply ? 128 : 255, 2);
+    EXPECT_EQ(std::vector<std::uint8_t>(out.begin() + 8, out.end()), std::vector<std::uint8_t>(8, 0));
+  }
+  QVX_PDFRasterizerDestroy(rast);
+}
