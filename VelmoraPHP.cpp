@@ -126,6 +126,8 @@
   X(PDFDoc)            \
   X(PDFDocInfo)        \
   X(Callback)          \
+  X(PDFRasterizer)     \
+  X(PDFDraw)           \
   X(Velmora)           \
   X(Selection)         \
   X(TextExtractor)     \

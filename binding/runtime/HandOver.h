@@ -50,14 +50,14 @@ struct Result<korvane::Filters::Filter> {
 // A variant whose success makes one resource hold another alive: `Holder`
 // is the slot of the holding argument, or -1 for the new resource the call
 // returns; `Held` the slot of the argument it then holds (in place of any it
-// held before). A call that throws changes nothing.
-template <class V, int Holder, int Held>
+// held before, under the same `Key`). A call that throws changes nothing.
+template <class V, int Holder, int Held, int Key = 0>
 struct Holding : V {
   static bool invoke(const char* declared, zval*** slots, zval* rv) {
     zval* const pending = executor_globals.exception;
     if (!V::invoke(declared, slots, rv)) return false;
     if (executor_globals.exception != pending) return true;
-    hold_resource(Holder < 0 ? rv : *slots[Holder], *slots[Held]);
+    hold_resource(Holder < 0 ? rv : *slots[Holder], *slots[Held], Key);
     return true;
   }
 };

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <unordered_map>
 #include <vector>
 
@@ -34,6 +35,11 @@ DeleteRoutine g_delete[kTypeCount];
 // the owner's resource value.
 std::unordered_map<swig_object_wrapper*, zval*>& owners() {
   static std::unordered_map<swig_object_wrapper*, zval*> table;
+  return table;
+}
+// Further resources a holder keeps, by key (keys other than 0).
+std::unordered_map<swig_object_wrapper*, std::map<int, zval*>>& held_keyed() {
+  static std::unordered_map<swig_object_wrapper*, std::map<int, zval*>> table;
   return table;
 }
 
@@ -332,11 +338,23 @@ void keep_owner_alive(zval* borrower, zval* owner) {
   if (previous) _zval_ptr_dtor(&previous);
 }
 
-void hold_resource(zval* holder, zval* held_value) {
+void hold_resource(zval* holder, zval* held_value, int key) {
   swig_object_wrapper* record = record_of(holder);
   zval* resource = held_value ? resource_value(held_value) : nullptr;
   if (!record) return;
   zval* previous = nullptr;
+  if (key != 0) {
+    auto& slots = held_keyed()[record];
+    auto it = slots.find(key);
+    if (it != slots.end()) {
+      previous = it->second;
+      slots.erase(it);
+    }
+    if (resource) slots[key] = counted_copy(resource);
+    if (slots.empty()) held_keyed().erase(record);
+    if (previous) _zval_ptr_dtor(&previous);
+    return;
+  }
   auto& table = held();
   auto it = table.find(record);
   if (it != table.end()) {
@@ -440,9 +458,18 @@ void free_record(swig_object_wrapper* record) {
       held().erase(it);
     }
   }
+  std::map<int, zval*> kept_keyed;
+  if (!held_keyed().empty()) {
+    auto it = held_keyed().find(record);
+    if (it != held_keyed().end()) {
+      kept_keyed = std::move(it->second);
+      held_keyed().erase(it);
+    }
+  }
   _efree(record);
   if (owner) _zval_ptr_dtor(&owner);
   if (kept) _zval_ptr_dtor(&kept);
+  for (auto& entry : kept_keyed) _zval_ptr_dtor(&entry.second);
 }
 
 void separate(zval** slot) {

@@ -111,8 +111,10 @@ void borrow_member(zval* borrower, zval* owner, const void* member);
 // A resource whose object works through another resource's object (a filter
 // reader or writer over its filter) keeps that resource alive for as long as
 // it lives; holding another one lets go of the one held before. Unlike a
-// borrower, the holder owns its object as before.
-void hold_resource(zval* holder, zval* held);
+// borrower, the holder owns its object as before. A holder may hold several
+// resources, one per `key` (a renderer: its callback and its context); a
+// null or non-resource `held` lets go of the one held under that key.
+void hold_resource(zval* holder, zval* held, int key = 0);
 
 // Releasing resources: one destructor per slot, and the delete routines that
 // classes plug in for the slots whose objects they know how to delete.

@@ -92,6 +92,8 @@ class Caret;
 }  // namespace Annots
 class Field;
 class ViewChangeCollection;
+class PDFRasterizer;
+class PDFDraw;
 namespace OCG {
 class Config;
 class Group;
@@ -205,6 +207,9 @@ VLM_WRAPPED(korvane::PDF::Image, p_korvane__PDF__Image)
 VLM_WRAPPED(korvane::PDF::Image2RGB, p_korvane__PDF__Image2RGB)
 VLM_WRAPPED(korvane::PDF::Image2RGBA, p_korvane__PDF__Image2RGBA)
 VLM_WRAPPED(korvane::PDF::Font, p_korvane__PDF__Font)
+// Rendering.
+VLM_WRAPPED(korvane::PDF::PDFRasterizer, p_korvane__PDF__PDFRasterizer)
+VLM_WRAPPED(korvane::PDF::PDFDraw, p_korvane__PDF__PDFDraw)
 
 // Annotations, base and markup (the border style, a nested class, is
 // declared with it: binding/markup/Annots.h).
@@ -316,6 +321,8 @@ VLM_BOXED(QVX_AnnotBorderStyle, p_QVX_AnnotBorderStyle)
 // The form field's two-word structure travels in a cell as the handles do.
 VLM_BOXED(QVX_Field, p_QVX_Field)
 VLM_BOXED(QVX_FDFDoc, p_QVX_FDFDoc)
+VLM_BOXED(QVX_PDFRasterizer, p_QVX_PDFRasterizer)
+VLM_BOXED(QVX_PDFDraw, p_QVX_PDFDraw)
 
 #undef VLM_BOXED
 

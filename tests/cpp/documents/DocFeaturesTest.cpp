@@ -583,14 +583,17 @@ TEST(DocStructure, TheTreeRootIsOneViewOfItsDictionaryThatGoesWithIt) {
 
 // ---- Highlights from text, and work left to rendering ----
 
-TEST(DocWorkNotDoneHere, HighlightTextIsReadAndThumbnailsAnswerAnErrorNamingTheOperation) {
+TEST(DocFeatureRefusals, HighlightTextIsReadAndThumbnailSizesOutOfRangeAnswerAnError) {
   Doc doc(pagetest::Open(FileWithCatalog("")));
   EXPECT_EQ(Message(QVX_PDFDocAddHighlights(doc, Text("<Highlights/>"))),
             "QVX_PDFDocAddHighlights: the highlights do not start with the line \"velmora-highlights 1\"");
   EXPECT_EQ(Message(QVX_PDFDocAddHighlights(doc, Text("velmora-highlights 1\n"))), "<ok>");
   EXPECT_EQ(Message(QVX_PDFDocGenerateThumbnails(doc, 4294967295u)),
-            "QVX_PDFDocGenerateThumbnails: generating thumbnails (of 4294967295 pixels) needs a page renderer, which "
-            "this core does not have yet");
+            "QVX_PDFDocGenerateThumbnails: the thumbnail size 4294967295 is outside 1 to 1,024 pixels");
+  EXPECT_EQ(Message(QVX_PDFDocGenerateThumbnails(doc, 0)),
+            "QVX_PDFDocGenerateThumbnails: the thumbnail size 0 is outside 1 to 1,024 pixels");
+  EXPECT_EQ(Message(QVX_PDFDocGenerateThumbnails(doc, 1025)),
+            "QVX_PDFDocGenerateThumbnails: the thumbnail size 1025 is outside 1 to 1,024 pixels");
   EXPECT_EQ(Message(QVX_PDFDocAddHighlights(doc, nullptr)), "QVX_PDFDocAddHighlights: null highlights");
   EXPECT_EQ(Message(QVX_PDFDocAddHighlights(nullptr, Text("x"))), "QVX_PDFDocAddHighlights: null document");
   EXPECT_EQ(Message(QVX_PDFDocGenerateThumbnails(nullptr, 80)), "QVX_PDFDocGenerateThumbnails: null document");

@@ -1,5 +1,5 @@
 --TEST--
-Tagging, the structure tree root and optional content of new, built, real and damaged documents; thumbnails and highlights as core errors
+Tagging, the structure tree root and optional content of new, built, real and damaged documents; thumbnail sizes out of range and highlights as core errors
 --FILE--
 <?php
 function reopen($doc) {
@@ -73,10 +73,12 @@ foreach ($cases as $name => $damage) {
     echo $name, ': ', show($bad), ', ', get_resource_type(pdfdoc_getocgconfig($bad)), "\n";
 }
 
-// Work that needs a renderer or the annotation layer: core errors naming it.
+// Thumbnail sizes outside 1 to 1,024 and highlight text that does not read:
+// core errors naming it, nothing written.
 foreach (array(
     function () use ($again) { pdfdoc_generatethumbnails($again, -1); },
-    function () use ($again) { pdfdoc_generatethumbnails($again, "80"); },
+    function () use ($again) { pdfdoc_generatethumbnails($again, "0"); },
+    function () use ($again) { pdfdoc_generatethumbnails($again, 1025); },
     function () use ($again) { pdfdoc_addhighlights($again, '<Highlights/>'); },
 ) as $call) {
     try {
@@ -109,8 +111,9 @@ bool(false)
 /OCProperties without /OCGs: tagged false, oc true, groups none, _p_korvane__PDF__OCG__Config
 /OCGs a dictionary: tagged false, oc true, groups none, _p_korvane__PDF__OCG__Config
 /D an array: tagged false, oc true, groups none, _p_korvane__PDF__OCG__Config
--3 QVX_PDFDocGenerateThumbnails: generating thumbnails (of 4294967295 pixels) needs a page renderer, which this core does not have yet
--3 QVX_PDFDocGenerateThumbnails: generating thumbnails (of 80 pixels) needs a page renderer, which this core does not have yet
+-3 QVX_PDFDocGenerateThumbnails: the thumbnail size 4294967295 is outside 1 to 1,024 pixels
+-3 QVX_PDFDocGenerateThumbnails: the thumbnail size 0 is outside 1 to 1,024 pixels
+-3 QVX_PDFDocGenerateThumbnails: the thumbnail size 1025 is outside 1 to 1,024 pixels
 -3 QVX_PDFDocAddHighlights: the highlights do not start with the line "velmora-highlights 1"
 bool(false)
 end

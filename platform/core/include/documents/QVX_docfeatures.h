@@ -67,14 +67,21 @@
  *    STree handles are: OCGConfigCopy, OCGConfigGetSDFObj. The other calls
  *    of configurations are in QVX_ocg.h.
  *
- * Work this core cannot do yet (each answers an error naming it, after
- * checking the document): PDFDocAddHighlights reads its text (the highlight
- * file's format of QVX_text.h) and finds every entry's quads, refusing the
- * whole text for a line that does not read, a page the document lacks or an
- * entry past its page's search text, but the /Highlight annotations (one an
- * entry, /QuadPoints its quads) come with the annotation layer, so it adds
- * nothing yet; PDFDocGenerateThumbnails (thumbnails are drawn by a page
- * renderer) comes with rendering.
+ * Thumbnails
+ *  - PDFDocGenerateThumbnails(size), size 1 to 1,024 (else an error, nothing
+ *    written): every page drawn as page drawing draws it by default (crop
+ *    box, /Rotate, annotations, white) at a size whose longer side is
+ *    `size` (QVX_render.h's SetImageSize keeping the aspect), each written
+ *    as the page's /Thumb: an image of DeviceRGB, 8 bits, Flate-encoded.
+ *    All pages are drawn before anything is written.
+ *
+ * Highlights
+ *  - PDFDocAddHighlights(text): the text read as a highlight file (the
+ *    format of QVX_text.h), then one /Highlight annotation an entry on its
+ *    page (/QuadPoints the quads of its text, /Rect their hull, /C [1 1 0],
+ *    /F 4, listed last). A line that does not read, a page the document
+ *    lacks, an entry past its page's search text or covering no text
+ *    refuses the whole text: nothing is added.
  */
 #ifndef QVX_DOCFEATURES_H
 #define QVX_DOCFEATURES_H

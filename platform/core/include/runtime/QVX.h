@@ -247,5 +247,6 @@ QVX_API QVX_exception_ QVX_Matrix2DCreateRotationMatrix(QVX_matrix2d* result, do
 #include "QVX_annots.h"     /* annotations: the base, border styles, markup kinds, the page's annotation list */
 #include "QVX_forms.h"      /* form fields, view changes, FDF documents and fields, XFDF */
 #include "QVX_text.h"       /* text extraction, lines, words and styles, highlights, text search */
+#include "QVX_render.h"       /* the page rasterizer and page drawing */
 
 #endif /* QVX_H */

@@ -211,6 +211,14 @@ bool ElementBox(Element& element, QVX_rect& box);
 // draws it, leaves out what this says is hidden.
 bool ShownByOptionalContent(Element& element);
 
+// An image element as a stream the image code reads: an image XObject's
+// own; an inline image's entries (full keys) and data as a stream of the
+// element's store. The colour space of an inline image, read where its
+// content names it (the null space for an image mask). Failure for what
+// is gone or is no colour space.
+Node& ImageStreamOf(Element& element);
+color::SpacePtr InlineImageSpace(Element& element);
+
 // A node of a handle, or null for a stale one.
 Node* NodeOfToken(std::uint64_t token);
 // A node made for an element from an operand (in the element's store).

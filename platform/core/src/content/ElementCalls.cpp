@@ -305,6 +305,8 @@ bool VisibleInContext(Element& e) {
 }  // namespace
 
 bool ShownByOptionalContent(Element& element) { return VisibleInContext(element); }
+Node& ImageStreamOf(Element& element) { return ImageStream(element); }
+color::SpacePtr InlineImageSpace(Element& element) { return ImageSpace(element); }
 
 bool ElementBox(Element& element, QVX_rect& box) {
   const Box found = BoxOf(element);

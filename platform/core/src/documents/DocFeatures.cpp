@@ -18,6 +18,7 @@
 #include "Strings.h"
 #include "Text.h"
 #include "TextHandles.h"
+#include "Thumbnails.h"
 #include "Trees.h"
 
 namespace qvx {
@@ -158,9 +159,7 @@ QVX_exception_ QVX_PDFDocAddHighlights(QVX_PDFDoc doc, QVX_UString highlights) {
 
 QVX_exception_ QVX_PDFDocGenerateThumbnails(QVX_PDFDoc doc, QVX_UInt32 size) {
   return qvx::Call(__func__, {}, [&] {
-    qvx::ReadableDocument(doc);
-    throw Failure{"generating thumbnails (of " + std::to_string(size) +
-                  " pixels) needs a page renderer, which this core does not have yet"};
+    qvx::render::GenerateThumbnails(qvx::ReadableDocument(doc), size);
   });
 }
 

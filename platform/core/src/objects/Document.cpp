@@ -286,6 +286,7 @@ void Document::FindLinearization() {
 
 void Document::Changed(std::uint32_t number) {
   if (reading_) return;
+  ++changes_recorded;
   dirty.insert(number);
   modified = true;
   if (form_watched.count(number)) {

@@ -104,6 +104,10 @@ class Document final : public ObjectStore, public std::enable_shared_from_this<D
 
   // Entries changed since the file was read or last saved (0: the trailer).
   std::set<std::uint32_t> dirty;
+  // Changes recorded so far (each call of Changed): code that runs caller
+  // code in the middle of reading (a renderer's error procedure) starts a
+  // new change epoch first and compares this count afterwards.
+  std::uint64_t changes_recorded = 0;
   // The linearization dictionary and primary hint stream of the file read.
   std::uint32_t lin_dict = 0, hint_stream = 0;
 

@@ -85,7 +85,9 @@ static_assert(sizeof(void*) == 8, "handle tokens are packed into 64-bit pointer 
   X(TextExtractor, 192)     \
   X(TextResult, 193)        \
   X(Highlights, 194)        \
-  X(TextSearch, 195)
+  X(TextSearch, 195)        \
+  X(PDFRasterizer, 200)     \
+  X(PDFDraw, 201)
 
 enum class Kind : std::uint8_t {
 #define QVX_KIND_ENUM(name, value) name = value,
