@@ -82,6 +82,6 @@ string(2) "On"
 a kind outside the table: QVX_AnnotGetAppearance: appearance kind 3 is none of 0 (normal), 1 (rollover), 2 (down) (-3)
 a dictionary as the stream: QVX_AnnotSetAppearance: the appearance is not a stream (-3)
 refresh a note: QVX_AnnotRefreshAppearance: drawing the appearance of a Text annotation needs the content writer, which this core does not have yet (-3)
-refresh a square: QVX_AnnotRefreshAppearance: drawing a Square annotation comes with its own annotation family, which this core does not have yet (-3)
+refresh a square: no exception
 refresh a popup: no exception
 the visible content box: QVX_AnnotGetVisibleContentBox: the visible content box is measured from the appearance's content, which this core does not measure yet (-3)

@@ -6,6 +6,7 @@
 
 #include "Annots.h"
 #include "Call.h"
+#include "Geometric.h"
 #include "Navigation.h"
 #include "ObjCalls.h"
 #include "Pages.h"
@@ -147,6 +148,18 @@ void Refresh(Node& dict) {
     case kRedact:
       // The old appearance stays until the drawing has succeeded.
       StoreAppearance(dict, Draw(dict, type));
+      return;
+    case kLink:
+    case kMovie:
+    case kWatermark: return;  // nothing to draw
+    case kLine:
+    case kSquare:
+    case kCircle:
+    case kPolygon:
+    case kPolyLine:
+    case kInk:
+    case kFreeText:
+      StoreAppearance(dict, geo::Draw(dict, type));
       return;
     case kUnknown: throw Failure{"the annotation has no known subtype, so nothing is known to draw"};
     default:
