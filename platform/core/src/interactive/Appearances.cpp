@@ -459,7 +459,7 @@ void DrawInk(Canvas& canvas, Node& dict) {
   canvas.State().line_cap = 1;
   canvas.State().line_join = 1;
   for (std::size_t path = 0; path < list->items.size(); ++path) {
-    const std::vector<Pt> points = Points(Visible(*list->items[path]), "point");
+    const std::vector<Pt> points = Points(Visible(*list->items[path]), ("path " + std::to_string(path) + ": point").c_str());
     if (!points.empty()) canvas.Draw(OpenPath(points), canvas.Strokes(), false);
   }
 }

@@ -77,7 +77,7 @@ QVX_exception_ QVX_InkAnnotGetPoint(QVX_Annot annot, QVX_UInt32 path, QVX_UInt32
     const std::size_t count = geo::PairCount(&points);
     if (index >= count)
       geo::OutsideIndex(index, count, "point", "points", ("path " + std::to_string(path)).c_str(), false);
-    out = geo::PointAt(points, index, "point");
+    out = geo::PointAt(points, index, ("path " + std::to_string(path) + ": point").c_str());
   });
 }
 
@@ -136,8 +136,9 @@ QVX_exception_ QVX_InkAnnotErase(QVX_Annot annot, const QVX_Point* p1, const QVX
       Node& points = geo::PathAt(*list, path);
       const std::size_t count = geo::PairCount(&points);
       std::vector<QVX_Point> run;
+      const std::string what = "path " + std::to_string(path) + ": point";
       for (std::size_t i = 0; i < count; ++i) {
-        const QVX_Point p = geo::PointAt(points, i, "point");
+        const QVX_Point p = geo::PointAt(points, i, what.c_str());
         if (geo::Distance(p, a, b) <= reach) {
           erased = true;
           if (!run.empty()) runs.push_back(std::move(run));
