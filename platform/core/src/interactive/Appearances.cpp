@@ -191,6 +191,12 @@ class Canvas {
   }
 
   content::GraphicsState& State() { return state_; }
+  // A standard font of the document, kept until the content is finished
+  // (the writer names it among the resources when it ends).
+  const StandardFont& Font(int index) {
+    fonts_.push_back(std::make_unique<StandardFont>(MakeFont(doc_, index)));
+    return *fonts_.back();
+  }
   bool Strokes() const { return looks_.stroke_set && looks_.width > 0; }
   bool Fills() const { return !looks_.fill.empty(); }
 
@@ -270,6 +276,7 @@ class Canvas {
   content::ContentWriter writer_;
   content::GraphicsState state_;
   std::size_t points_ = 0;
+  std::vector<std::unique_ptr<StandardFont>> fonts_;
 };
 
 // ---- Points of the annotation's arrays ----
@@ -405,11 +412,11 @@ void DrawLine(Canvas& canvas, Node& dict, const Looks& looks) {
   const Pt mid = Mul(Add(s, e), 0.5);
   Shape line;
   const bool top = annot::NameEntry(dict, "CP") == "Top";
-  StandardFont font;
+  const StandardFont* font = nullptr;
   double text_width = 0;
   if (!codes.empty()) {
-    font = MakeFont(nav::DocumentOfObject(dict), fonts::StandardFontIndex("Helvetica"));
-    text_width = Measure(*font.font, codes, kCaptionSize);
+    font = &canvas.Font(fonts::StandardFontIndex("Helvetica"));
+    text_width = Measure(*font->font, codes, kCaptionSize);
   }
   if (!codes.empty() && !top && text_width + 4 < length) {
     const Pt along = Unit(Sub(e, s));
@@ -441,7 +448,7 @@ void DrawLine(Canvas& canvas, Node& dict, const Looks& looks) {
   const content::Colour fill = state.fill;
   state.fill = DeviceColour(looks.stroke.empty() ? std::vector<double>{0} : looks.stroke);
   canvas.BeginText();
-  canvas.Run(font, kCaptionSize, codes, content::Matrix{u.x, u.y, -u.y, u.x, origin.x, origin.y});
+  canvas.Run(*font, kCaptionSize, codes, content::Matrix{u.x, u.y, -u.y, u.x, origin.x, origin.y});
   canvas.EndText();
   state.fill = fill;
 }
@@ -519,7 +526,7 @@ void DrawFreeText(Canvas& canvas, Node& dict, const Looks& looks) {
   }
   const std::u16string contents = annot::TextEntry(dict, "Contents");
   if (contents.empty()) return;
-  const StandardFont font = MakeFont(nav::DocumentOfObject(dict), DaFont(dict, DaFontName(ops)));
+  const StandardFont& font = canvas.Font(DaFont(dict, DaFontName(ops)));
   const double pad = 2 + (intent == 2 ? 0 : looks.width);
   const double width = std::max(0.0, box.x2 - box.x1 - 2 * pad);
   auto measure = [&](const std::string& codes) { return Measure(*font.font, codes, size); };
