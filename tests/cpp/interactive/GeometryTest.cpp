@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Call.h"
 #include "Geometric.h"
 
 namespace {
@@ -111,6 +112,15 @@ TEST(Clouds, AWholeNumberOfBumpsPerEdgeNearestTheChord) {
       EXPECT_TRUE(p.x < 0 || p.x > 100 || p.y < 0 || p.y > 100) << p.x << " " << p.y;
     }
   }
+}
+
+TEST(Clouds, OfAHugePolygonAreRefusedBeforeAnythingIsMade) {
+  for (double side : {1e7, 1e300}) {
+    const std::vector<Pt> square = {{0, 0}, {side, 0}, {side, side}, {0, side}};
+    EXPECT_THROW(qvx::geo::Cloud(square, 16), qvx::Failure) << side;
+  }
+  // 100,000 bumps are still drawn.
+  EXPECT_NO_THROW(qvx::geo::Cloud({{0, 0}, {16 * 49999.0, 0}}, 16));
 }
 
 TEST(LeaderLines, ShiftedToTheClockwiseSide) {

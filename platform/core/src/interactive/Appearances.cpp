@@ -337,7 +337,8 @@ void DrawBox(Canvas& canvas, Node& dict, int type, const Looks& looks) {
     } else {
       const double rx = (r.x2 - r.x1) / 2, ry = (r.y2 - r.y1) / 2;
       const double around = std::numbers::pi * (3 * (rx + ry) - std::sqrt((3 * rx + ry) * (rx + 3 * ry)));
-      const int n = std::clamp(static_cast<int>(std::ceil(around / chord)), 8, 100000);
+      // Clamped before the conversion: a huge rectangle gives no huge count.
+      const int n = static_cast<int>(std::clamp(std::ceil(around / chord), 8.0, 100000.0));
       for (int i = 0; i < n; ++i) {
         const double t = 2 * std::numbers::pi * i / n;
         outline.push_back({r.x1 + rx + rx * std::cos(t), r.y1 + ry + ry * std::sin(t)});
@@ -622,11 +623,18 @@ Shape Cloud(const std::vector<Pt>& polygon, double chord, std::vector<int>* per_
     area += a.x * b.y - b.x * a.y;
   }
   const double side = area >= 0 ? -1 : 1;  // outward: right of a counter-clockwise edge
+  // The bumps counted first, in floating point: edges of a huge polygon
+  // make no huge (or overflowing) count.
+  double bumps = 0;
+  for (std::size_t i = 0; i < n; ++i) bumps += std::max(1.0, std::round(Length(Sub(polygon[(i + 1) % n], polygon[i])) / chord));
+  if (!(bumps <= static_cast<double>(kMaxAppearancePoints)))
+    throw Failure{"the cloud would draw " + std::to_string(static_cast<unsigned long long>(std::min(bumps, 1e18))) +
+                  " bumps, more than the " + std::to_string(kMaxAppearancePoints) + " one appearance may hold"};
   bool first = true;
   for (std::size_t i = 0; i < n; ++i) {
     const Pt a = polygon[i], b = polygon[(i + 1) % n];
     const double length = Length(Sub(b, a));
-    const int count = std::max(1, static_cast<int>(std::lround(length / chord)));
+    const int count = static_cast<int>(std::max(1.0, std::round(length / chord)));
     if (per_edge) per_edge->push_back(count);
     if (length == 0) continue;
     const Pt u = Unit(Sub(b, a));
