@@ -542,8 +542,9 @@ void DrawFreeText(Canvas& canvas, Node& dict, const Looks& looks) {
     from = end + 1;
   }
   int q = 0;
-  if (Node* qn = annot::Entry(dict, "Q"); qn && qn->type == NodeType::Number && qn->integer) q = static_cast<int>(qn->value);
-  if (q < 0 || q > 2) q = 0;
+  // Only 0, 1 and 2 align; any other /Q (also one too large for an int) is left.
+  if (Node* qn = annot::Entry(dict, "Q"); qn && qn->type == NodeType::Number && (qn->value == 1 || qn->value == 2))
+    q = static_cast<int>(qn->value);
   state.fill = DeviceColour(text_colour);
   canvas.ClipTo(box);
   canvas.BeginText();
