@@ -1,4 +1,4 @@
-// The pieces the geometric, ink, free-text, movie and link calls share
+// What the geometric, ink, free-text, movie and link calls share
 // (Geometric.h): subtype checks, creation, points in arrays, ending styles
 // and the operators of default appearances.
 #include "Geometric.h"
