@@ -3,7 +3,7 @@ Appearances drawn on refresh (every line ending, leader lines, a polyline, polyg
 --SKIPIF--
 <?php
 foreach (array('qpdf --version', 'pdftoppm -v', 'pdftotext -v') as $tool) {
-    exec($tool . ' 2>&1', $out, $status);
+    exec('env -u LD_PRELOAD -u ASAN_OPTIONS -u UBSAN_OPTIONS ' . $tool . ' 2>&1', $out, $status);
     if ($status !== 0) { echo "skip $tool fails: scripts/setup installs qpdf and poppler-utils"; break; }
 }
 --FILE--
@@ -116,7 +116,7 @@ echo "qpdf --check status $status\n";
 list($status, $out) = qpdf('--flatten-annotations=all ' . escapeshellarg($path) . ' ' . escapeshellarg($flat));
 echo "flattened status $status\n";
 $stem = sys_get_temp_dir() . '/vlm-geo-drawn-' . getmypid();
-exec('pdftoppm -gray -r 72 -aa no -aaVector no -hide-annotations ' . escapeshellarg($flat) . ' ' . escapeshellarg($stem), $o, $status);
+exec(tool('pdftoppm -gray -r 72 -aa no -aaVector no -hide-annotations ' . escapeshellarg($flat) . ' ' . escapeshellarg($stem)), $o, $status);
 $pgm = glob($stem . '*.pgm');
 $bytes = file_get_contents($pgm[0]);
 preg_match('/^P5\s+(\d+)\s+(\d+)\s+255\s/', $bytes, $m);
@@ -178,7 +178,7 @@ for ($x = 0; $x < $W; ++$x)
 echo "dark pixels outside the rectangles: $outside\n";
 
 // The words of the free texts, as pdftotext places them.
-exec('pdftotext -bbox ' . escapeshellarg($flat) . ' -', $html, $status);
+exec(tool('pdftotext -bbox ' . escapeshellarg($flat) . ' -'), $html, $status);
 $words = array();
 foreach ($html as $line)
     if (preg_match('~<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>~', $line, $w))
