@@ -121,3 +121,43 @@ TEST_F(Entries, TheFreeTextFontComesFromTheFormsResources) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Entries, ColourAndSizeSettersRewriteOnlyTheirOwnTokens) {
+  struct Case {
+    const char* da;
+    const char* what;  // "fill", "stroke" or "size"
+    int count;
+    double a, b, c, d;
+    const char* after;
+  };
+  const Case cases[] = {
+      {"/Helv 12 Tf 0 g", "fill", 3, 1, 0, 0.5, 0, "/Helv 12 Tf 1 0 0.5 rg"},
+      {"/Helv 12 Tf 0 g", "fill", 0, 0, 0, 0, 0, "/Helv 12 Tf"},
+      {"/Helv 12 Tf 0 g", "stroke", 4, 0, 0, 0, 1, "/Helv 12 Tf 0 g 0 0 0 1 K"},
+      {"0.5 G /Helv 12 Tf 0 g", "stroke", 1, 0.25, 0, 0, 0, "0.25 G /Helv 12 Tf 0 g"},
+      {"0 g", "size", 0, 9, 0, 0, 0, "0 g /Helv 9 Tf"},
+      {"/Cour 10 Tf 0 g", "size", 0, 7.5, 0, 0, 0, "/Cour 7.5 Tf 0 g"},
+      {"", "fill", 1, 0.5, 0, 0, 0, "0.5 g"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.da) + " " + c.what);
+    QVX_Annot f = Made(QVX_FreeTextAnnotCreate);
+    ASSERT_OK(QVX_FreeTextAnnotSetDefaultAppearance(f, c.da));
+    QVX_ColorPt colour;
+    ASSERT_OK(QVX_ColorPtInit(&colour, c.a, c.b, c.c, c.d));
+    if (std::string(c.what) == "fill") ASSERT_OK(QVX_FreeTextAnnotSetTextColor(f, &colour, c.count));
+    if (std::string(c.what) == "stroke") ASSERT_OK(QVX_FreeTextAnnotSetLineColor(f, &colour, c.count));
+    if (std::string(c.what) == "size") ASSERT_OK(QVX_FreeTextAnnotSetFontSize(f, c.a));
+    EXPECT_EQ(Entry(f, "DA"), std::string("(") + c.after + ")");
+    QVX_ColorPt read;
+    ASSERT_OK(QVX_ColorPtInit(&read, 0, 0, 0, 0));
+    int count = -1;
+    ASSERT_OK(std::string(c.what) == "stroke" ? QVX_FreeTextAnnotGetLineColor(f, &read, &count)
+                                              : QVX_FreeTextAnnotGetTextColor(f, &read, &count));
+    if (std::string(c.what) != "size") EXPECT_EQ(count, c.count);
+  }
+}
+
+}  // namespace
