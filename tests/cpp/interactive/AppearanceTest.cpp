@@ -162,6 +162,19 @@ TEST_F(Drawn, FreeTextWrappedIntoItsBox) {
   EXPECT_NEAR(baselines[1] - baselines[2], 12, 1e-9);
 }
 
+TEST_F(Drawn, FreeTextInWinAnsiWithQuestionMarksForTheRest) {
+  QVX_Annot f = nullptr;
+  QVX_Rect rect{0, 0, 300, 50, nullptr};
+  ASSERT_OK(QVX_FreeTextAnnotCreate(Sdf(doc), &rect, &f));
+  Str text("caf\xc3\xa9 \xe2\x82\xac \xce\xa9 \xf0\x9f\x98\x80");  // e acute, euro, omega, an emoji
+  ASSERT_OK(QVX_AnnotSetContents(f, text));
+  ASSERT_OK(QVX_AnnotRefreshAppearance(f));
+  const std::string content = Content(f);
+  EXPECT_NE(content.find("(caf\351 \200 ? ?) Tj"), std::string::npos) << content;
+  EXPECT_NE(Serialised(Key(Key(NormalAppearance(f), "Resources"), "Font")).find("/WinAnsiEncoding"),
+            std::string::npos);
+}
+
 TEST_F(Drawn, TooManyPointsAreRefusedAndTheOldAppearanceStays) {
   QVX_Annot ink = nullptr;
   QVX_Rect rect{0, 0, 100, 100, nullptr};
