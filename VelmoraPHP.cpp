@@ -86,6 +86,16 @@
   X(FileAttachment)    \
   X(Destination)       \
   X(Action)            \
+  X(LineAnnot)         \
+  X(FreeText)          \
+  X(Link)              \
+  X(PolyLine)          \
+  X(Polygon)           \
+  X(Circle)            \
+  X(Square)            \
+  X(Watermark)         \
+  X(Ink)               \
+  X(Movie)             \
   X(RedactionAnnot)    \
   X(RubberStamp)       \
   X(Sound)             \

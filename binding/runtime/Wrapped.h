@@ -89,6 +89,16 @@ class Squiggly;
 class StrikeOut;
 class RedactionAnnot;
 class Caret;
+class LineAnnot;
+class PolyLine;
+class Polygon;
+class Circle;
+class Square;
+class Watermark;
+class Ink;
+class FreeText;
+class Movie;
+class Link;
 }  // namespace Annots
 class Field;
 class ViewChangeCollection;
@@ -227,6 +237,18 @@ VLM_WRAPPED(korvane::PDF::Annots::Squiggly, p_korvane__PDF__Annots__Squiggly)
 VLM_WRAPPED(korvane::PDF::Annots::StrikeOut, p_korvane__PDF__Annots__StrikeOut)
 VLM_WRAPPED(korvane::PDF::Annots::RedactionAnnot, p_korvane__PDF__Annots__RedactionAnnot)
 VLM_WRAPPED(korvane::PDF::Annots::Caret, p_korvane__PDF__Annots__Caret)
+
+// Annotations, geometric, ink, free text, movies, watermarks and links.
+VLM_WRAPPED(korvane::PDF::Annots::LineAnnot, p_korvane__PDF__Annots__LineAnnot)
+VLM_WRAPPED(korvane::PDF::Annots::PolyLine, p_korvane__PDF__Annots__PolyLine)
+VLM_WRAPPED(korvane::PDF::Annots::Polygon, p_korvane__PDF__Annots__Polygon)
+VLM_WRAPPED(korvane::PDF::Annots::Circle, p_korvane__PDF__Annots__Circle)
+VLM_WRAPPED(korvane::PDF::Annots::Square, p_korvane__PDF__Annots__Square)
+VLM_WRAPPED(korvane::PDF::Annots::Watermark, p_korvane__PDF__Annots__Watermark)
+VLM_WRAPPED(korvane::PDF::Annots::Ink, p_korvane__PDF__Annots__Ink)
+VLM_WRAPPED(korvane::PDF::Annots::FreeText, p_korvane__PDF__Annots__FreeText)
+VLM_WRAPPED(korvane::PDF::Annots::Movie, p_korvane__PDF__Annots__Movie)
+VLM_WRAPPED(korvane::PDF::Annots::Link, p_korvane__PDF__Annots__Link)
 
 // Form fields, the view changes of a value change, FDF documents and fields.
 VLM_WRAPPED(korvane::PDF::Field, p_korvane__PDF__Field)

@@ -221,9 +221,9 @@ TEST(Drawing, PopupsDrawNothingAndLaterKindsAreRefusedKeepingTheOldAppearance) {
     const char* message;
   };
   const Case cases[] = {
-      {4, "QVX_AnnotRefreshAppearance: drawing a Square annotation comes with its own annotation family, which this "
-          "core does not have yet"},
-      {14, "QVX_AnnotRefreshAppearance: drawing an Ink annotation comes with its own annotation family, which this "
+      {21, "QVX_AnnotRefreshAppearance: drawing a PrinterMark annotation comes with its own annotation family, which "
+           "this core does not have yet"},
+      {24, "QVX_AnnotRefreshAppearance: drawing a 3D annotation comes with its own annotation family, which this "
            "core does not have yet"},
       {19, "QVX_AnnotRefreshAppearance: drawing a Widget annotation comes with its own annotation family, which this "
            "core does not have yet"},
@@ -406,10 +406,29 @@ TEST(Flatten, WithoutAnAppearanceTheKindIsDrawnFirstAndHiddenOnesGoUndrawn) {
   EXPECT_NE(after.content.find(" cm /Ap"), std::string::npos);
 }
 
+TEST(Flatten, GeometricKindsWithoutAppearanceAreDrawnByTheirFamilyAndLinksDrawNothing) {
+  const std::string bytes = PageFile(
+      "[5 0 R 6 0 R]", {"<< /Type /Annot /Subtype /Line /Rect [0 0 50 50] /L [5 5 45 45] /C [1 0 0] >>",
+                        "<< /Type /Annot /Subtype /Link /Rect [0 0 50 50] >>"});
+  pagetest::Doc doc{pagetest::Open(bytes)};
+  QVX_Page page = PageOf(doc, 1);
+  QVX_Annot line = Listed(page, 0);
+  QVX_Annot link = Listed(page, 1);
+  ASSERT_OK(QVX_AnnotFlatten(line, page));
+  ASSERT_OK(QVX_AnnotFlatten(link, page));
+  SavedPage saved = ReadSaved(doc);
+  EXPECT_EQ(saved.annots, 0u);
+  // Two placements after the old content: the line's drawing and the link's empty form.
+  std::size_t placed = 0;
+  for (std::size_t at = saved.content.find(" cm /Ap"); at != std::string::npos; at = saved.content.find(" cm /Ap", at + 1))
+    ++placed;
+  EXPECT_EQ(placed, 2u);
+}
+
 TEST(Flatten, RefusalsChangeNothing) {
   const std::string bytes = PageFile(
       "[5 0 R 6 0 R 7 0 R 9 0 R]",
-      {"<< /Type /Annot /Subtype /Line /Rect [0 0 50 50] /L [0 0 50 50] >>",
+      {"<< /Type /Annot /Subtype /3D /Rect [0 0 50 50] >>",
        "<< /Type /Annot /Subtype /Widget /Rect [0 0 50 50] /FT /Btn /AP << /N 8 0 R >> >>",
        "<< /Type /Annot /Subtype /Text /Rect [0 0 50 50] /AP << /N 8 0 R >> >>",
        StreamBody("/BBox [0 0 10]", "0 g 0 0 5 5 re f"),
@@ -422,7 +441,7 @@ TEST(Flatten, RefusalsChangeNothing) {
     const char* message;
   };
   const Case cases[] = {
-      {0, "QVX_AnnotFlatten: drawing a Line annotation comes with its own annotation family, which this core does "
+      {0, "QVX_AnnotFlatten: drawing a 3D annotation comes with its own annotation family, which this core does "
           "not have yet"},
       {1, "QVX_AnnotFlatten: a Widget annotation is flattened with its form field, which this core does not flatten "
           "yet"},

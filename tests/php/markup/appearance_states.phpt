@@ -60,8 +60,8 @@ foreach (array(
     'refresh a note' => function () use ($sdf) { annot_refreshappearance(text_create($sdf, R(0, 0, 9, 9))); },
     'refresh a square' => function () use ($sdf) { annot_refreshappearance(annot_create($sdf, Annot_e_Square, R(0, 0, 9, 9))); },
     'refresh a popup' => function () use ($sdf) { annot_refreshappearance(popup_create($sdf, R(0, 0, 9, 9))); },
-    'flatten a square without an appearance' => function () use ($sdf, $pg) {
-        $sq = annot_create($sdf, Annot_e_Square, R(0, 0, 9, 9));
+    'flatten a 3D annotation without an appearance' => function () use ($sdf, $pg) {
+        $sq = annot_create($sdf, Annot_e_3D, R(0, 0, 9, 9));
         page_annotpushback($pg, $sq);
         annot_flatten($sq, $pg);
     },
@@ -101,9 +101,9 @@ string(2) "On"
 a kind outside the table: QVX_AnnotGetAppearance: appearance kind 3 is none of 0 (normal), 1 (rollover), 2 (down) (-3)
 a dictionary as the stream: QVX_AnnotSetAppearance: the appearance is not a stream (-3)
 refresh a note: no exception
-refresh a square: QVX_AnnotRefreshAppearance: drawing a Square annotation comes with its own annotation family, which this core does not have yet (-3)
+refresh a square: no exception
 refresh a popup: no exception
-flatten a square without an appearance: QVX_AnnotFlatten: drawing a Square annotation comes with its own annotation family, which this core does not have yet (-3)
+flatten a 3D annotation without an appearance: QVX_AnnotFlatten: drawing a 3D annotation comes with its own annotation family, which this core does not have yet (-3)
 flatten a widget: QVX_AnnotFlatten: a Widget annotation is flattened with its form field, which this core does not flatten yet (-3)
 flatten one the page does not list: QVX_AnnotFlatten: page 1 does not list the annotation in its /Annots (-3)
 flatten a note: 3 annotations, then 2

@@ -217,9 +217,11 @@ struct Drawing {
 // drawing that would draw more is a Failure naming both counts.
 inline constexpr std::size_t kMaxAppearancePoints = 100000;
 // The drawing of an annotation's normal appearance (Drawing.cpp), inside
-// /Rect, in /C or the kind's colour. Popups are never asked; the kinds not
-// drawn here (those of the later families, and unknown subtypes) are a
-// Failure naming the subtype, as Refresh names it.
+// /Rect, in /C or the kind's colour. Popups are never asked. The geometric
+// and free-text kinds are drawn by their family (interactive/Geometric.h);
+// links, movies and watermarks draw nothing (an empty drawing); the kinds
+// not drawn here (widgets and screens, unknown subtypes) are a Failure
+// naming the subtype, as Refresh names it.
 Drawing Draw(Node& annot, int type);
 // A new Flate-compressed form XObject of the drawing: /BBox the
 // annotation's /Rect, the identity matrix (stored nowhere yet).

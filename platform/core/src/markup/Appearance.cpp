@@ -130,13 +130,21 @@ void WriteBorder(Node& dict, const BorderStyle& values, bool old_style) {
     EraseEntry(dict, "Border");
 }
 
-// Refreshing: what a kind draws (QVX_annots.h: appearance). Popups draw
-// nothing; Draw refuses the kinds it does not draw. The old appearance stays
+// Refreshing: what a kind draws (QVX_annots.h: appearance). Popups, links,
+// movies and watermarks draw nothing; Draw refuses the kinds it does not
+// draw. The old appearance stays
 // until the drawing has succeeded.
 void Refresh(Node& dict) {
   const int type = TypeOf(dict);
-  if (type == kPopup) return;
-  StoreAppearance(dict, Draw(dict, type));
+  switch (type) {
+    case kPopup:  // popups draw nothing
+    case kLink:   // links, movies and watermarks have nothing of their own to draw
+    case kMovie:
+    case kWatermark:
+      return;
+    default:
+      StoreAppearance(dict, Draw(dict, type));
+  }
 }
 
 }  // namespace

@@ -34,6 +34,7 @@
 #include "DictRead.h"
 #include "Filters.h"
 #include "FontDicts.h"
+#include "Geometric.h"
 #include "Navigation.h"
 #include "ObjCalls.h"
 #include "Pages.h"
@@ -618,6 +619,22 @@ void Place(Node& page, Node& form, const Matrix6& to_rect) {
 }  // namespace
 
 Drawing Draw(Node& annot, int type) {
+  switch (type) {
+    case kLine:
+    case kSquare:
+    case kCircle:
+    case kPolygon:
+    case kPolyLine:
+    case kInk:
+    case kFreeText:
+      return geo::Draw(annot, type);  // the geometric and free-text family draws its own
+    case kLink:
+    case kMovie:
+    case kWatermark:
+      return Drawing{};  // nothing of their own to draw
+    default:
+      break;
+  }
   const DrawKind draw = DrawerOf(type);
   const QVX_Rect rect = RectOf(annot);
   Pen pen(annot, type);
