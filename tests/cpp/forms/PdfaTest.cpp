@@ -101,10 +101,15 @@ std::string Encrypted(unsigned* encrypt_object) {
 // confirms, else what it said; skips (saying so) when the tool is absent.
 std::string Confirm(const std::string& command, const std::string& confirms, const std::string& path) {
   const std::string tool = command.substr(0, command.find(' '));
-  if (!Have(tool) || (command.find("xmllint") != std::string::npos && !Have("xmllint"))) {
+  if (!Have(tool)) {
     std::printf("  (skipped: %s is not installed)\n", tool.c_str());
     return "";
   }
+  for (const char* other : {"xmllint", "ftdump", "transicc", "pdffonts"})
+    if (command.find(other) != std::string::npos && !Have(other)) {
+      std::printf("  (skipped: %s is not installed)\n", other);
+      return "";
+    }
   std::string line = command;
   for (std::size_t at; (at = line.find("{}")) != std::string::npos;) line.replace(at, 2, "'" + path + "'");
   std::string output;
