@@ -538,6 +538,12 @@ const std::vector<Defect>& Defects() {
          return 1u;
        },
        "qpdf --show-object=1 {}; qpdf --show-object=4 --filtered-stream-data {}", "!/OutputIntents"},
+      {"an output intent of another kind only", "1B", 221, false,
+       [](Pdf& p) {
+         Replace(p, 8, "/S /GTS_PDFA1", "/S /GTS_PDFX");
+         return 1u;
+       },
+       "qpdf --show-object=8 {}", "/S /GTS_PDFX"},
       {"an output profile lcms2 does not read", "1B", 221, false,
        [](Pdf& p) {
          p.Object(11) = Stream("/N 3", SrgbProfile().substr(0, 300));

@@ -305,10 +305,14 @@ class Checker {
   // An ICCBased colour space ([/ICCBased stream]) anywhere in the file: its
   // profile, each once.
   void IccBased(Node& array) {
-    if (array.items.size() != 2 || !IsName(&Visible(*array.items[0]), "ICCBased")) return;
-    Node& stream = Visible(*array.items[1]);
-    if (stream.type != NodeType::Stream || !profiles_.insert(&stream).second) return;
-    if (!ProfileFault(stream, level_, false).empty()) NoteAt(kIccBased, stream);
+    try {
+      if (array.items.size() != 2 || !IsName(&Visible(*array.items[0]), "ICCBased")) return;
+      Node& stream = Visible(*array.items[1]);
+      if (stream.type != NodeType::Stream || !profiles_.insert(&stream).second) return;
+      if (!ProfileFault(stream, level_, false).empty()) NoteAt(kIccBased, stream);
+    } catch (const Failure&) {
+      // A reference the file cannot give: no profile to check.
+    }
   }
 
   void Transparency(Node& dict, std::uint32_t holder) {

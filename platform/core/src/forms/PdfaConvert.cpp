@@ -1,5 +1,6 @@
 // The PDF/A conversion of this core (Pdfa.h): what can be changed without
-// changing how the pages look.
+// changing how the pages look (an sRGB output intent describes DeviceGray
+// and DeviceRGB as viewers show them).
 #include <unordered_set>
 
 #include "Call.h"
@@ -244,11 +245,11 @@ void AddOutputIntent(Document& doc, const ContentUse& content) {
 void Convert(Document& doc, Level level) {
   ContentUse content;
   const Found before = Check(doc, level, content);
-  AddOutputIntent(doc, content);
   RemoveEncryption(doc);
   MakeID(doc);
   RemoveActions(doc);
   ReencodeLZW(doc);
+  AddOutputIntent(doc, content);
   for (Code code : {kNoXMP, kXMPNotWellFormed, kInfoMismatch, kPDFAIdentification})
     if (before.count(code) && CatalogOf(doc)) {
       WriteMetadata(doc, level);
