@@ -4,7 +4,9 @@
 // the 1A file tagged with a structure tree), and variants of them that each
 // carry one defect, with the code and object a check must report for it by
 // construction, and a Debian tool's confirmation of the defect (or, code 0,
-// a change that is no defect).
+// a change that is no defect). Variants of profiles are made by lcms2
+// (versions, classes) and of fonts from DejaVu Sans and Nimbus Sans, whose
+// glyphs and advances FreeType gives.
 #ifndef VLM_TESTS_FORMS_PDFAFIXTURES_H
 #define VLM_TESTS_FORMS_PDFAFIXTURES_H
 
