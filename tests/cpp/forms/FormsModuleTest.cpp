@@ -98,8 +98,8 @@ TEST_F(Forms, ResultsThroughTheValueHolderAreCopiedTwice) {
 }
 
 // A file of three defects at least (no /ID, no output intent where its page
-// paints in DeviceGray, no XMP), two hidden annotations, and its encrypted
-// twin (user password "u").
+// paints in DeviceGray, no XMP: conversion mends all three), two hidden
+// annotations, and its encrypted twin (user password "u").
 class PdfaForms : public ModuleTest {
  protected:
   void SetUp() override {
@@ -176,9 +176,9 @@ TEST_F(PdfaForms, EachFormHandsTheCoreItsInputs) {
       {"10: buffer, code, count 0", {false, bytes, size, "", 2, hidden}, "QVX_PDFAComplianceCreateFromBuffer", true, "131 221x1 5321x2 721x1 10", false},
       {"11: file, one object", {false, path, "", 2, hidden, 0, 1}, "QVX_PDFAComplianceCreateFromFile", true, "131 221x1 5321x1 721x1 10", false},
       {"12: buffer, count 1", {false, bytes, size, "", 2, hidden, 1}, "QVX_PDFAComplianceCreateFromBuffer", true, "131 221x1 721x1 10", false},
-      {"13: file, first stop", {true, path, "", 2, 131, 1, 10, true}, "QVX_PDFAComplianceCreateFromFile", true, "221x1", true},
+      {"13: file, first stop", {true, path, "", 2, 131, 1, 10, true}, "QVX_PDFAComplianceCreateFromFile", true, "5321x2", true},
       {"14: buffer, no objects", {false, bytes, size, "", 2, 131, 1, 0}, "QVX_PDFAComplianceCreateFromBuffer", true, "221 5321 721 10", false},
-      {"15: buffer, first stop", {true, bytes, size, "", 2, 10, 1, 10, true}, "QVX_PDFAComplianceCreateFromBuffer", true, "221x1", true},
+      {"15: buffer, first stop", {true, bytes, size, "", 2, 10, 1, 10, true}, "QVX_PDFAComplianceCreateFromBuffer", true, "5321x2", true},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

@@ -4,7 +4,9 @@
 // the 1A file tagged with a structure tree), and variants of them that each
 // carry one defect, with the code and object a check must report for it by
 // construction, and a Debian tool's confirmation of the defect (or, code 0,
-// a change that is no defect).
+// a change that is no defect). Variants of profiles are made by lcms2
+// (versions, classes) and of fonts from DejaVu Sans and Nimbus Sans, whose
+// glyphs and advances FreeType gives.
 #ifndef VLM_TESTS_FORMS_PDFAFIXTURES_H
 #define VLM_TESTS_FORMS_PDFAFIXTURES_H
 
@@ -33,8 +35,10 @@ struct Pdf {
 std::string Stream(const std::string& dictionary_entries, const std::string& data);
 // The data LZW-encoded as LZWDecode (early change) reads it.
 std::string LzwEncode(const std::string& data);
-// lcms2's built-in sRGB profile.
-std::string SrgbProfile();
+// lcms2's built-in sRGB profile, saved as a profile of the version given
+// (2.1 by default, what every PDF/A level takes; 0: lcms2's own, 4.3).
+// `device_class`, an ICC class signature, replaces its class ('mntr').
+std::string SrgbProfile(double version = 2.1, unsigned device_class = 0);
 // An XMP packet identifying part and conformance, with the title, producer
 // and creation date the fixtures' information dictionary holds.
 std::string Xmp(int part, char conformance, const std::string& title = "Fixture");
@@ -46,6 +50,19 @@ std::string Xmp(int part, char conformance, const std::string& title = "Fixture"
 // tree. A defect's objects come after these.
 Pdf Good(const std::string& level);
 
+// Adds a font of a program Debian installs, shown by the page's content
+// (codes of A and B), and gives its number; its descriptor and font file
+// follow it (a CID font's descendant after them). TrueType: DejaVu Sans,
+// WinAnsiEncoding; Type1: Nimbus Sans, WinAnsiEncoding; CidTrueType: a
+// Type0 font of DejaVu Sans, Identity-H, /CIDToGIDMap /Identity. Widths are
+// FreeType's advances. `name_prefix` goes before /BaseFont and /FontName (a
+// subset tag); `program` replaces the one read from Debian's file.
+enum class FontKind { TrueType, Type1, CidTrueType };
+unsigned AddFont(Pdf& pdf, FontKind kind, const std::string& name_prefix = "", int flags = 32,
+                 const std::string& program = "");
+// The CID (= glyph) DejaVu Sans gives A or B.
+unsigned CidOf(char c);
+
 struct Defect {
   const char* name;
   const char* level;     // of the good file it starts from, and of the run
@@ -56,7 +73,7 @@ struct Defect {
   std::function<unsigned(Pdf&)> change;
   // A Debian tool's command line (the file's path appended) and a text its
   // output must hold ("!" first: must not hold), confirming the defect.
-  const char* tool;
+  std::string tool;
   const char* confirms;
 };
 const std::vector<Defect>& Defects();

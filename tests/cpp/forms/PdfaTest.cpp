@@ -7,6 +7,7 @@
 // stated answer or an error.
 #include <gtest/gtest.h>
 
+#include <lcms2.h>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFWriter.hh>
 
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "DocumentSupport.h"
 #include "FormsSupport.h"
 #include "PdfaFixtures.h"
 
@@ -101,10 +103,15 @@ std::string Encrypted(unsigned* encrypt_object) {
 // confirms, else what it said; skips (saying so) when the tool is absent.
 std::string Confirm(const std::string& command, const std::string& confirms, const std::string& path) {
   const std::string tool = command.substr(0, command.find(' '));
-  if (!Have(tool) || (command.find("xmllint") != std::string::npos && !Have("xmllint"))) {
+  if (!Have(tool)) {
     std::printf("  (skipped: %s is not installed)\n", tool.c_str());
     return "";
   }
+  for (const char* other : {"xmllint", "ftdump", "transicc", "pdffonts"})
+    if (command.find(other) != std::string::npos && !Have(other)) {
+      std::printf("  (skipped: %s is not installed)\n", other);
+      return "";
+    }
   std::string line = command;
   for (std::size_t at; (at = line.find("{}")) != std::string::npos;) line.replace(at, 2, "'" + path + "'");
   std::string output;
@@ -202,6 +209,51 @@ TEST(PdfaFixtures, ConversionLeavesWhatCannotBeChangedWithoutChangingThePages) {
   }
 }
 
+// Where content paints in a device space and no output intent has a
+// profile, the conversion adds a PDF/A output intent with lcms2's sRGB
+// profile (version 2.1, a monitor's, RGB data), which transicc reads; in
+// the converted file qpdf finds it, and at every level the run lists only
+// the code that nothing is confirmed.
+TEST(PdfaFixtures, ConversionAddsAnSrgbOutputIntentWhereDeviceColourNeedsOne) {
+  for (const char* level : {"1B", "2B"}) {
+    SCOPED_TRACE(level);
+    Pdf pdf = Good(level);
+    std::string& catalog = pdf.Object(1);
+    catalog.erase(catalog.find(" /OutputIntents [8 0 R]"), 23);
+    pdf.Object(4) = Stream("", "1 0 0 rg 0 0 10 10 re f BT /F1 24 Tf 50 100 Td (A) Tj ET");
+    const std::string bytes = pdf.Bytes();
+    EXPECT_EQ(RunOn(bytes, level, false).Codes(), "221(1) 10");
+    const Found converted = RunOn(bytes, level, true);
+    ASSERT_EQ(converted.error, "");
+    EXPECT_EQ(converted.Codes(), "10");
+    QPDF reread;
+    reread.processMemoryFile("converted", converted.saved.data(), converted.saved.size());
+    QPDFObjectHandle intents = reread.getRoot().getKey("/OutputIntents");
+    ASSERT_TRUE(intents.isArray());
+    ASSERT_EQ(intents.getArrayNItems(), 1);
+    QPDFObjectHandle intent = intents.getArrayItem(0);
+    EXPECT_EQ(intent.getKey("/S").getName(), "/GTS_PDFA1");
+    EXPECT_EQ(intent.getKey("/OutputConditionIdentifier").getUTF8Value(), "sRGB IEC61966-2.1");
+    QPDFObjectHandle stream = intent.getKey("/DestOutputProfile");
+    ASSERT_TRUE(stream.isStream());
+    EXPECT_EQ(stream.getDict().getKey("/N").getIntValue(), 3);
+    auto data = stream.getStreamData(qpdf_dl_generalized);
+    cmsHPROFILE profile = cmsOpenProfileFromMem(data->getBuffer(), static_cast<cmsUInt32Number>(data->getSize()));
+    ASSERT_NE(profile, nullptr);
+    EXPECT_EQ(cmsGetEncodedICCversion(profile) >> 24, 2u);
+    EXPECT_EQ(cmsGetDeviceClass(profile), cmsSigDisplayClass);
+    EXPECT_EQ(cmsGetColorSpace(profile), cmsSigRgbData);
+    cmsCloseProfile(profile);
+    const std::string path = ScratchFile("converted-intent.pdf", converted.saved);
+    const unsigned number = static_cast<unsigned>(stream.getObjectID());
+    EXPECT_EQ(Confirm("qpdf --show-object=" + std::to_string(number) +
+                          " --filtered-stream-data {} > {}.icc; echo 1 0 0 | transicc -n -i {}.icc 2>&1",
+                      "!transicc]:", path),
+              "");
+    EXPECT_EQ(Confirm("qpdf --check {}", "No syntax or stream encoding errors", path), "");
+  }
+}
+
 TEST(PdfaBadInput, EachHasAStatedAnswerOrAnError) {
   const std::string good = Good("1B").Bytes();
   // Ten levels of entities, each naming the one before ten times.
@@ -217,6 +269,21 @@ TEST(PdfaBadInput, EachHasAStatedAnswerOrAnError) {
     pdf.Object(7) = Stream("/Type /Metadata /Subtype /XML", xmp);
     return pdf.Bytes();
   };
+  // An output profile whose tag table claims 2^31-1 tags.
+  std::string profile = SrgbProfile();
+  profile.replace(128, 4, "\x7F\xFF\xFF\xFF");
+  Pdf claimed = Good("1B");
+  claimed.Object(11) = Stream("/N 3", profile);
+  // A CID font subset's /CIDSet of a megabyte (what is read stops at 8 KiB).
+  Pdf wide = Good("1B");
+  const unsigned font = AddFont(wide, FontKind::CidTrueType, "ABCDEF+");
+  const unsigned set = wide.Add(Stream("", std::string(1 << 20, '\xFF')));
+  std::string& descriptor = wide.Object(font + 1);
+  descriptor.insert(descriptor.find("/StemV"), "/CIDSet " + std::to_string(set) + " 0 R ");
+  // A font program FreeType reads only in part: DejaVu Sans cut to 4 KiB.
+  Pdf cut = Good("1B");
+  const unsigned cut_font = AddFont(cut, FontKind::TrueType);
+  cut.Object(cut_font + 2) = Stream("", doctest::ReadBytes("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf").substr(0, 4096));
   struct Case {
     const char* name;
     std::string bytes;
@@ -234,6 +301,9 @@ TEST(PdfaBadInput, EachHasAStatedAnswerOrAnError) {
       {"an outside entity", with_xmp("<!DOCTYPE x [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><x>&e;</x>"), "723(7) 10"},
       {"XMP of another encoding than it says", with_xmp("<?xml version=\"1.0\" encoding=\"UTF-16\"?><x/>"),
        "723(7) 10"},
+      {"an output profile claiming 2^31-1 tags", claimed.Bytes(), "221(11) 10"},
+      {"a /CIDSet of a megabyte", wide.Bytes(), "353(12) 10"},
+      {"a font program cut short", cut.Bytes(), "341(12) 10"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -27,8 +27,8 @@ function attempt($what, $call) {
     }
 }
 // A document with a few defects: no /ID, no output intent (its page paints
-// in DeviceGray), no XMP, a page with /AA, two hidden annotations, a Launch
-// action.
+// in DeviceGray: the conversion adds one), no XMP, a page with /AA, two
+// hidden annotations, a Launch action.
 $doc = new_pdfdoc();
 pdfdoc_pagepushback($doc, pdfdoc_pagecreate($doc));
 $page = page_getsdfobj(pdfdoc_getpage($doc, 1));
@@ -86,7 +86,7 @@ unlink("$path.out.pdf");
 unlink("$path.lin.pdf");
 
 // Messages: ours, the codes this core does not check, no text for non-codes.
-foreach (array(10, 131, 5321, PDFACompliance_e_PDFA7_8_31, PDFACompliance_e_PDFA_3E1, 99999, -1) as $code)
+foreach (array(10, 131, 5321, PDFACompliance_e_PDFA3_6_1, PDFACompliance_e_PDFA2_3_2, PDFACompliance_e_PDFA7_8_31, PDFACompliance_e_PDFA_3E1, 99999, -1) as $code)
     echo $code, ': ', var_export(pdfacompliance_getpdfaerrormessage($code), true), "\n";
 
 // Indexes with no entry, levels, counts and sizes.
@@ -156,16 +156,18 @@ objects: page 3, annotations 4 5, catalog 2
 13 file, first stop: 131
 14 buffer, no objects: 131 221 5321 611 621 721 10
 15 buffer, first stop: 221(2)
-   converted: 221(2) 5321(4,5) 10
+   converted: 5321(4,5) 10
    an empty buffer: QVX_PDFAComplianceCreateFromBuffer: the file cannot be read as a PDF file: unable to find trailer dictionary while recovering damaged file (-3)
 bool(true)
 bool(true)
-converted and read again: 221(2) 5321(4,5) 10
+converted and read again: 5321(4,5) 10
 bool(true)
 bool(true)
 10: 'not every rule of this level was checked; not confirmed compliant'
 131: 'the file trailer has no /ID'
 5321: 'an annotation is not printed, or is hidden, invisible or not to be viewed'
+361: 'a width of the font dictionary disagrees with the advance of the embedded program\'s glyph'
+232: 'an ICCBased colour space\'s profile is not valid, of a version the level allows, or of its /N components'
 7831: 'not checked by this core'
 1: 'not checked by this core'
 99999: NULL

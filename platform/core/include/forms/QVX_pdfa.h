@@ -37,17 +37,52 @@
  *   1131  the document has optional content (levels 1A, 1B);
  *   221   content paints in a device colour space, and there is no
  *         /OutputIntents entry of /S /GTS_PDFA1 with a /DestOutputProfile
- *         stream;
+ *         stream; or the output intents' profiles are not all one object
+ *         (each other one recorded); or the first PDF/A output intent's
+ *         profile (recorded) is not valid: lcms2 does not read it (or make
+ *         a transform of its data to CIE Lab), it is of a version beyond
+ *         the level's (2 for part 1, 4 for parts 2 and 3), its class is
+ *         neither an output device's ('prtr') nor a monitor's ('mntr'),
+ *         its data are not gray, RGB or CMYK, or its stream's /N is not
+ *         its number of components;
+ *   232   an ICCBased colour space anywhere in the file (its profile
+ *         stream recorded) whose profile lcms2 does not read, of a version
+ *         beyond the level's, of data neither gray, RGB, CMYK nor Lab, or
+ *         whose /N is absent or not the profile's number of components;
  *   233   content paints in DeviceRGB and the (first) output intent's
  *         profile is not RGB, or in DeviceCMYK and it is not CMYK (by the
- *         data colour space of the profile's header; DeviceGray goes with
- *         any profile);
+ *         data colour space lcms2 reads; DeviceGray goes with any
+ *         profile);
  *   241   an image (an image XObject, or an inline image in content) has
  *         /Interpolate true;
  *   2101  content holds an operator PDF does not define (also between BX
  *         and EX);
  *   341   a font other than Type 3 has no font file (/FontFile, /FontFile2,
- *         /FontFile3 of its descriptor, a Type 0 font's of its descendant);
+ *         /FontFile3 of its descriptor, a Type 0 font's of its descendant),
+ *         or one FreeType does not read as a font program;
+ * The embedded programs are read by FreeType, and held against the codes
+ * page content shows in each font (in any rendering mode):
+ *   351   a code shown has no glyph in the program (.notdef);
+ *   352   a Type 1 font subset (a /BaseFont tagged "ABCDEF+") has no
+ *         /CharSet, or its /CharSet names a glyph the program does not
+ *         hold, or does not name the glyph of a code shown;
+ *   353   a CID font subset (the Type 0 font's or its descendant's
+ *         /BaseFont tagged) has no /CIDSet stream, or it marks a CID the
+ *         program has no glyph for, or does not mark the CID of a code
+ *         shown;
+ *   361   the width the dictionary gives a code shown (/Widths, /W, /DW,
+ *         /MissingWidth) differs by more than 1/1000 em from the advance
+ *         of its glyph in the program (fonts written horizontally);
+ *   371   a non-symbolic TrueType font's /Encoding is neither
+ *         /WinAnsiEncoding nor /MacRomanEncoding, nor a dictionary whose
+ *         /BaseEncoding is one of them (levels 1A, 1B: without
+ *         /Differences);
+ *   372   a symbolic TrueType font (its descriptor's /Flags bit 3) has an
+ *         /Encoding;
+ *   373   a symbolic TrueType font's program has not exactly one cmap
+ *         table (parts 2 and 3: nor a (3,0) table among several);
+ * the objects recorded are the font dictionaries (a Type 0 font's, for
+ * its descendant's program);
  *   381   a font has no /ToUnicode nor a standard encoding (levels A and U:
  *         1A, 2A, 2U, 3A, 3U);
  *   41    a soft mask, /CA or /ca below 1, or a transparency group (levels
@@ -97,7 +132,10 @@
  * Conversion fixes what leaves the pages as they are: XMP made from the
  * information dictionary with the level's pdfaid part and conformance, an
  * /ID, the encryption removed, the forbidden actions and /AA removed, LZW
- * streams re-encoded with Flate. The run then lists what remains.
+ * streams re-encoded with Flate, and, where content paints in DeviceGray or
+ * DeviceRGB (never DeviceCMYK) and no output intent has a profile, a
+ * /GTS_PDFA1 output intent ("sRGB IEC61966-2.1") added with lcms2's sRGB
+ * profile saved as version 2.1. The run then lists what remains.
  *
  * Queries
  *  - GetErrorCount; GetError(index): the code at index (an index with no

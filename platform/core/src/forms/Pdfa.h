@@ -25,10 +25,18 @@ enum Code : int {
   kSaveDepth = 1122,
   kOptionalContent = 1131,
   kOutputIntent = 221,
+  kIccBased = 232,
   kDeviceColour = 233,
   kInterpolation = 241,
   kOperator = 2101,
   kFontFile = 341,
+  kMissingGlyph = 351,
+  kCharSet = 352,
+  kCidSet = 353,
+  kWidths = 361,
+  kTrueTypeEncoding = 371,
+  kSymbolicEncoding = 372,
+  kSymbolicCmap = 373,
   kToUnicode = 381,
   kTransparency = 41,
   kMediaAnnot = 521,
@@ -45,7 +53,7 @@ enum Code : int {
   kNeedAppearances = 91,
   kNotConfirmed = 10,
 };
-extern const Code kCheckOrder[26];
+extern const Code kCheckOrder[34];
 
 // The level of a run: part 1 to 3 and conformance 'A', 'B' or 'U'.
 struct Level {
@@ -83,7 +91,11 @@ struct ContentUse {
   // alternate or an uncoloured pattern's colour, unless the resources
   // give a default space for it: 0 DeviceGray, 1 DeviceRGB, 2 DeviceCMYK.
   std::map<int, std::set<std::uint32_t>> device;
+  // The codes text shows in each font dictionary, in every rendering mode
+  // (at most kMaxCodesKept a font).
+  std::map<const Node*, std::set<std::uint32_t>> codes;
 };
+inline constexpr std::size_t kMaxCodesKept = 65536;
 ContentUse ReadContent(const std::vector<Node*>& pages, const std::vector<Node*>& appearances);
 
 // The XMP packet as this core reads it: whether it is well-formed XML (a
@@ -106,6 +118,36 @@ std::string WriteXmp(Level level, const std::map<std::string, std::string>& prop
 std::map<std::string, std::string> InfoProperties(Document& doc);
 // The same instant: two ISO 8601 dates, compared to the second.
 bool SameDate(const std::string& a, const std::string& b);
+
+// Runs every check of the level, and gives what page content holds too.
+Found Check(Document& doc, Level level, ContentUse& content);
+
+// The checks of an embedded font program, read by FreeType (PdfaFonts.cpp),
+// given the codes content shows in the font (null: none): kFontFile when it
+// does not read, kMissingGlyph, kCharSet, kCidSet, kWidths,
+// kTrueTypeEncoding, kSymbolicEncoding, kSymbolicCmap. A font without a
+// program of its own (Type 3, or none embedded) is passed by. `object` is
+// what a finding records.
+void CheckFontProgram(Node& font, const std::set<std::uint32_t>* shown, Level level, std::uint32_t object,
+                      Found& found);
+
+// An ICC profile stream as lcms2 reads it (PdfaProfiles.cpp).
+struct Profile {
+  bool readable = false;    // decoded, opened by lcms2 and (gray, RGB, CMYK, Lab data) made into a transform to Lab
+  int components = 0;       // of its data colour space (0: none of gray, RGB, CMYK, Lab)
+  std::uint32_t space = 0;  // the data colour space's signature ('RGB ' and so on)
+  std::uint32_t device_class = 0;
+  int major_version = 0;
+};
+Profile ReadProfile(Node& stream);
+inline constexpr std::uint32_t kRgbData = 0x52474220, kCmykData = 0x434D594B;  // 'RGB ', 'CMYK'
+// What is wrong with a profile as an output intent's (its class a printer's
+// or a monitor's, its data gray, RGB or CMYK) or an ICCBased space's, for
+// the level (version 2 at most for part 1, 4 for parts 2 and 3; /N, when the
+// stream has one, its number of components): empty when nothing is.
+std::string ProfileFault(Node& stream, Level level, bool output_intent);
+// lcms2's sRGB profile, saved as a version 2.1 profile (what every level takes).
+std::string SrgbProfile();
 
 // Changes what can be changed without changing the pages (QVX_pdfa.h).
 void Convert(Document& doc, Level level);

@@ -17,12 +17,13 @@
 
 namespace qvx::pdfa {
 
-const Code kCheckOrder[26] = {kNoID,          kEncrypt,      kLZW,          kEmbeddedFile,      kLimits,
-                              kSaveDepth,     kOptionalContent, kOutputIntent, kDeviceColour,  kInterpolation,
-                              kOperator,      kFontFile,     kToUnicode,    kTransparency,      kMediaAnnot,
-                              kAnnotFlags,    kAppearance,   kAction,       kAdditionalActions, kNoXMP,
-                              kXMPNotWellFormed, kInfoMismatch, kPDFAIdentification, kUntagged, kRoleMap,
-                              kNeedAppearances};
+const Code kCheckOrder[34] = {kNoID,          kEncrypt,      kLZW,          kEmbeddedFile,      kLimits,
+                              kSaveDepth,     kOptionalContent, kOutputIntent, kIccBased,     kDeviceColour,
+                              kInterpolation, kOperator,     kFontFile,     kMissingGlyph,      kCharSet,
+                              kCidSet,        kWidths,       kTrueTypeEncoding, kSymbolicEncoding, kSymbolicCmap,
+                              kToUnicode,     kTransparency, kMediaAnnot,   kAnnotFlags,        kAppearance,
+                              kAction,        kAdditionalActions, kNoXMP,   kXMPNotWellFormed,  kInfoMismatch,
+                              kPDFAIdentification, kUntagged, kRoleMap,     kNeedAppearances};
 
 Level LevelOf(int conformance) {
   static const Level levels[] = {{1, 'A'}, {1, 'B'}, {2, 'A'}, {2, 'B'}, {2, 'U'}, {3, 'A'}, {3, 'B'}, {3, 'U'}};
@@ -76,7 +77,11 @@ const char* MessageOf(int code) {
       return "the document has optional content";
     case kOutputIntent:
       return "page content paints in a device colour space, and there is no PDF/A output intent (/GTS_PDFA1) with "
-             "an output profile";
+             "an output profile; or the output intents' profiles differ, or the PDF/A output profile is not a valid "
+             "printer or monitor profile of gray, RGB or CMYK data of a version the level allows";
+    case kIccBased:
+      return "an ICCBased colour space's profile is not valid, of a version the level allows, or of its /N "
+             "components";
     case kDeviceColour:
       return "page content paints in DeviceRGB or DeviceCMYK, and the output intent's profile is not of that space";
     case kInterpolation:
@@ -84,7 +89,23 @@ const char* MessageOf(int code) {
     case kOperator:
       return "page content holds an operator PDF does not define";
     case kFontFile:
-      return "a font other than Type 3 has no embedded font program";
+      return "a font other than Type 3 has no embedded font program, or one that does not read as a font";
+    case kMissingGlyph:
+      return "text shows a code whose glyph the embedded font program does not hold";
+    case kCharSet:
+      return "a Type 1 font subset has no /CharSet, or its /CharSet does not name the glyphs of its program that "
+             "text shows, or names a glyph the program does not hold";
+    case kCidSet:
+      return "a CID font subset has no /CIDSet, or its /CIDSet does not mark the CIDs that text shows, or marks a "
+             "CID the program does not hold";
+    case kWidths:
+      return "a width of the font dictionary disagrees with the advance of the embedded program's glyph";
+    case kTrueTypeEncoding:
+      return "a non-symbolic TrueType font is not encoded by WinAnsiEncoding or MacRomanEncoding";
+    case kSymbolicEncoding:
+      return "a symbolic TrueType font has an /Encoding";
+    case kSymbolicCmap:
+      return "a symbolic TrueType font's program does not have exactly one cmap table";
     case kToUnicode:
       return "a font has neither a /ToUnicode map nor a standard encoding";
     case kTransparency:
@@ -155,7 +176,7 @@ class Checker {
  public:
   Checker(Document& doc, Level level) : doc_(doc), level_(level) {}
 
-  Found Run() {
+  Found Run(ContentUse& content) {
     catalog_ = CatalogOf(doc_);
     catalog_number_ = catalog_ ? catalog_->number : 0;
     Trailer();
@@ -165,6 +186,7 @@ class Checker {
     DeviceColour();
     Metadata();
     Structure();
+    content = std::move(content_);
     return std::move(found_);
   }
 
@@ -217,6 +239,7 @@ class Checker {
       stack.pop_back();
       if (LevelOne()) Limits(node, holder);
       if (node.type == NodeType::Array) {
+        IccBased(node);
         for (auto& item : node.items) stack.push_back(item.get());
         continue;
       }
@@ -279,6 +302,19 @@ class Checker {
       for (auto& [key, entry] : additional->entries) Action(Visible(*entry.value));
   }
 
+  // An ICCBased colour space ([/ICCBased stream]) anywhere in the file: its
+  // profile, each once.
+  void IccBased(Node& array) {
+    try {
+      if (array.items.size() != 2 || !IsName(&Visible(*array.items[0]), "ICCBased")) return;
+      Node& stream = Visible(*array.items[1]);
+      if (stream.type != NodeType::Stream || !profiles_.insert(&stream).second) return;
+      if (!ProfileFault(stream, level_, false).empty()) NoteAt(kIccBased, stream);
+    } catch (const Failure&) {
+      // A reference the file cannot give: no profile to check.
+    }
+  }
+
   void Transparency(Node& dict, std::uint32_t holder) {
     if (Node* mask = Entry(dict, "SMask"); mask && !IsName(mask, "None")) Note(kTransparency, holder);
     for (const char* key : {"CA", "ca"})
@@ -327,6 +363,16 @@ class Checker {
     for (const auto& [code, objects] : content_.found) {
       auto& noted = found_[code];
       noted.insert(objects.begin(), objects.end());
+    }
+    // The embedded programs, with the codes content shows in them.
+    for (Node* font : embedded_) {
+      auto shown = content_.codes.find(font);
+      try {
+        CheckFontProgram(*font, shown == content_.codes.end() ? nullptr : &shown->second, level_,
+                         font->number ? font->number : HolderOf(*font), found_);
+      } catch (const Failure&) {
+        NoteAt(kFontFile, *font);  // a program past the font layer's bounds
+      }
     }
   }
 
@@ -409,6 +455,7 @@ class Checker {
         for (const char* key : {"FontFile", "FontFile2", "FontFile3"})
           if (Node* file = Entry(*descriptor, key); file && file->type == NodeType::Stream) embedded = true;
       if (!embedded) NoteAt(kFontFile, font);
+      else embedded_.push_back(&font);
     }
     if (LevelAU() && !Entry(font, "ToUnicode") && !StandardEncoding(font, kind)) NoteAt(kToUnicode, font);
   }
@@ -437,13 +484,19 @@ class Checker {
     }
     Node& catalog = *catalog_;
     if (LevelOne() && Entry(catalog, "OCProperties")) Note(kOptionalContent, catalog_number_);
-    if (Node* intents = Entry(catalog, "OutputIntents"); intents && intents->type == NodeType::Array)
+    if (Node* intents = Entry(catalog, "OutputIntents"); intents && intents->type == NodeType::Array) {
+      Node* first = nullptr;  // the profile every output intent must share
       for (auto& item : intents->items) {
         Node& entry = Visible(*item);
-        if (entry.type != NodeType::Dict || !IsName(Entry(entry, "S"), "GTS_PDFA1")) continue;
+        if (entry.type != NodeType::Dict) continue;
         Node* profile = Entry(entry, "DestOutputProfile");
-        if (profile && profile->type == NodeType::Stream && !profile_) profile_ = profile;
+        if (!profile || profile->type != NodeType::Stream) continue;
+        if (!first) first = profile;
+        else if (profile != first) NoteAt(kOutputIntent, *profile);
+        if (IsName(Entry(entry, "S"), "GTS_PDFA1") && !profile_) profile_ = profile;
       }
+      if (profile_ && !ProfileFault(*profile_, level_, true).empty()) NoteAt(kOutputIntent, *profile_);
+    }
     // The output intent is asked for where device colour is painted.
     if (!profile_ && UsesDeviceColour()) Note(kOutputIntent, catalog_number_);
     if (Entry(catalog, "AA")) Note(kAdditionalActions, catalog_number_);
@@ -466,21 +519,14 @@ class Checker {
 
   // DeviceRGB painted with an output profile that is not RGB, DeviceCMYK
   // with one that is not CMYK (DeviceGray goes with any): the streams
-  // painting so. A profile whose data space cannot be read is not judged.
+  // painting so. A profile lcms2 does not read is not judged here.
   void DeviceColour() {
     if (!profile_) return;
-    std::string space;
-    try {
-      auto chain = filters::DecoderChain(Entry(*profile_, "Filter"), Entry(*profile_, "DecodeParms"),
-                                         filters::MemorySource(profile_->bytes));
-      const std::string header = filters::DataOf(*chain);
-      if (header.size() >= 20) space = header.substr(16, 4);  // the profile's data colour space
-    } catch (const Failure&) {
-      return;
-    }
-    for (const auto& [device, signature] : {std::pair<int, const char*>{1, "RGB "}, {2, "CMYK"}}) {
+    const Profile profile = ReadProfile(*profile_);
+    if (!profile.readable) return;
+    for (const auto& [device, signature] : {std::pair<int, std::uint32_t>{1, kRgbData}, {2, kCmykData}}) {
       auto used = content_.device.find(device);
-      if (space.empty() || space == signature || used == content_.device.end()) continue;
+      if (profile.space == signature || used == content_.device.end()) continue;
       auto& noted = found_[kDeviceColour];
       noted.insert(used->second.begin(), used->second.end());
     }
@@ -583,11 +629,18 @@ class Checker {
   Node* profile_ = nullptr;  // the first PDF/A output intent's profile
   std::vector<Node*> appearances_;
   std::vector<Node*> resources_;
+  std::vector<Node*> embedded_;  // the fonts with a font file of their own
   std::unordered_set<const Node*> seen_;
+  std::unordered_set<const Node*> profiles_;  // ICCBased profiles checked
 };
 
 }  // namespace
 
-Found Check(Document& doc, Level level) { return Checker(doc, level).Run(); }
+Found Check(Document& doc, Level level) {
+  ContentUse content;
+  return Check(doc, level, content);
+}
+
+Found Check(Document& doc, Level level, ContentUse& content) { return Checker(doc, level).Run(content); }
 
 }  // namespace qvx::pdfa

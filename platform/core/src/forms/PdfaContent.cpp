@@ -1,6 +1,7 @@
 // The PDF/A checks of page content (Pdfa.h): the content read element by
 // element through the content reader, with the forms, tiling patterns and
 // Type 3 glyphs it draws opened inside the same reading.
+#include <algorithm>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
@@ -135,9 +136,18 @@ class ContentChecker {
     const int mode = state->render_mode;
     if (mode == 0 || mode == 2 || mode == 4 || mode == 6) Paint(reader, *state, true);
     if (mode == 1 || mode == 2 || mode == 5 || mode == 6) Paint(reader, *state, false);
-    // Each glyph of a Type 3 font once (one byte a code).
     Node* font = content::NodeOfToken(state->font_object);
-    if (!font || !state->font || state->font->type != fonts::FontType::Type3) return;
+    if (!font || !state->font) return;
+    // The codes shown, for the checks of the font's program.
+    std::set<std::uint32_t>& shown = use_.codes[font];
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(codes.data());
+    for (std::size_t at = 0; at < codes.size() && shown.size() < kMaxCodesKept;) {
+      std::uint32_t code = 0;
+      at += static_cast<std::size_t>(std::max(1, state->font->Split(bytes + at, codes.size() - at, code)));
+      shown.insert(code);
+    }
+    // Each glyph of a Type 3 font once (one byte a code).
+    if (state->font->type != fonts::FontType::Type3) return;
     for (unsigned char code : codes)
       if (glyphs_.insert({font, code}).second) Enter(reader, [&] { reader.Type3FontBegin(code, 0, 0, nullptr); });
   }

@@ -1,5 +1,6 @@
 // The PDF/A conversion of this core (Pdfa.h): what can be changed without
-// changing how the pages look.
+// changing how the pages look (an sRGB output intent describes DeviceGray
+// and DeviceRGB as viewers show them).
 #include <unordered_set>
 
 #include "Call.h"
@@ -211,14 +212,44 @@ void WriteMetadata(Document& doc, Level level) {
   PutEntry(catalog, "Metadata", forms::ReferenceTo(stream));
 }
 
+// A PDF/A output intent with lcms2's sRGB profile, where no output intent
+// has a profile and content paints in DeviceGray or DeviceRGB but never in
+// DeviceCMYK (which an RGB profile does not describe).
+void AddOutputIntent(Document& doc, const ContentUse& content) {
+  if (content.device.empty() || content.device.count(2)) return;
+  Node* catalog = CatalogOf(doc);
+  if (!catalog) return;
+  Node* intents = Entry(*catalog, "OutputIntents");
+  if (intents && intents->type == NodeType::Array)
+    for (auto& item : intents->items)
+      if (Node& entry = Visible(*item); entry.type == NodeType::Dict && Entry(entry, "DestOutputProfile")) return;
+  Node& profile = doc.AddIndirect(NewNode(doc, NodeType::Stream));
+  filters::Encoded encoded =
+      filters::EncodeThrough(filters::FlateEncode(nullptr, -1), filters::MemorySource(SrgbProfile()));
+  profile.bytes = std::move(encoded.bytes);
+  PutEntry(profile, "N", NewNumber(doc, 3, true));
+  PutEntry(profile, "Filter", NewBytes(doc, NodeType::Name, "FlateDecode"));
+  auto intent = NewNode(doc, NodeType::Dict);
+  PutEntry(*intent, "Type", NewBytes(doc, NodeType::Name, "OutputIntent"));
+  PutEntry(*intent, "S", NewBytes(doc, NodeType::Name, "GTS_PDFA1"));
+  PutEntry(*intent, "OutputConditionIdentifier", NewBytes(doc, NodeType::String, "sRGB IEC61966-2.1"));
+  PutEntry(*intent, "RegistryName", NewBytes(doc, NodeType::String, "http://www.color.org"));
+  PutEntry(*intent, "Info", NewBytes(doc, NodeType::String, "sRGB IEC61966-2.1"));
+  PutEntry(*intent, "DestOutputProfile", forms::ReferenceTo(profile));
+  if (!intents || intents->type != NodeType::Array) intents = PutEntry(*catalog, "OutputIntents", NewNode(doc, NodeType::Array));
+  InsertItem(*intents, intents->items.size(), std::move(intent));
+}
+
 }  // namespace
 
 void Convert(Document& doc, Level level) {
-  const Found before = Check(doc, level);
+  ContentUse content;
+  const Found before = Check(doc, level, content);
   RemoveEncryption(doc);
   MakeID(doc);
   RemoveActions(doc);
   ReencodeLZW(doc);
+  AddOutputIntent(doc, content);
   for (Code code : {kNoXMP, kXMPNotWellFormed, kInfoMismatch, kPDFAIdentification})
     if (before.count(code) && CatalogOf(doc)) {
       WriteMetadata(doc, level);

@@ -199,6 +199,9 @@ std::shared_ptr<const Program> Program::Read(std::shared_ptr<const std::string> 
   program->italic = (face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
   program->bold = (face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
   program->has_names = FT_HAS_GLYPH_NAMES(face);
+  if (FT_IS_SFNT(face))
+    for (FT_Int i = 0; i < face->num_charmaps; ++i)
+      if (FT_Get_CMap_Format(face->charmaps[i]) >= 0) ++program->cmap_tables;
   program->bbox[0] = static_cast<int>(face->bbox.xMin);
   program->bbox[1] = static_cast<int>(face->bbox.yMin);
   program->bbox[2] = static_cast<int>(face->bbox.xMax);

@@ -72,6 +72,7 @@ class Program {
   long glyphs = 0;
   std::string postscript_name, family;
   bool fixed_pitch = false, italic = false, bold = false, has_names = false;
+  int cmap_tables = 0;   // an sfnt's cmap subtables (charmaps FreeType makes up left out)
   double italic_angle = 0;
   // In font units: the font box, ascender, descender (negative), capital and x heights (0 when unknown).
   int bbox[4] = {0, 0, 0, 0};
