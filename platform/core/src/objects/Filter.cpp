@@ -1,5 +1,6 @@
 // The filter base: windows of input, counts, positions, seeking, the chain,
 // and the handles that carry filters across the flat interface.
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
@@ -210,15 +211,17 @@ std::string DataOf(Filter& filter) {
 }
 
 std::string ReadRest(Filter& filter, std::uint64_t* counted) {
-  // Read in large steps, so that codecs fill the string directly.
-  constexpr std::size_t kStep = std::size_t{1} << 20;
+  // Read in steps that grow to 1 MiB, so that codecs fill the string
+  // directly and a small stream does not pay for clearing a large buffer.
+  constexpr std::size_t kLargestStep = std::size_t{1} << 20;
+  std::size_t step = std::size_t{1} << 14;
   std::string bytes;
   for (;;) {
     const std::size_t at = bytes.size();
-    bytes.resize(at + kStep);
+    bytes.resize(at + step);
     std::size_t got = 0;
     try {
-      got = filter.Read(reinterpret_cast<std::uint8_t*>(bytes.data() + at), kStep);
+      got = filter.Read(reinterpret_cast<std::uint8_t*>(bytes.data() + at), step);
     } catch (...) {
       bytes.resize(at);
       throw;
@@ -226,6 +229,7 @@ std::string ReadRest(Filter& filter, std::uint64_t* counted) {
     bytes.resize(at + got);
     if (counted) *counted += got;
     if (got == 0) break;
+    step = std::min(step * 2, kLargestStep);
   }
   return bytes;
 }
