@@ -246,5 +246,6 @@ QVX_API QVX_exception_ QVX_Matrix2DCreateRotationMatrix(QVX_matrix2d* result, do
 #include "QVX_contentbuild.h" /* content written and built; colours, images and shadings of content */
 #include "QVX_annots.h"     /* annotations: the base, border styles, markup kinds, the page's annotation list */
 #include "QVX_forms.h"      /* form fields, view changes, FDF documents and fields, XFDF */
+#include "QVX_widgets.h"    /* widgets and screens: fields, actions, appearance characteristics */
 
 #endif /* QVX_H */
