@@ -88,8 +88,10 @@
   X(Action)            \
   X(RedactionAnnot)    \
   X(RubberStamp)       \
+  X(Screen)            \
   X(Sound)             \
   X(Text)              \
+  X(Widget)            \
   X(TextMarkup)        \
   X(HighlightAnnot)    \
   X(Underline)         \

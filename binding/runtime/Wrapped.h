@@ -89,6 +89,8 @@ class Squiggly;
 class StrikeOut;
 class RedactionAnnot;
 class Caret;
+class Widget;
+class Screen;
 }  // namespace Annots
 class Field;
 class ViewChangeCollection;
@@ -222,6 +224,9 @@ VLM_WRAPPED(korvane::PDF::Annots::Squiggly, p_korvane__PDF__Annots__Squiggly)
 VLM_WRAPPED(korvane::PDF::Annots::StrikeOut, p_korvane__PDF__Annots__StrikeOut)
 VLM_WRAPPED(korvane::PDF::Annots::RedactionAnnot, p_korvane__PDF__Annots__RedactionAnnot)
 VLM_WRAPPED(korvane::PDF::Annots::Caret, p_korvane__PDF__Annots__Caret)
+// Widgets and screens.
+VLM_WRAPPED(korvane::PDF::Annots::Widget, p_korvane__PDF__Annots__Widget)
+VLM_WRAPPED(korvane::PDF::Annots::Screen, p_korvane__PDF__Annots__Screen)
 
 // Form fields, the view changes of a value change, FDF documents and fields.
 VLM_WRAPPED(korvane::PDF::Field, p_korvane__PDF__Field)

@@ -127,7 +127,8 @@ double Leftover(Node& annot, std::size_t index) {
 
 void PutLeftover(Node& annot, std::size_t index, double value) {
   if (!std::isfinite(value) || value < 0 || value > 1)
-    throw Failure{"an icon's leftover of " + std::to_string(value) + " is outside 0 to 1"};
+    throw Failure{"an icon's leftover of " + (std::isnan(value) ? std::string("NaN") : fields::NumberText(value)) +
+                  " is outside 0 to 1"};
   const double h = index == 0 ? value : Leftover(annot, 0), v = index == 1 ? value : Leftover(annot, 1);
   ObjectStore& store = *annot.store;
   auto a = NewNode(store, NodeType::Array);
