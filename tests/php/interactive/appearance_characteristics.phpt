@@ -20,7 +20,7 @@ function characteristics($kind, $a) {
     $icons = array();
     foreach (array('staticicon', 'rollovericon', 'mousedownicon') as $m) {
         $icon = call($kind, 'get' . $m, $a);
-        $icons[] = $icon === null ? 'null' : (obj_isstream($icon) ? 'stream ' . obj_getobjnum($icon) : 'other');
+        $icons[] = $icon === null ? 'null' : (obj_isstream($icon) ? 'stream' : 'other');
     }
     return 'BC ' . colour_text(call($kind, 'getbordercolor', $a), call($kind, 'getbordercolorcompnum', $a))
         . ' BG ' . colour_text(call($kind, 'getbackgroundcolor', $a), call($kind, 'getbackgroundcolorcompnum', $a))
@@ -119,8 +119,8 @@ echo 'title: ', var_export(screen_gettitle(new_screen(page_getannot($page, 1))),
 --EXPECT--
 -- widget
 absent: BC 0:0 0 0 0 BG 0:0 0 0 0 CA '' RC '' AC '' icons null/null/null TP 0 SW 0 S 1 A 0.5,0.5 FB false
-set:    BC 1:0.25 0 0 0 BG 4:0.1 0.2 0.3 0.4 CA 'Go' RC 'Über' AC 'down' icons stream 8/stream 8/null TP 6 SW 2 S 0 A 1,0.25 FB true
-again:  BC 3:1 0 0.5 0 BG 0:0 0 0 0 CA 'Go' RC 'Über' AC 'down' icons stream 8/null/null TP 6 SW 2 S 0 A 1,0.25 FB true
+set:    BC 1:0.25 0 0 0 BG 4:0.1 0.2 0.3 0.4 CA 'Go' RC 'Über' AC 'down' icons stream/stream/null TP 6 SW 2 S 0 A 1,0.25 FB true
+again:  BC 3:1 0 0.5 0 BG 0:0 0 0 0 CA 'Go' RC 'Über' AC 'down' icons stream/null/null TP 6 SW 2 S 0 A 1,0.25 FB true
 MK: <</AC (down) /BC [1 0 0.5] /BG [] /CA (Go) /I stream /IF <</A [1 0.25] /FB true /S /A /SW /S>> /RC <dc626572> /TP 6>>
 colour count 2: -3 QVX_WidgetAnnotSetBorderColor: a colour of 2 components: colours have 0, 1, 3 or 4
 colour count 5: -3 QVX_WidgetAnnotSetBackgroundColor: a colour of 5 components: colours have 0, 1, 3 or 4
@@ -133,11 +133,11 @@ leftover -0.1: -3 QVX_WidgetAnnotSetVIconLeftOver: an icon's leftover of -0.1 is
 leftover NAN: -3 QVX_WidgetAnnotSetHIconLeftOver: an icon's leftover of NaN is outside 0 to 1
 icon a dictionary: -3 QVX_WidgetAnnotSetStaticIcon: the icon is not a stream (a form XObject)
 icon of another document: -3 QVX_WidgetAnnotSetStaticIcon: the icon belongs to another document than the annotation
-unchanged: BC 3:1 0 0.5 0 BG 0:0 0 0 0 CA 'Go' RC 'Über' AC 'down' icons stream 8/null/null TP 6 SW 2 S 0 A 1,0.25 FB true
+unchanged: BC 3:1 0 0.5 0 BG 0:0 0 0 0 CA 'Go' RC 'Über' AC 'down' icons stream/null/null TP 6 SW 2 S 0 A 1,0.25 FB true
 -- screen
 absent: BC 0:0 0 0 0 BG 0:0 0 0 0 CA '' RC '' AC '' icons null/null/null TP 0 SW 0 S 1 A 0.5,0.5 FB false
-set:    BC 1:0.25 0 0 0 BG 4:0.1 0.2 0.3 0.4 CA 'Go' RC 'Über' AC 'down' icons stream 8/stream 8/null TP 6 SW 2 S 0 A 1,0.25 FB true
-again:  BC 3:1 0 0.5 0 BG 0:0 0 0 0 CA 'Go' RC 'Über' AC 'down' icons stream 8/null/null TP 6 SW 2 S 0 A 1,0.25 FB true
+set:    BC 1:0.25 0 0 0 BG 4:0.1 0.2 0.3 0.4 CA 'Go' RC 'Über' AC 'down' icons stream/stream/null TP 6 SW 2 S 0 A 1,0.25 FB true
+again:  BC 3:1 0 0.5 0 BG 0:0 0 0 0 CA 'Go' RC 'Über' AC 'down' icons stream/null/null TP 6 SW 2 S 0 A 1,0.25 FB true
 MK: <</AC (down) /BC [1 0 0.5] /BG [] /CA (Go) /I stream /IF <</A [1 0.25] /FB true /S /A /SW /S>> /RC <dc626572> /TP 6>>
 colour count 2: -3 QVX_ScreenAnnotSetBorderColor: a colour of 2 components: colours have 0, 1, 3 or 4
 colour count 5: -3 QVX_ScreenAnnotSetBackgroundColor: a colour of 5 components: colours have 0, 1, 3 or 4
@@ -150,9 +150,9 @@ leftover -0.1: -3 QVX_ScreenAnnotSetVIconLeftOver: an icon's leftover of -0.1 is
 leftover NAN: -3 QVX_ScreenAnnotSetHIconLeftOver: an icon's leftover of NaN is outside 0 to 1
 icon a dictionary: -3 QVX_ScreenAnnotSetStaticIcon: the icon is not a stream (a form XObject)
 icon of another document: -3 QVX_ScreenAnnotSetStaticIcon: the icon belongs to another document than the annotation
-unchanged: BC 3:1 0 0.5 0 BG 0:0 0 0 0 CA 'Go' RC 'Über' AC 'down' icons stream 8/null/null TP 6 SW 2 S 0 A 1,0.25 FB true
+unchanged: BC 3:1 0 0.5 0 BG 0:0 0 0 0 CA 'Go' RC 'Über' AC 'down' icons stream/null/null TP 6 SW 2 S 0 A 1,0.25 FB true
 -- values a file holds that fit no table
-BC 0:0 0 0 0 BG 0:0 0 0 0 CA 'Go' RC 'Über' AC 'down' icons stream 8/null/null TP 0 SW 0 S 1 A 0.5,0.75 FB false
+BC 0:0 0 0 0 BG 0:0 0 0 0 CA 'Go' RC 'Über' AC 'down' icons stream/null/null TP 0 SW 0 S 1 A 0.5,0.75 FB false
 -- saved and reopened
-screen: BC 3:1 0 0.5 0 BG 0:0 0 0 0 CA 'Go' RC 'Über' AC 'down' icons stream 8/null/null TP 6 SW 2 S 0 A 1,0.25 FB true
+screen: BC 3:1 0 0.5 0 BG 0:0 0 0 0 CA 'Go' RC 'Über' AC 'down' icons stream/null/null TP 6 SW 2 S 0 A 1,0.25 FB true
 title: ''

@@ -8,6 +8,7 @@
 #include "DocViews.h"
 #include "FdfModel.h"
 #include "FieldModel.h"
+#include "Widgets.h"
 #include "Iterators.h"
 #include "Navigation.h"
 #include "Pages.h"
@@ -352,8 +353,8 @@ QVX_exception_ QVX_PDFDocFieldCreateFromStrings(QVX_PDFDoc doc, QVX_UString fiel
 
 QVX_exception_ QVX_PDFDocRefreshFieldAppearances(QVX_PDFDoc doc) {
   return Call(__func__, {}, [&] {
-    ReadableDocument(doc);
-    throw Failure{"drawing the fields' appearances needs the core's content writer, which this core does not have yet"};
+    Document& d = ReadableDocument(doc);
+    widgets::DrawForm(d);
   });
 }
 

@@ -235,6 +235,8 @@ Node& CreateWidget(Document& doc, const QVX_Rect& rect, const QVX_Field* handle)
   Node& widget = annot::NewAnnot(doc, annot::kWidget, normalised);
   PutEntry(widget, "Parent", annot::ReferenceTo(dict));
   fields::Append(fields::ArrayPut(dict, "Kids"), widget);
+  fields::Field after;
+  if (FieldOfWidget(widget, after)) DrawWidget(after, widget);
   return widget;
 }
 

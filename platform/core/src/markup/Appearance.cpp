@@ -9,6 +9,7 @@
 #include "Navigation.h"
 #include "ObjCalls.h"
 #include "Pages.h"
+#include "Widgets.h"
 
 namespace qvx::annot {
 namespace {
@@ -133,6 +134,7 @@ void WriteBorder(Node& dict, const BorderStyle& values, bool old_style) {
 // Refreshing: what a kind draws (QVX_annots.h: appearance).
 void Refresh(Node& dict) {
   const int type = TypeOf(dict);
+  if (widgets::Refresh(dict, type)) return;  // widgets and screens
   switch (type) {
     case kPopup: return;  // popups draw nothing
     case kText:
