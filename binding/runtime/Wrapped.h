@@ -243,6 +243,9 @@ VLM_WRAPPED(std::vector<char>, p_std__vectorT_char_t)
 VLM_WRAPPED(std::vector<int>, p_std__vectorT_int_t)
 VLM_WRAPPED(std::vector<std::string>, p_std__vectorT_std__string_t)
 VLM_WRAPPED(std::vector<korvane::PDF::QuadPoint>, p_std__vectorT_korvane__PDF__QuadPoint_t)
+// A list of annotations: no function makes one; another module sharing the
+// type table may hand one to PDFDoc_FDFExtract.
+VLM_WRAPPED(std::vector<korvane::PDF::Annot>, p_std__vectorT_korvane__PDF__Annot_t)
 VLM_WRAPPED(korvane::Common::Iterator<int>, p_korvane__Common__IteratorT_int_t)
 VLM_WRAPPED(korvane::Common::Iterator<unsigned int>, p_korvane__Common__IteratorT_unsigned_int_t)
 VLM_WRAPPED(korvane::Common::Iterator<korvane::PDF::Page>, p_korvane__Common__IteratorT_korvane__PDF__Page_t)
