@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <mutex>
+#include <unordered_map>
 #include <optional>
 
 #include "Annots.h"
@@ -82,23 +84,28 @@ DefaultAppearance ReadDefaultAppearance(const std::string& da) {
 
 // A font the drawing shows text in: its resource name, its dictionary and
 // the codes it has for characters.
+// The codes a font has for characters.
+struct CodeMap {
+  std::map<char32_t, std::uint32_t> codes;
+  int code_bytes = 1;
+};
+
 struct FontUse {
   std::string name;
   std::unique_ptr<Node> resource;  // what the appearance's /Font holds for the name
   std::shared_ptr<const fonts::FontDict> font;
-  std::map<char32_t, std::uint32_t> codes;
-  int code_bytes = 1;
+  std::shared_ptr<const CodeMap> map;
 
-  bool Has(char32_t c) const { return codes.count(c) != 0; }
+  bool Has(char32_t c) const { return map->codes.count(c) != 0; }
   double Width(char32_t c) const {
-    auto found = codes.find(c);
-    return found == codes.end() ? 0 : font->Width(found->second);
+    auto found = map->codes.find(c);
+    return found == map->codes.end() ? 0 : font->Width(found->second);
   }
   std::string Code(char32_t c) const {
-    auto found = codes.find(c);
-    if (found == codes.end()) return {};
+    auto found = map->codes.find(c);
+    if (found == map->codes.end()) return {};
     std::string out;
-    for (int i = code_bytes - 1; i >= 0; --i) out += static_cast<char>((found->second >> (8 * i)) & 0xFF);
+    for (int i = map->code_bytes - 1; i >= 0; --i) out += static_cast<char>((found->second >> (8 * i)) & 0xFF);
     return out;
   }
 };
@@ -106,27 +113,57 @@ struct FontUse {
 // The code space searched for characters of a CID-keyed font.
 constexpr std::uint32_t kMaxCodesSearched = 65536;
 
-void MapCodes(FontUse& use) {
-  const fonts::FontDict& font = *use.font;
+std::shared_ptr<const CodeMap> MapCodes(const fonts::FontDict& font) {
+  auto use = std::make_shared<CodeMap>();
   auto map = [&](std::uint32_t code) {
     std::u16string units;
     if (!font.Unicode(code, units) || units.empty()) return;
     char32_t c = units[0];
     if (units.size() == 2 && c >= 0xD800 && c < 0xDC00) c = 0x10000 + ((c - 0xD800) << 10) + (units[1] - 0xDC00);
     else if (units.size() != 1) return;
-    use.codes.emplace(c, code);
+    use->codes.emplace(c, code);
   };
   if (font.simple) {
     for (std::uint32_t code = 0; code < 256; ++code) map(code);
-    return;
+    return use;
   }
-  use.code_bytes = 2;
-  if (!font.CodesAreCids()) return;  // codes of an embedded CMap: none drawn but through "?"
+  use->code_bytes = 2;
+  if (!font.CodesAreCids()) return use;  // codes of an embedded CMap: none drawn but through "?"
   std::uint32_t searched = 0;
   for (auto [low, high] : font.CidCodeRanges())
     for (std::uint32_t code = low; code <= high && code <= 0xFFFF && searched < kMaxCodesSearched; ++code, ++searched)
       map(code);
+  return use;
 }
+
+// Fonts read for drawing, by the font dictionary's handle (never reused)
+// or, for the standard fonts made in place of missing ones, by name: a
+// form's fields mostly share one font, whose codes are found once.
+struct FontCache {
+  struct Entry {
+    std::shared_ptr<const fonts::FontDict> font;
+    std::shared_ptr<const CodeMap> map;
+  };
+  std::mutex mutex;
+  std::unordered_map<std::string, Entry> entries;
+  static constexpr std::size_t kMaxEntries = 256;
+
+  static FontCache& Instance() {
+    static FontCache cache;
+    return cache;
+  }
+  std::optional<Entry> Find(const std::string& key) {
+    std::lock_guard lock(mutex);
+    auto found = entries.find(key);
+    if (found == entries.end()) return std::nullopt;
+    return found->second;
+  }
+  void Keep(const std::string& key, Entry entry) {
+    std::lock_guard lock(mutex);
+    if (entries.size() >= kMaxEntries) entries.clear();
+    entries[key] = std::move(entry);
+  }
+};
 
 // A standard font's dictionary, made for an appearance whose form names a
 // font it does not have.
@@ -139,26 +176,51 @@ std::unique_ptr<Node> StandardFont(ObjectStore& store, const char* base) {
   return dict;
 }
 
-// The font of a resource name in the form's resources; the standard font
-// `fallback` under that name when they lack it.
-FontUse LoadFont(ObjectStore& store, Node* resources, const std::string& name, const char* fallback) {
+// The font of a resource name in the form's resources. A name they lack
+// gets the standard font `fallback`, put into the form's /DR under that
+// name (one font object for all widgets that name it).
+FontUse LoadFont(Document& doc, Node* resources, const std::string& name, const char* fallback) {
   FontUse use;
   use.name = name.empty() ? "Helv" : name;
-  Node* fonts_dict = resources ? fields::SubDict(*resources, "Font") : nullptr;
-  Node* found = nullptr;
-  if (fonts_dict)
-    if (auto entry = fonts_dict->entries.find(use.name); entry != fonts_dict->entries.end()) {
-      Node& value = Visible(*entry->second.value);
-      if (value.type == NodeType::Dict) found = &value;
+  auto lookup = [&](Node* in) -> Node* {
+    Node* fonts_dict = in ? fields::SubDict(*in, "Font") : nullptr;
+    if (!fonts_dict) return nullptr;
+    auto entry = fonts_dict->entries.find(use.name);
+    if (entry == fonts_dict->entries.end()) return nullptr;
+    Node& value = Visible(*entry->second.value);
+    return value.type == NodeType::Dict ? &value : nullptr;
+  };
+  Node* found = lookup(resources);
+  std::string key;
+  if (!found)
+    if (Node* form = fields::AcroForm(doc)) {
+      Node* dr = fields::SubDict(*form, "DR");
+      if (!dr) dr = PutEntry(*form, "DR", NewNode(doc, NodeType::Dict));
+      found = lookup(dr);
+      if (!found) {
+        Node* fonts_dict = fields::SubDict(*dr, "Font");
+        if (!fonts_dict) fonts_dict = PutEntry(*dr, "Font", NewNode(doc, NodeType::Dict));
+        Node& made = doc.AddIndirect(StandardFont(doc, fallback));
+        PutEntry(*fonts_dict, use.name, nav::ReferenceTo(made));
+        found = &made;
+      }
     }
   if (found) {
-    use.resource = found->number ? nav::ReferenceTo(*found) : DeepCopy(store, *found);
-    use.font = fonts::FontDict::Load(*found);
+    use.resource = found->number ? nav::ReferenceTo(*found) : DeepCopy(doc, *found);
+    key = "object " + std::to_string(token::From(Publish(*found)));
   } else {
-    use.resource = StandardFont(store, fallback);
-    use.font = fonts::FontDict::Load(*use.resource);
+    use.resource = StandardFont(doc, fallback);
+    key = std::string("standard ") + fallback;
   }
-  MapCodes(use);
+  FontCache& cache = FontCache::Instance();
+  if (std::optional<FontCache::Entry> entry = cache.Find(key)) {
+    use.font = entry->font;
+    use.map = entry->map;
+    return use;
+  }
+  use.font = fonts::FontDict::Load(found ? *found : *use.resource);
+  use.map = MapCodes(*use.font);
+  cache.Keep(key, {use.font, use.map});
   return use;
 }
 
@@ -402,9 +464,9 @@ Frame FrameOf(Node& annot, Node* existing) {
 void StorePicture(Node& annot, const char* kind, const std::string* state, Node* existing, const Frame& frame,
                   Picture picture) {
   Document& doc = nav::DocumentOfObject(annot);
-  auto compressed = [&](std::string content) {
-    return Encode(std::move(content), filters::FlateEncode(nullptr, filters::DefaultFlateLevel(), 65536));
-  };
+  // Stored as they are: a few hundred bytes each, which compressing would
+  // hardly shorten, at the price of a compressor's tables per stream.
+  auto compressed = [&](std::string content) { return Encode(std::move(content), nullptr); };
   Node* stream = existing;
   if (!stream) {
     stream = &NodeOf(NewIndirectStream(doc, compressed(std::move(picture.content))));
