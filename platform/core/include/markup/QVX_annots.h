@@ -98,9 +98,10 @@
  *    entry; an /AP that is no dictionary is replaced when set.
  *  - GetActiveAppearanceState: /AS (null when absent); Set writes it, null
  *    removes it.
- *  - RefreshAppearance: popups draw nothing and succeed; the kinds of later
- *    families (Line, Square, Ink, FreeText, Link, Widget and the rest) are
- *    an error naming the subtype; the base and markup kinds' drawing comes
+ *  - RefreshAppearance: popups draw nothing and succeed; widgets are drawn
+ *    from their fields and screens from their /MK (QVX_widgets.h); the
+ *    kinds of the other later families (Line, Square, Ink, FreeText, Link
+ *    and the rest) are an error naming the subtype; the base and markup kinds' drawing comes
  *    with the content writer, and until then is an error naming the kind.
  *    A failed refresh keeps the old appearance.
  *  - Flatten(page): the annotation must be listed in the page's /Annots
