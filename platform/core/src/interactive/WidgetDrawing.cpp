@@ -12,6 +12,7 @@
 #include "Annots.h"
 #include "Call.h"
 #include "FontDicts.h"
+#include "FontPrograms.h"
 #include "Filters.h"
 #include "Navigation.h"
 #include "ObjCalls.h"
@@ -88,6 +89,9 @@ DefaultAppearance ReadDefaultAppearance(const std::string& da) {
 struct CodeMap {
   std::map<char32_t, std::uint32_t> codes;
   int code_bytes = 1;
+  // Advances from an embedded program, for codes the dictionary gives no
+  // width (thousandths of the size).
+  std::map<std::uint32_t, double> advances;
 };
 
 struct FontUse {
@@ -99,7 +103,9 @@ struct FontUse {
   bool Has(char32_t c) const { return map->codes.count(c) != 0; }
   double Width(char32_t c) const {
     auto found = map->codes.find(c);
-    return found == map->codes.end() ? 0 : font->Width(found->second);
+    if (found == map->codes.end()) return 0;
+    if (auto advance = map->advances.find(found->second); advance != map->advances.end()) return advance->second;
+    return font->Width(found->second);
   }
   std::string Code(char32_t c) const {
     auto found = map->codes.find(c);
@@ -134,6 +140,44 @@ std::shared_ptr<const CodeMap> MapCodes(const fonts::FontDict& font) {
     for (std::uint32_t code = low; code <= high && code <= 0xFFFF && searched < kMaxCodesSearched; ++code, ++searched)
       map(code);
   return use;
+}
+
+// What a font dictionary's entries are, in short (kinds, sizes, numbers,
+// names): a cached reading of it holds while this does.
+std::string Fingerprint(Node& dict) {
+  std::string out;
+  for (const auto& [key, entry] : dict.entries) {
+    const Node& value = Visible(*entry.value);
+    out += " " + key + ":" + std::to_string(static_cast<int>(value.type));
+    if (value.type == NodeType::Array) out += "#" + std::to_string(value.items.size());
+    if (value.type == NodeType::Number) out += "=" + fields::NumberText(value.value);
+    if (value.type == NodeType::Name) out += "/" + value.bytes;
+    if (value.number) out += "@" + std::to_string(value.number);
+  }
+  return out;
+}
+
+// For an embedded program whose dictionary gives codes no widths: the
+// program's own advances (read through FreeType).
+std::shared_ptr<const CodeMap> WithProgramAdvances(Node* dict, const fonts::FontDict& font,
+                                                   std::shared_ptr<const CodeMap> map) {
+  if (!dict || !fonts::FontFileOf(*dict, font)) return map;
+  std::vector<std::uint32_t> missing;
+  for (const auto& [c, code] : map->codes)
+    if (font.Width(code) <= 0) missing.push_back(code);
+  if (missing.empty()) return map;
+  auto with = std::make_shared<CodeMap>(*map);
+  try {
+    std::shared_ptr<const fonts::FontProgram> program = fonts::ProgramOf(*dict, font);
+    if (!program || !program->program) return map;
+    for (std::uint32_t code : missing) {
+      const long glyph = program->Glyph(font, code);
+      if (glyph >= 0) with->advances[code] = program->program->Advance(static_cast<unsigned>(glyph));
+    }
+  } catch (const Failure&) {
+    return map;  // a program FreeType cannot read: the dictionary's widths
+  }
+  return with;
 }
 
 // Fonts read for drawing, by the font dictionary's handle (never reused)
@@ -207,7 +251,7 @@ FontUse LoadFont(Document& doc, Node* resources, const std::string& name, const 
     }
   if (found) {
     use.resource = found->number ? nav::ReferenceTo(*found) : DeepCopy(doc, *found);
-    key = "object " + std::to_string(token::From(Publish(*found)));
+    key = "object " + std::to_string(token::From(Publish(*found))) + Fingerprint(*found);
   } else {
     use.resource = StandardFont(doc, fallback);
     key = std::string("standard ") + fallback;
@@ -219,7 +263,7 @@ FontUse LoadFont(Document& doc, Node* resources, const std::string& name, const 
     return use;
   }
   use.font = fonts::FontDict::Load(found ? *found : *use.resource);
-  use.map = MapCodes(*use.font);
+  use.map = WithProgramAdvances(found, *use.font, MapCodes(*use.font));
   cache.Keep(key, {use.font, use.map});
   return use;
 }
