@@ -159,7 +159,9 @@ echo "-- read by poppler\n";
 $dir = sys_get_temp_dir() . '/vlm-field-appearances-' . getmypid();
 @mkdir($dir);
 file_put_contents("$dir/filled.pdf", $filled);
-$xml = shell_exec('pdftotext -bbox ' . escapeshellarg("$dir/filled.pdf") . ' - 2>/dev/null');
+// The tools run without the sanitizer's runtime a sanitizer build preloads.
+function tool($command) { return (string)shell_exec('env -u LD_PRELOAD -u ASAN_OPTIONS -u UBSAN_OPTIONS ' . $command); }
+$xml = tool('pdftotext -bbox ' . escapeshellarg("$dir/filled.pdf") . ' - 2>/dev/null');
 preg_match_all('/<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)<\/word>/', $xml, $words, PREG_SET_ORDER);
 foreach (array('left', 'centre', 'right', 'sized', 'multi', 'combo') as $name) {
     $rect = annot_getrect($widgets[$name]);
@@ -175,7 +177,7 @@ foreach (array('left', 'centre', 'right', 'sized', 'multi', 'combo') as $name) {
     }
     echo $name, ': ', implode(' ', $found), ' from ', $first, "\n";
 }
-shell_exec('pdftoppm -r 72 -gray ' . escapeshellarg("$dir/filled.pdf") . ' ' . escapeshellarg("$dir/page") . ' 2>/dev/null');
+tool('pdftoppm -r 72 -gray ' . escapeshellarg("$dir/filled.pdf") . ' ' . escapeshellarg("$dir/page") . ' 2>/dev/null');
 $files = glob("$dir/page*.pgm");
 $pgm = file_get_contents($files[0]);
 preg_match('/^P5\s+(\d+)\s+(\d+)\s+(\d+)\s/', $pgm, $m);
