@@ -98,8 +98,10 @@
   X(Movie)             \
   X(RedactionAnnot)    \
   X(RubberStamp)       \
+  X(Screen)            \
   X(Sound)             \
   X(Text)              \
+  X(Widget)            \
   X(TextMarkup)        \
   X(HighlightAnnot)    \
   X(Underline)         \

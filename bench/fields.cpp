@@ -5,8 +5,10 @@
 // field_gettype, field_getvalueasstring; qpdf's: getFormFields,
 // getFullyQualifiedName, getFieldType, getValueAsString). The two take
 // turns for five rounds; prints the median of the rounds' ratios of our
-// time over qpdf's. (The fill figure, values set with their appearances
-// drawn and the form saved, waits for the core's appearance drawing.)
+// time over qpdf's. The fill figure: open, set every field's value with its
+// appearance drawn (field_setvalue; qpdf's setV per field, then
+// generateAppearancesIfNeeded once), and save to memory (pdfdoc_save;
+// QPDFWriter).
 #include <engine/host.h>
 #include <testhost/testhost.h>
 
@@ -107,9 +109,39 @@ int main(int argc, char** argv) {
     }
     if (seen != count) std::exit(2);
   }, ours_only);
+
+  const bench::Turns fill = bench::TakeTurns(5, [&] {
+    Value doc = Call(host, "new_pdfdoc", {bytes, size});
+    Value it = Call(host, "pdfdoc_getfielditerator", {doc});
+    int seen = 0;
+    while (Call(host, "fielditerator_hasnext", {it}).as_bool()) {
+      Value field = Call(host, "fielditerator_current", {it});
+      Call(host, "field_setvalue", {field, std::string("filled ") + std::to_string(seen)});
+      Call(host, "fielditerator_next", {it});
+      ++seen;
+    }
+    if (seen != count) std::exit(2);
+    sum += Call(host, "pdfdoc_save", {doc, 0L}).bytes().size();
+  }, [&] {
+    QPDF pdf;
+    pdf.processMemoryFile("bench", bytes.data(), bytes.size());
+    QPDFAcroFormDocumentHelper form(pdf);
+    int seen = 0;
+    for (QPDFFormFieldObjectHelper& field : form.getFormFields()) {
+      field.setV(QPDFObjectHandle::newUnicodeString("filled " + std::to_string(seen)), false);
+      ++seen;
+    }
+    if (seen != count) std::exit(2);
+    form.generateAppearancesIfNeeded();
+    QPDFWriter writer(pdf);
+    writer.setOutputMemory();
+    writer.write();
+    sum += writer.getBufferSharedPointer()->getSize();
+  }, ours_only);
   host.end();
 
   std::printf("form: %zu bytes, %d text fields (checksum %zu)\n", bytes.size(), count, sum);
   turns.Print("open, every field's name, type and value", "1.5");
+  fill.Print("open, every field filled with its appearance, saved", "1.5");
   return 0;
 }

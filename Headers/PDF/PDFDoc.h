@@ -23,6 +23,7 @@
 #include "Headers/Filters/Filter.h"
 #include "Headers/Filters/FilterReader.h"
 #include "Headers/PDF/Action.h"
+#include "Headers/PDF/Annot.h"
 #include "Headers/PDF/Bookmark.h"
 #include "Headers/PDF/Field.h"
 #include "Headers/PDF/FileSpec.h"
@@ -398,6 +399,13 @@ class PDFDoc {
   FDF::FDFDoc FDFExtract(PageSet& pages_to_extract, ExtractFlag flag = e_forms_only) {
     QVX_FDFDoc result = nullptr;
     Check(QVX_PDFDocFDFExtractPageSet(mp_doc, pages_to_extract.mp_impl, flag, &result));
+    return FDF::FDFDoc(result, true);
+  }
+  // Annot is one core handle wide: the list is an array of handles.
+  FDF::FDFDoc FDFExtract(const std::vector<Annot>& annots) {
+    QVX_FDFDoc result = nullptr;
+    Check(QVX_PDFDocFDFExtractAnnots(mp_doc, annots.empty() ? nullptr : &annots.front().mp_annot,
+                                     static_cast<int>(annots.size()), &result));
     return FDF::FDFDoc(result, true);
   }
   // Reads the FDF document, which stays its owner's.

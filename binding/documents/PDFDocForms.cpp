@@ -32,6 +32,7 @@ Field create_texts(PDFDoc& doc, const UString& name, Field::Type type, const USt
 void flatten(PDFDoc& doc) { doc.FlattenAnnotations(false); }
 FDFDoc extract(PDFDoc& doc) { return doc.FDFExtract(PDFDoc::e_forms_only); }
 FDFDoc extract_pages(PDFDoc& doc, PageSet& pages) { return doc.FDFExtract(pages, PDFDoc::e_forms_only); }
+FDFDoc extract_annots(PDFDoc& doc, const std::vector<korvane::PDF::Annot>& annots) { return doc.FDFExtract(annots); }
 FDFDoc extract_flag(PDFDoc& doc, PDFDoc::ExtractFlag flag) { return doc.FDFExtract(flag); }
 FDFDoc extract_pages_flag(PDFDoc& doc, PageSet& pages, PDFDoc::ExtractFlag flag) { return doc.FDFExtract(pages, flag); }
 }  // namespace
@@ -45,10 +46,9 @@ void declare_pdfdoc_forms(ClassSink& c) {
   c.add(method<"PDFDoc_RefreshFieldAppearances", &PDFDoc::RefreshFieldAppearances>());
   c.add(overloaded<"PDFDoc_FlattenAnnotations", SelfFunction<&flatten>, Method<&PDFDoc::FlattenAnnotations>>());
   // With two arguments the page set is tried first, so PHP null lands on it
-  // and is refused there. The form taking a list of annotations comes with
-  // the annotations.
+  // and is refused there; the list of annotations comes next.
   c.add(overloaded<"PDFDoc_FDFExtract", SelfFunction<&extract>, SelfFunction<&extract_pages>,
-                   SelfFunction<&extract_flag>, SelfFunction<&extract_pages_flag>>());
+                   SelfFunction<&extract_annots>, SelfFunction<&extract_flag>, SelfFunction<&extract_pages_flag>>());
   c.add(method<"PDFDoc_FDFMerge", &PDFDoc::FDFMerge>());
 }
 

@@ -99,6 +99,8 @@ class Ink;
 class FreeText;
 class Movie;
 class Link;
+class Widget;
+class Screen;
 }  // namespace Annots
 class Field;
 class ViewChangeCollection;
@@ -237,6 +239,9 @@ VLM_WRAPPED(korvane::PDF::Annots::Squiggly, p_korvane__PDF__Annots__Squiggly)
 VLM_WRAPPED(korvane::PDF::Annots::StrikeOut, p_korvane__PDF__Annots__StrikeOut)
 VLM_WRAPPED(korvane::PDF::Annots::RedactionAnnot, p_korvane__PDF__Annots__RedactionAnnot)
 VLM_WRAPPED(korvane::PDF::Annots::Caret, p_korvane__PDF__Annots__Caret)
+// Widgets and screens.
+VLM_WRAPPED(korvane::PDF::Annots::Widget, p_korvane__PDF__Annots__Widget)
+VLM_WRAPPED(korvane::PDF::Annots::Screen, p_korvane__PDF__Annots__Screen)
 
 // Annotations, geometric, ink, free text, movies, watermarks and links.
 VLM_WRAPPED(korvane::PDF::Annots::LineAnnot, p_korvane__PDF__Annots__LineAnnot)
@@ -265,6 +270,9 @@ VLM_WRAPPED(std::vector<char>, p_std__vectorT_char_t)
 VLM_WRAPPED(std::vector<int>, p_std__vectorT_int_t)
 VLM_WRAPPED(std::vector<std::string>, p_std__vectorT_std__string_t)
 VLM_WRAPPED(std::vector<korvane::PDF::QuadPoint>, p_std__vectorT_korvane__PDF__QuadPoint_t)
+// A list of annotations: no function makes one; another module sharing the
+// type table may hand one to PDFDoc_FDFExtract.
+VLM_WRAPPED(std::vector<korvane::PDF::Annot>, p_std__vectorT_korvane__PDF__Annot_t)
 VLM_WRAPPED(korvane::Common::Iterator<int>, p_korvane__Common__IteratorT_int_t)
 VLM_WRAPPED(korvane::Common::Iterator<unsigned int>, p_korvane__Common__IteratorT_unsigned_int_t)
 VLM_WRAPPED(korvane::Common::Iterator<korvane::PDF::Page>, p_korvane__Common__IteratorT_korvane__PDF__Page_t)

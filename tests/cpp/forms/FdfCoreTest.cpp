@@ -2,7 +2,8 @@
 // interface: made, saved (%FDF-1.2, a cross-reference table, no object
 // streams) and opened again from every source; their dictionary, file name,
 // identifier and fields; XFDF read with expat and written; extraction from
-// forms and merging back by flag and page set.
+// forms and merging back by flag and page set; annotations exchanged
+// through FDF, XFDF and MergeAnnots.
 #include <gtest/gtest.h>
 
 #include "FieldSupport.h"
@@ -251,9 +252,58 @@ TEST(Fdf, FieldsByNameTheirParentsAndTheEmptyField) {
   EXPECT_EQ(Error(QVX_FDFFieldSetValue(&empty, value)), "QVX_FDFFieldSetValue: the FDF field is empty");
 }
 
-TEST(Fdf, MergingAnnotationsWaitsForTheAnnotationCore) {
+// The names, authors and contents of an FDF document's annotations.
+std::vector<std::string> FdfAnnots(QVX_FDFDoc doc) {
+  std::vector<std::string> out;
+  QVX_Obj fdf = nullptr;
+  QVX_FDFDocGetFDF(doc, &fdf);
+  QVX_Obj annots = Key(fdf, "Annots");
+  QVX_Size size = 0;
+  if (annots) QVX_ObjSize(annots, &size);
+  for (QVX_Size i = 0; i < size; ++i) {
+    QVX_Obj annot = nullptr;
+    QVX_ObjGetAt(annots, i, &annot);
+    out.push_back(NameAt(annot, "Subtype") + " " + Written(Key(annot, "NM")) + " " + Written(Key(annot, "T")) + " " +
+                  Written(Key(annot, "Contents")));
+  }
+  return out;
+}
+
+TEST(Fdf, MergeAnnotsAddsAndReplacesByNameAndAuthor) {
   Fdf doc(NewFdf());
-  EXPECT_NE(Error(QVX_FDFDocMergeAnnots(doc, Text("<xfdf/>"), Text(""))).find("annotations"), std::string::npos);
+  ASSERT_OK(QVX_FDFDocMergeAnnots(doc, Text("<xfdf/>"), Text("")));
+  EXPECT_TRUE(FdfAnnots(doc).empty());
+  ASSERT_OK(QVX_FDFDocMergeAnnots(
+      doc, Text("<xfdf><annots><text page=\"0\" name=\"a\" title=\"Ann\"><contents>first</contents></text>"
+                "<square page=\"1\" name=\"b\" title=\"Bob\"/><widget page=\"0\"/><nothing/></annots></xfdf>"),
+      Text("")));
+  EXPECT_EQ(FdfAnnots(doc), (std::vector<std::string>{"Text u:a u:Ann u:first", "Square u:b u:Bob null"}));
+  // From a file: only Bob's own annotation is replaced when Bob may merge.
+  const std::string path = TempPath("merge.xfdf");
+  {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    const std::string xfdf = "<xfdf><annots><text page=\"0\" name=\"a\" title=\"Bob\"><contents>second</contents>"
+                             "</text><square page=\"1\" name=\"b\" title=\"Bob\"><contents>mine</contents></square>"
+                             "<circle page=\"0\" name=\"c\"/></annots></xfdf>";
+    std::fwrite(xfdf.data(), 1, xfdf.size(), file);
+    std::fclose(file);
+  }
+  ASSERT_OK(QVX_FDFDocMergeAnnots(doc, Text(path), Text("Bob")));
+  EXPECT_EQ(FdfAnnots(doc), (std::vector<std::string>{"Text u:a u:Ann u:first", "Square u:b u:Bob u:mine",
+                                                      "Circle u:c null null"}));
+  // Anyone's, when no user is named.
+  ASSERT_OK(QVX_FDFDocMergeAnnots(doc, Text(path), Text("")));
+  EXPECT_EQ(FdfAnnots(doc), (std::vector<std::string>{"Text u:a u:Bob u:second", "Square u:b u:Bob u:mine",
+                                                      "Circle u:c null null"}));
+  QVX_Bool modified = 0;
+  ASSERT_OK(QVX_FDFDocIsModified(doc, &modified));
+  EXPECT_TRUE(modified);
+  std::remove(path.c_str());
+  // What XFDF refuses, MergeAnnots refuses, changing nothing.
+  EXPECT_NE(Error(QVX_FDFDocMergeAnnots(doc, Text("<!DOCTYPE x><xfdf/>"), Text(""))).find("DOCTYPE"), std::string::npos);
+  EXPECT_NE(Error(QVX_FDFDocMergeAnnots(doc, Text("<xfdf><annots><text>"), Text(""))).find("well-formed"),
+            std::string::npos);
+  EXPECT_EQ(FdfAnnots(doc).size(), 3u);
 }
 
 // ---- XFDF ----
@@ -321,7 +371,7 @@ TEST(Xfdf, RefusesWhatItShouldNotRead) {
       {"<xfdf><fields><field name=\"a\">", "no well-formed XML"},
       {"<form/>", "not <xfdf>"},
       {"<xfdf><fields><field><value>x</value></field></fields></xfdf>", "has no name"},
-      {"<xfdf><annots><text page=\"0\"/></annots></xfdf>", "annotations"},
+      {"<xfdf><annots><text page=\"0\"><contents>&x;</contents></text></annots></xfdf>", "undefined entity"},
       {"<xfdf><ids original=\"zz\"/></xfdf>", "hexadecimal"},
   };
   for (const auto& [text, message] : rows) {
@@ -399,9 +449,16 @@ TEST(Exchange, FormsOnlyExtractionTakesTheFieldsWithValues) {
   Fdf narrow(raw);
   EXPECT_EQ(FdfFields(narrow), (std::vector<std::string>{"other=u:on page 2"}));
   QVX_PageSetDestroy(second);
-  // Flags that take annotations wait for the annotation core; 3 and 4 are none.
-  for (int flag : {1, 2, 5})
-    EXPECT_NE(Error(QVX_PDFDocFDFExtract(doc, flag, &raw)).find("annotations"), std::string::npos) << flag;
+  // Flags that take annotations: this form has none but widgets, which stay
+  // out; 1 and 5 make no /Fields. 3 and 4 are none.
+  for (int flag : {1, 2, 5}) {
+    ASSERT_OK(QVX_PDFDocFDFExtract(doc, flag, &raw));
+    Fdf with(raw);
+    QVX_Obj fdf_dict = nullptr;
+    QVX_FDFDocGetFDF(with, &fdf_dict);
+    EXPECT_EQ(Key(fdf_dict, "Annots"), nullptr) << flag;
+    EXPECT_EQ(Key(fdf_dict, "Fields") != nullptr, flag == 2) << flag;
+  }
   for (int flag : {3, 4, 6, -1})
     EXPECT_NE(Error(QVX_PDFDocFDFExtract(doc, flag, &raw)).find("is none of 0"), std::string::npos) << flag;
   // Saved, the FDF reads in qpdf; its /F names the file the form came from.
@@ -441,13 +498,14 @@ TEST(Exchange, MergeSetsValuesAndFlagsAndChecksEverythingFirst) {
   MakeFdfField(bad, "group.box", 1, "Maybe");
   EXPECT_NE(Error(QVX_PDFDocFDFMerge(doc, bad)).find("\"Maybe\" is no state"), std::string::npos);
   EXPECT_EQ(Value(Get(doc, "name")), "u:Bea");
-  // Annotations in the FDF document wait for the annotation core.
+  // An entry of /FDF /Annots that is no annotation is passed over.
   QVX_Obj fdf_dict = nullptr, annots = nullptr, item = nullptr;
   QVX_FDFDocGetFDF(fdf, &fdf_dict);
   QVX_ObjPutArray(fdf_dict, "Annots", &annots);
   QVX_ObjPushBackDict(annots, &item);
-  EXPECT_NE(Error(QVX_PDFDocFDFMerge(doc, fdf)).find("annotations"), std::string::npos);
-  EXPECT_NE(AsXfdf(fdf).find("annotations"), std::string::npos);
+  ASSERT_OK(QVX_PDFDocFDFMerge(doc, fdf));
+  EXPECT_EQ(AsXfdf(fdf).find("<annots>\n</annots>") != std::string::npos, true);
+  QVX_ObjEraseAt(annots, 0);
   // Round trip: extracted, merged into a fresh copy.
   QVX_FDFDoc raw = nullptr;
   ASSERT_OK(QVX_PDFDocFDFExtract(doc, 0, &raw));
@@ -456,6 +514,145 @@ TEST(Exchange, MergeSetsValuesAndFlagsAndChecksEverythingFirst) {
   ASSERT_OK(QVX_PDFDocFDFMerge(fresh, out));
   EXPECT_EQ(Value(Get(fresh, "name")), "u:Bea");
   EXPECT_EQ(Value(Get(fresh, "group.box")), "/Off");
+}
+
+
+// ---- Annotations exchanged ----
+
+// A two-page document: a note (with a popup) and a link on page 1, a square
+// and a field's widget on page 2.
+struct AnnotatedDoc {
+  Doc doc;
+  QVX_Annot note = nullptr, popup = nullptr, link = nullptr, square = nullptr, widget = nullptr;
+  AnnotatedDoc() {
+    QVX_PDFDoc raw = nullptr;
+    QVX_PDFDocCreate(&raw);
+    doc.handle = raw;
+    QVX_SDFDoc sdf = reinterpret_cast<QVX_SDFDoc>(raw);
+    const QVX_Rect box{0, 0, 612, 792, nullptr}, r{10, 10, 50, 50, nullptr};
+    QVX_Page pages[2];
+    for (QVX_Page& page : pages) {
+      QVX_Page made = nullptr;
+      QVX_PDFDocPageCreate(raw, &box, &made);
+      QVX_PDFDocPagePushBack(raw, made);
+    }
+    QVX_PDFDocGetPage(raw, 1, &pages[0]);
+    QVX_PDFDocGetPage(raw, 2, &pages[1]);
+    QVX_AnnotCreate(sdf, 0, &r, &note);
+    QVX_AnnotSetUniqueID(note, "n1", 2);
+    QVX_AnnotSetContents(note, Text("hello"));
+    QVX_AnnotCreate(sdf, 15, &r, &popup);
+    QVX_MarkupAnnotSetPopup(note, popup);
+    QVX_AnnotCreate(sdf, 1, &r, &link);
+    QVX_AnnotCreate(sdf, 4, &r, &square);
+    QVX_PageAnnotPushBack(pages[0], note);
+    QVX_PageAnnotPushBack(pages[0], popup);
+    QVX_PageAnnotPushBack(pages[0], link);
+    QVX_PageAnnotPushBack(pages[1], square);
+    QVX_Field field{nullptr, nullptr};
+    QVX_PDFDocFieldCreate(raw, Text("f"), 3, nullptr, nullptr, &field);
+    QVX_WidgetAnnotCreate(sdf, &r, &field, &widget);
+    QVX_PageAnnotPushBack(pages[1], widget);
+  }
+};
+
+// Subtype, /Page and whether the copy kept /P or /Popup, per annotation.
+std::vector<std::string> ExtractedAnnots(QVX_FDFDoc doc) {
+  std::vector<std::string> out;
+  QVX_Obj fdf = nullptr;
+  QVX_FDFDocGetFDF(doc, &fdf);
+  QVX_Obj annots = Key(fdf, "Annots");
+  QVX_Size size = 0;
+  if (annots) QVX_ObjSize(annots, &size);
+  for (QVX_Size i = 0; i < size; ++i) {
+    QVX_Obj annot = nullptr;
+    QVX_ObjGetAt(annots, i, &annot);
+    out.push_back(NameAt(annot, "Subtype") + " " + Written(Key(annot, "Page")) +
+                  (Key(annot, "P") || Key(annot, "Popup") ? " linked" : ""));
+  }
+  return out;
+}
+
+TEST(Exchange, AnnotationsExtractedByFlagPagesAndListThenMerged) {
+  AnnotatedDoc a;
+  struct Row {
+    int flag;
+    std::vector<std::string> annots;
+    bool fields;
+  };
+  const std::vector<Row> rows = {
+      {0, {}, true},
+      {1, {"Text 0", "Link 0", "Square 1"}, false},
+      {2, {"Text 0", "Link 0", "Square 1"}, true},
+      {5, {"Text 0", "Square 1"}, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.flag);
+    QVX_FDFDoc raw = nullptr;
+    ASSERT_OK(QVX_PDFDocFDFExtract(a.doc, row.flag, &raw));
+    Fdf fdf(raw);
+    EXPECT_EQ(ExtractedAnnots(fdf), row.annots);
+    QVX_Obj fdf_dict = nullptr;
+    QVX_FDFDocGetFDF(fdf, &fdf_dict);
+    EXPECT_EQ(Key(fdf_dict, "Fields") != nullptr, row.fields);
+  }
+  // A page set narrows the annotations too.
+  QVX_PageSet second = nullptr;
+  ASSERT_OK(QVX_PageSetCreateSinglePage(2, &second));
+  QVX_FDFDoc raw = nullptr;
+  ASSERT_OK(QVX_PDFDocFDFExtractPageSet(a.doc, second, 2, &raw));
+  QVX_PageSetDestroy(second);
+  EXPECT_EQ(ExtractedAnnots(Fdf(raw)), (std::vector<std::string>{"Square 1"}));
+  // The list form: the annotations listed, each with its page; none on a page left out.
+  QVX_Annot loose = nullptr;
+  const QVX_Rect r{0, 0, 5, 5, nullptr};
+  QVX_AnnotCreate(reinterpret_cast<QVX_SDFDoc>(a.doc.handle), 4, &r, &loose);
+  const QVX_Annot list[] = {a.square, a.note, loose};
+  ASSERT_OK(QVX_PDFDocFDFExtractAnnots(a.doc, list, 3, &raw));
+  Fdf listed(raw);
+  EXPECT_EQ(ExtractedAnnots(listed), (std::vector<std::string>{"Square 1", "Text 0"}));
+  ASSERT_OK(QVX_PDFDocFDFExtractAnnots(a.doc, nullptr, 0, &raw));
+  EXPECT_TRUE(ExtractedAnnots(Fdf(raw)).empty());
+  EXPECT_NE(Error(QVX_PDFDocFDFExtractAnnots(a.doc, list, -1, &raw)).find("-1"), std::string::npos);
+  EXPECT_NE(Error(QVX_PDFDocFDFExtractAnnots(a.doc, nullptr, 2, &raw)).find("null annotation list"), std::string::npos);
+  // Saved as FDF and as XFDF, read again, merged into a fresh document of
+  // two pages: the pages get them; a second merge replaces the named note.
+  Fdf again(FdfFromBytes(SaveFdf(listed)));
+  EXPECT_EQ(ExtractedAnnots(again), (std::vector<std::string>{"Square 1", "Text 0"}));
+  Fdf from_xfdf(FromXfdf(AsXfdf(listed)));
+  EXPECT_EQ(ExtractedAnnots(from_xfdf), (std::vector<std::string>{"Square 1", "Text 0"}));
+  AnnotatedDoc target;
+  QVX_Page p1 = nullptr, p2 = nullptr;
+  QVX_PDFDocGetPage(target.doc, 1, &p1);
+  QVX_PDFDocGetPage(target.doc, 2, &p2);
+  QVX_UInt32 before1 = 0, before2 = 0, after1 = 0, after2 = 0;
+  QVX_PageGetNumAnnots(p1, &before1);
+  QVX_PageGetNumAnnots(p2, &before2);
+  ASSERT_OK(QVX_PDFDocFDFMerge(target.doc, from_xfdf));
+  QVX_PageGetNumAnnots(p1, &after1);
+  QVX_PageGetNumAnnots(p2, &after2);
+  EXPECT_EQ(after1, before1);  // the note "n1" replaced
+  EXPECT_EQ(after2, before2 + 1);
+  QVX_Annot first = nullptr;
+  QVX_PageGetAnnot(p1, 0, &first);
+  QVX_Obj dict = nullptr;
+  QVX_AnnotGetSDFObj(first, &dict);
+  EXPECT_EQ(Written(Key(dict, "Contents")), "u:hello");
+  EXPECT_EQ(Key(dict, "Page"), nullptr);
+  QVX_Obj page_dict = nullptr;
+  QVX_PageGetSDFObj(p1, &page_dict);
+  QVX_Bool same = 0;
+  QVX_ObjIsEqual(Key(dict, "P"), page_dict, &same);
+  EXPECT_TRUE(same);
+  // A page outside the document is skipped.
+  QVX_Obj fdf_dict = nullptr;
+  QVX_FDFDocGetFDF(from_xfdf, &fdf_dict);
+  QVX_Obj annots = Key(fdf_dict, "Annots"), item = nullptr, number = nullptr;
+  QVX_ObjGetAt(annots, 0, &item);
+  QVX_ObjPutNumber(item, "Page", 7, &number);
+  ASSERT_OK(QVX_PDFDocFDFMerge(target.doc, from_xfdf));
+  QVX_PageGetNumAnnots(p2, &after2);
+  EXPECT_EQ(after2, before2 + 1);
 }
 
 }  // namespace

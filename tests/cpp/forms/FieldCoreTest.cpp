@@ -220,11 +220,13 @@ TEST_F(Fields, ValuesOfEveryTypeAreCheckedThenStoredWithTheirWidgets) {
   EXPECT_EQ(NameAt(Widgets(F("radio"))[1], "AS"), "Off");
   EXPECT_EQ(Written(Key(Dict(F("choice")), "I")), "[1]");
   EXPECT_EQ(Key(Dict(F("combo")), "I"), nullptr);
-  // Until appearances are drawn here, viewers draw the new texts.
+  // The widgets are drawn at once: viewers need not draw the new texts.
   QVX_Obj root = nullptr, form = nullptr;
   QVX_PDFDocGetRoot(doc_, &root);
   form = Key(root, "AcroForm");
-  EXPECT_EQ(Written(Key(form, "NeedAppearances")), "true");
+  EXPECT_EQ(Key(form, "NeedAppearances"), nullptr);
+  for (const char* name : {"combo", "choice"})
+    for (QVX_Obj widget : Widgets(F(name))) EXPECT_NE(Key(Key(widget, "AP"), "N"), nullptr) << name;
 }
 
 TEST_F(Fields, FlagsAndObjectsAsValues) {
@@ -478,10 +480,17 @@ TEST_F(Fields, ViewChangesListTheWidgetsAndAreReleasedOnce) {
   EXPECT_NE(Error(QVX_ViewChangeCollectionDestroy(copy)), "<ok>");
 }
 
-TEST_F(Fields, AppearancesAndFlatteningWaitForTheContentWriter) {
+TEST_F(Fields, AppearancesAreDrawnAndFlatteningWaitsForTheContentWriter) {
   QVX_Field name = F("name");
-  EXPECT_NE(Error(QVX_FieldRefreshAppearance(&name)).find("content writer"), std::string::npos);
-  EXPECT_NE(Error(QVX_PDFDocRefreshFieldAppearances(doc_)).find("content writer"), std::string::npos);
+  ASSERT_OK(QVX_FieldRefreshAppearance(&name));
+  for (QVX_Obj widget : Widgets(name)) EXPECT_NE(Key(Key(widget, "AP"), "N"), nullptr);
+  QVX_Obj root = nullptr;
+  QVX_PDFDocGetRoot(doc_, &root);
+  QVX_Obj form = Key(root, "AcroForm");
+  QVX_Obj flag = nullptr;
+  ASSERT_OK(QVX_ObjPutBool(form, "NeedAppearances", 1, &flag));
+  ASSERT_OK(QVX_PDFDocRefreshFieldAppearances(doc_));
+  EXPECT_EQ(Key(form, "NeedAppearances"), nullptr);
   EXPECT_NE(Error(QVX_PDFDocFlattenAnnotations(doc_, 1)).find("content writer"), std::string::npos);
   QVX_Field b = F("group.b");
   ASSERT_OK(QVX_FieldEraseAppearance(&b));

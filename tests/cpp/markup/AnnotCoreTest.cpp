@@ -720,9 +720,9 @@ TEST_F(DocFixture, RefreshDrawsThisFamilyAndFlattenNeedsThePageToListTheAnnotati
   QVX_Annot popup = Make(doc, 15);
   ASSERT_OK(QVX_AnnotRefreshAppearance(popup));
   EXPECT_EQ(Entry(popup, "AP"), "");
-  EXPECT_EQ(Message(QVX_AnnotRefreshAppearance(Make(doc, 19))),
-            "QVX_AnnotRefreshAppearance: drawing a Widget annotation comes with its own annotation family, which this "
-            "core does not have yet");
+  EXPECT_EQ(Message(QVX_AnnotRefreshAppearance(Make(doc, 21))),
+            "QVX_AnnotRefreshAppearance: drawing a PrinterMark annotation comes with its own annotation family, which "
+            "this core does not have yet");
   // Lines have their own drawing: the normal appearance is a stream.
   QVX_Annot line = Make(doc, 3);
   ASSERT_OK(QVX_AnnotRefreshAppearance(line));

@@ -225,8 +225,8 @@ TEST(Drawing, PopupsDrawNothingAndLaterKindsAreRefusedKeepingTheOldAppearance) {
            "this core does not have yet"},
       {24, "QVX_AnnotRefreshAppearance: drawing a 3D annotation comes with its own annotation family, which this "
            "core does not have yet"},
-      {19, "QVX_AnnotRefreshAppearance: drawing a Widget annotation comes with its own annotation family, which this "
-           "core does not have yet"},
+      {22, "QVX_AnnotRefreshAppearance: drawing a TrapNet annotation comes with its own annotation family, which "
+           "this core does not have yet"},
   };
   for (const Case& c : cases) {
     QVX_Annot annot = Make(doc, c.type);

@@ -56,9 +56,9 @@ _p_korvane__FDF__FDFDoc 1 person.name=Ann, box=/On, late=two
 person.name=Ann, box=/On, late=two
 late=two
 box=/On
-1: -3 QVX_PDFDocFDFExtract: extracting annotations (flag 1) needs the core's annotations, which this core does not have yet
-2: -3 QVX_PDFDocFDFExtract: extracting annotations (flag 2) needs the core's annotations, which this core does not have yet
-5: -3 QVX_PDFDocFDFExtract: extracting annotations (flag 5) needs the core's annotations, which this core does not have yet
+1: no exception
+2: no exception
+5: no exception
 3: -3 QVX_PDFDocFDFExtract: extract flag 3 is none of 0 (fields), 1 (annotations), 2 (both), 5 (annotations without links)
 4: -3 QVX_PDFDocFDFExtract: extract flag 4 is none of 0 (fields), 1 (annotations), 2 (both), 5 (annotations without links)
 -3 QVX_PDFDocFDFExtractPageSet: page 3 of the page set is not a page of the document (2 pages)

@@ -165,7 +165,7 @@ false NULL
 _p_korvane__PDF__GState 0
 name NULL
 -3 QVX_FieldFindInheritedAttribute: null attribute name
--3 QVX_FieldRefreshAppearance: drawing a field's appearance needs the core's content writer, which this core does not have yet
+no exception
 _p_QVX_Field
 person.name
 person.name

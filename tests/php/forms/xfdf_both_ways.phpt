@@ -32,7 +32,7 @@ $refused = array(
     '<xfdf><fields><field name="a"><value>&x;</value></field></fields></xfdf>',
     '<xfdf><fields><field name="a"><value>open',
     '<other/>',
-    '<xfdf><annots><square page="0"/></annots></xfdf>',
+    '<xfdf><annots><square page="0"><contents>&x;</contents></square></annots></xfdf>',
 );
 foreach ($refused as $text) echo thrown(function () use ($text) { fdfdoc_createfromxfdf($text); }), "\n";
 
@@ -50,7 +50,7 @@ echo walk_fdf(fdfdoc_createfromxfdf($text)), "\n";
 echo walk_fdf(fdfdoc_createfromxfdf("$dir/out.xfdf")), "\n";
 fdfdoc_fieldcreate($fdf, 'bad', Field_e_text, "a\x01b");
 echo thrown(function () use ($fdf) { fdfdoc_saveasxfdf($fdf); }), "\n";
-// Annotations wait for the annotation core.
+// Merging annotations from XFDF that holds none.
 echo thrown(function () use ($fdf) { fdfdoc_mergeannots($fdf, '<xfdf/>'); }), "\n";
 echo thrown(function () use ($fdf) { fdfdoc_mergeannots($fdf, '<xfdf/>', 'someone'); }), "\n";
 foreach (glob("$dir/*") as $file) unlink($file);
@@ -68,7 +68,7 @@ missing file refused
 -3 QVX_FDFDocCreateFromXFDF: the XFDF cannot be read: it is no well-formed XML: undefined entity at line 1, column 37
 -3 QVX_FDFDocCreateFromXFDF: the XFDF cannot be read: it is no well-formed XML: no element found at line 1, column 41
 -3 QVX_FDFDocCreateFromXFDF: the XFDF cannot be read: its root element is <other>, not <xfdf>
--3 QVX_FDFDocCreateFromXFDF: the XFDF cannot be read: it holds annotations, which need the core's annotations (not built yet)
+-3 QVX_FDFDocCreateFromXFDF: the XFDF cannot be read: it is no well-formed XML: undefined entity at line 1, column 41
 <?xml version="1.0" encoding="UTF-8"?>
 <xfdf xmlns="http://ns.adobe.com/xfdf/" xml:space="preserve">
 <f href="f.pdf"/>
@@ -90,5 +90,5 @@ true
 a.b=<less> & "quoted", a.c=On, euro=€
 a.b=<less> & "quoted", a.c=On, euro=€
 -3 QVX_FDFDocSaveAsXFDFAsString: the value of the FDF field "bad" holds a character XML 1.0 cannot carry (U+0001), so it cannot be written as XFDF
--3 QVX_FDFDocMergeAnnots: merging annotations from XFDF needs the core's annotations, which this core does not have yet
--3 QVX_FDFDocMergeAnnots: merging annotations from XFDF needs the core's annotations, which this core does not have yet
+no exception
+no exception

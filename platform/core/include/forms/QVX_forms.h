@@ -60,15 +60,15 @@
  *    without a type take no value. A value that does not fit changes
  *    nothing. The value goes onto the field itself; check boxes and radios
  *    set each widget's /AS to the state where it has it, else Off. The view
- *    changes list every widget of the field, whose appearance is to be
- *    drawn again; until the core draws appearances, a changed text or
- *    choice value sets /AcroForm /NeedAppearances true so that viewers draw
- *    the value.
+ *    changes list every widget of the field, each drawn again at once
+ *    (QVX_widgets.h: drawing); a widget the core cannot draw sets
+ *    /AcroForm /NeedAppearances true so that viewers draw it.
  *  - GetTriggerAction: /AA /K, /F, /V or /C of the field for the events 13
  *    to 16 (another event is an error), null when absent.
- *  - RefreshAppearance and Flatten draw into content and are errors naming
- *    the operation until the core draws appearances; EraseAppearance
- *    removes /AP from the field's widgets.
+ *  - RefreshAppearance draws the field's widgets again (QVX_widgets.h:
+ *    drawing); Flatten draws into the page's content and is an error naming
+ *    the operation until the core flattens; EraseAppearance removes /AP
+ *    from the field's widgets.
  *  - GetName, GetPartialName: the full name and /T. Rename takes the new
  *    full name: the field moves under the ancestors that name gives (made
  *    as non-terminal fields where missing) after taking onto itself every
@@ -138,10 +138,22 @@
  *    writes the same, names without "/" and numbers as PDF writes them; a
  *    value holding a character XML 1.0 cannot carry is an error naming the
  *    field.
- *  - Annotations in FDF and XFDF (/FDF /Annots, <annots>, MergeAnnots) wait
- *    for the annotation core: reading XFDF that holds annotations, writing
- *    XFDF of an FDF document that holds them, merging them and MergeAnnots
- *    are errors saying so.
+ *  - Annotations in XFDF: the elements of <annots> named by a subtype in
+ *    lower case (<text>, <square>, <freetext>, ...; widgets and unknown
+ *    names are skipped) become annotations of /FDF /Annots: page /Page,
+ *    rect /Rect ("x1,y1,x2,y2"), name /NM, title /T, subject /Subj, date
+ *    /M, color /C ("#RRGGBB"), flags /F (names separated by commas:
+ *    invisible, hidden, print, nozoom, norotate, noview, readonly, locked,
+ *    togglenoview, lockedcontents), start and end /L, head and tail /LE,
+ *    coords /QuadPoints, vertices (attribute or element) /Vertices,
+ *    <inklist><gesture> /InkList, defaultappearance (attribute or element)
+ *    /DA, justification (left, centered, right) /Q, open /Open, the
+ *    <contents> element /Contents; other attributes and elements are
+ *    dropped. SaveAsXFDF writes them back the same way, after <fields>.
+ *  - MergeAnnots reads its command (data or a path, as CreateFromXFDF) as
+ *    XFDF and adds its annotations to /FDF /Annots; one with the /NM of an
+ *    annotation there replaces it when the permitted user wrote that one
+ *    (/T), or the permitted user is empty; otherwise the old one stays.
  *
  * FDF fields (QVX_FDFField): `field` the view of the field's dictionary
  * (as for QVX_Field), `parent` the view of the dictionary given as its
@@ -167,21 +179,33 @@
  *    end of /Fields, a new kid at the end of its parent's /Kids (with
  *    /Parent). A missing /AcroForm is made with /DA "/Helv 0 Tf 0 g" and
  *    Helvetica (/Helv) and ZapfDingbats (/ZaDb) in /DR.
- *  - RefreshFieldAppearances and FlattenAnnotations draw into content and
- *    are errors naming the operation until the core draws appearances.
+ *  - RefreshFieldAppearances draws every widget of every terminal field
+ *    (QVX_widgets.h: drawing) and removes /NeedAppearances;
+ *    FlattenAnnotations draws into the pages' content and is an error naming
+ *    the operation until the core flattens.
  *  - FDFExtract: flag 0 takes every terminal field with a value and without
  *    NoExport into /FDF /Fields in its hierarchy (partial names, values
  *    copied), /F the document's file name, /ID a copy of its trailer's
  *    /ID; the page-set form only the fields with a widget on one of the
  *    set's pages (a widget's page: the page whose /Annots lists it, else its
- *    /P). Flags 1, 2 and 5 take annotations and wait for the annotation
- *    core; 3, 4 and the rest are errors.
+ *    /P). Flag 1 takes the annotations alone (no /Fields), 2 the fields and
+ *    the annotations, 5 the annotations but links: every annotation but
+ *    widgets and popups, copied without the entries that name objects of
+ *    their document (/P /Popup /Parent /IRT /StructParent /OC), with /Page
+ *    the index of the page listing it (from 0), into /FDF /Annots; a page
+ *    set narrows both. 3, 4 and the rest are errors. FDFExtractAnnots takes
+ *    the listed annotations of the document alone (each with the page
+ *    listing it, else its /P; one on no page left out); a negative count,
+ *    or a null list with a positive one, is an error.
  *  - FDFMerge: for each terminal FDF field, every terminal field of that
  *    full name (unknown names are ignored) takes its value (converted to the
  *    field's type as SetValueAsString converts text: strings and names
  *    alike, arrays for several choices), /Ff /SetFf /ClrFf (the field's
  *    flags) and /F /SetF /ClrF (its widgets' flags). Every value is checked
- *    first: when one does not fit, nothing changes.
+ *    first: when one does not fit, nothing changes. Then the annotations of
+ *    /FDF /Annots are copied onto the pages their /Page names (one outside
+ *    the document, or no annotation, is skipped), /P their page; one whose
+ *    /NM an annotation of that page has replaces it in /Annots.
  *
  * Actions (QVX_navigation.h's Execute): ResetForm sets the fields its
  * /Fields names (full names, or field dictionaries; all fields without
@@ -310,6 +334,8 @@ QVX_API QVX_exception_ QVX_PDFDocFlattenAnnotations(QVX_PDFDoc doc, QVX_Bool for
 QVX_API QVX_exception_ QVX_PDFDocFDFExtract(QVX_PDFDoc doc, int flag, QVX_FDFDoc* result);
 QVX_API QVX_exception_ QVX_PDFDocFDFExtractPageSet(QVX_PDFDoc doc, QVX_PageSet pages_to_extract, int flag,
                                                    QVX_FDFDoc* result);
+QVX_API QVX_exception_ QVX_PDFDocFDFExtractAnnots(QVX_PDFDoc doc, const QVX_Annot* annots, int count,
+                                                  QVX_FDFDoc* result);
 QVX_API QVX_exception_ QVX_PDFDocFDFMerge(QVX_PDFDoc doc, QVX_FDFDoc fdf_doc);
 
 /* ---- Test interface (never called by the module) ----

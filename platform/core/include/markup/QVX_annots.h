@@ -98,11 +98,14 @@
  *    entry; an /AP that is no dictionary is replaced when set.
  *  - GetActiveAppearanceState: /AS (null when absent); Set writes it, null
  *    removes it.
- *  - RefreshAppearance: popups draw nothing and succeed; the kinds of later
- *    families (Line, Square, Ink, FreeText, Link, Widget and the rest) are
- *    an error naming the subtype. The others get a new Flate-compressed
- *    form XObject as /AP /N (a single stream), /BBox their /Rect, the
- *    identity matrix, drawn inside /Rect in /C (an empty /C draws nothing
+ *  - RefreshAppearance: popups, links, movies and watermarks draw nothing
+ *    and succeed; widgets are drawn from their fields and screens from
+ *    their /MK (QVX_widgets.h); lines, squares, circles, polygons,
+ *    polylines, ink and free text by their family (QVX_interactive.h); the
+ *    rest (PrinterMark, TrapNet, 3D, Projection, RichMedia, unknown
+ *    subtypes) is an error naming the subtype. The markup kinds get a new
+ *    Flate-compressed form XObject as /AP /N (a single stream), /BBox
+ *    their /Rect, the identity matrix, drawn inside /Rect in /C (an empty /C draws nothing
  *    in it; without /C: yellow for notes and highlights, red for stamps
  *    and redactions, black for the rest), at a markup annotation's /CA:
  *    notes, sounds, file attachments a framed square with a mark (lines,

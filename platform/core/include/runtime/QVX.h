@@ -249,5 +249,6 @@ QVX_API QVX_exception_ QVX_Matrix2DCreateRotationMatrix(QVX_matrix2d* result, do
 #include "QVX_text.h"       /* text extraction, lines, words and styles, highlights, text search */
 #include "QVX_render.h"       /* the page rasterizer and page drawing */
 #include "QVX_interactive.h" /* geometric, ink, free-text, movie, watermark and link annotations */
+#include "QVX_widgets.h"    /* widgets and screens: fields, actions, appearance characteristics */
 
 #endif /* QVX_H */

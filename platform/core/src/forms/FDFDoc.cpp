@@ -412,10 +412,10 @@ QVX_exception_ QVX_FDFDocFieldCreateFromString(QVX_FDFDoc doc, QVX_UString field
 
 QVX_exception_ QVX_FDFDocMergeAnnots(QVX_FDFDoc doc, QVX_UString command_file, QVX_UString permitted_user) {
   return Call(__func__, {}, [&] {
-    FdfDocument(doc);
-    StringUnits(command_file);
-    StringUnits(permitted_user);
-    throw Failure{"merging annotations from XFDF needs the core's annotations, which this core does not have yet"};
+    Document& d = FdfDocument(doc);
+    const std::u16string& command = StringUnits(command_file);
+    const std::u16string& user = StringUnits(permitted_user);
+    MergeXfdfAnnotations(d, command, command_file, user);
   });
 }
 

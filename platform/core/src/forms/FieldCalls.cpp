@@ -9,6 +9,7 @@
 #include "Dates.h"
 #include "DocViews.h"
 #include "FieldModel.h"
+#include "Widgets.h"
 #include "Navigation.h"
 #include "Pages.h"
 #include "ContentReader.h"
@@ -353,8 +354,9 @@ QVX_exception_ QVX_FieldGetTriggerAction(const QVX_Field* field, int event, QVX_
 
 QVX_exception_ QVX_FieldRefreshAppearance(const QVX_Field* field) {
   return Call(__func__, {}, [&] {
-    ResolveField(field);
-    throw Failure{"drawing a field's appearance needs the core's content writer, which this core does not have yet"};
+    Field f = ResolveField(field);
+    KeepTrees keep(*f.doc);
+    widgets::DrawField(f);
   });
 }
 

@@ -7,6 +7,7 @@
 
 #include "DocViews.h"
 #include "FieldModel.h"
+#include "Widgets.h"
 #include "Navigation.h"
 #include "Pages.h"
 
@@ -326,15 +327,17 @@ void Store(Field& field, Planned planned, std::vector<std::uint64_t>* changed) {
       if (NameOf(Entry(*widget, "AS")) != state) PutEntry(*widget, "AS", nav::NameNode(doc, state));
     }
   }
-  // Until the core draws appearances, viewers draw changed texts themselves.
-  if ((type == kText || type == kChoice) && !widgets.empty())
-    if (Node* form = AcroForm(doc); form && !(Entry(*form, "NeedAppearances") &&
-                                               Entry(*form, "NeedAppearances")->type == NodeType::Bool &&
-                                               Entry(*form, "NeedAppearances")->boolean)) {
+  // The widgets drawn again at once; a widget the core cannot draw (a
+  // damaged font, say) is left to viewers.
+  try {
+    widgets::DrawField(field);
+  } catch (const Failure&) {
+    if (Node* form = AcroForm(doc)) {
       auto flag = NewNode(doc, NodeType::Bool);
       flag->boolean = true;
       PutEntry(*form, "NeedAppearances", std::move(flag));
     }
+  }
   if (changed)
     for (Node* widget : widgets) changed->push_back(token::From(Publish(*widget)));
 }

@@ -5,9 +5,11 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "Annots.h"
 #include "DocViews.h"
 #include "FdfModel.h"
 #include "FieldModel.h"
+#include "Widgets.h"
 #include "Iterators.h"
 #include "Navigation.h"
 #include "Pages.h"
@@ -110,10 +112,7 @@ std::unordered_map<const Node*, std::size_t> WidgetPages(Document& doc, const st
 // Forms-only extraction, of the fields with a widget on one of `pages`
 // (from 0) when it is given.
 QVX_FDFDoc Extract(Document& doc, int flag, const std::vector<std::uint32_t>* pages) {
-  if (flag == 1 || flag == 2 || flag == 5)
-    throw Failure{"extracting annotations (flag " + std::to_string(flag) +
-                  ") needs the core's annotations, which this core does not have yet"};
-  if (flag != 0)
+  if (flag != 0 && flag != 1 && flag != 2 && flag != 5)
     throw Failure{"extract flag " + std::to_string(flag) + " is none of 0 (fields), 1 (annotations), 2 (both), " +
                   "5 (annotations without links)"};
   Tree& tree = FormTree(doc);
@@ -138,7 +137,9 @@ QVX_FDFDoc Extract(Document& doc, int flag, const std::vector<std::uint32_t>* pa
     // The FDF fields made, by the FDF field above them (null: the top) and
     // their partial names.
     std::map<std::pair<const Node*, std::u16string>, Node*> placed;
+    const bool with_fields = flag == 0 || flag == 2;
     for (std::uint32_t entry : tree.terminals) {
+      if (!with_fields) break;
       Field field = FieldAt(doc, tree, entry);
       Node* value = field.Inherited("V");
       if (!value || (field.Flags() & kNoExport) || (pages && !on_pages[entry])) continue;
@@ -169,6 +170,8 @@ QVX_FDFDoc Extract(Document& doc, int flag, const std::vector<std::uint32_t>* pa
       if (taken || Entry(*parent, "V")) continue;
       PutEntry(*parent, "V", CopyInto(fdf, *value));
     }
+    if (flag != 0) ExtractAnnotations(doc, fdf, pages, flag != 5);
+    if (!with_fields) EraseEntry(fdf_dict, "Fields");
     if (!doc.file_name.empty()) PutEntry(fdf_dict, "F", TextString(fdf, doc.file_name));
     if (Node* id = Entry(doc.Trailer(), "ID")) PutEntry(fdf_dict, "ID", CopyInto(fdf, *id));
     fdf.modified = false;
@@ -222,8 +225,6 @@ struct Flags {
 };
 
 void Merge(Document& doc, Document& fdf) {
-  if (HoldsAnnotations(fdf))
-    throw Failure{"the FDF document holds annotations, whose merging needs the core's annotations (not built yet)"};
   Tree& tree = FormTree(doc);
   Tree& data = FdfTree(fdf);
   struct Change {
@@ -279,6 +280,7 @@ void Merge(Document& doc, Document& fdf) {
         PutEntry(*widget, "F", NewNumber(doc, change.widget_flags.Apply(static_cast<std::uint32_t>(old)), true));
       }
   }
+  MergeAnnotations(doc, fdf);
 }
 
 }  // namespace
@@ -352,8 +354,8 @@ QVX_exception_ QVX_PDFDocFieldCreateFromStrings(QVX_PDFDoc doc, QVX_UString fiel
 
 QVX_exception_ QVX_PDFDocRefreshFieldAppearances(QVX_PDFDoc doc) {
   return Call(__func__, {}, [&] {
-    ReadableDocument(doc);
-    throw Failure{"drawing the fields' appearances needs the core's content writer, which this core does not have yet"};
+    Document& d = ReadableDocument(doc);
+    widgets::DrawForm(d);
   });
 }
 
@@ -380,6 +382,29 @@ QVX_exception_ QVX_PDFDocFDFExtractPageSet(QVX_PDFDoc doc, QVX_PageSet pages_to_
     Document& d = ReadableDocument(doc);
     const std::vector<std::uint32_t> pages = PageSetPages(pages_to_extract, PageTree::Of(d).Count());
     out = Extract(d, flag, &pages);
+  });
+}
+
+QVX_exception_ QVX_PDFDocFDFExtractAnnots(QVX_PDFDoc doc, const QVX_Annot* annots, int count,
+                                          QVX_FDFDoc* result) {
+  return Call(__func__, {}, [&] {
+    QVX_FDFDoc& out = Out(result);
+    Document& d = ReadableDocument(doc);
+    if (count < 0) throw Failure{"a list of " + std::to_string(count) + " annotations"};
+    if (count > 0 && annots == nullptr) throw Failure{"null annotation list"};
+    std::vector<Node*> listed;
+    for (int i = 0; i < count; ++i) listed.push_back(&annot::AnnotNode(annots[i]));
+    QVX_FDFDoc made = NewFdfDocument();
+    try {
+      Document& fdf = FdfDocument(made);
+      ExtractListed(d, fdf, listed);
+      EraseEntry(RequiredFdfDict(fdf), "Fields");
+      fdf.modified = false;
+    } catch (...) {
+      Registry::Instance().Release(token::From(made), Kind::FDFDoc);
+      throw;
+    }
+    out = made;
   });
 }
 

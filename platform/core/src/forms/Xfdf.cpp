@@ -137,7 +137,24 @@ class XfdfReader {
       seen_root_ = true;
       return;
     }
-    if (parent == "annots") return Refuse("it holds annotations, which need the core's annotations (not built yet)");
+    if (in_annot_) {
+      // Inside an annotation: the text of the children that carry entries.
+      open_.push_back({nullptr, {}});
+      if (annot_ && (name == "contents" || name == "vertices" || name == "gesture" || name == "defaultappearance")) {
+        collecting_ = true;
+        text_.clear();
+      }
+      return;
+    }
+    if (parent == "annots") {
+      XfdfAttributes pairs;
+      for (int i = 0; attributes[i]; i += 2) pairs.emplace_back(LocalName(attributes[i]), attributes[i + 1]);
+      annot_ = XfdfAnnotation(doc_, name, pairs);
+      in_annot_ = true;
+      annot_level_ = path_.size();
+      open_.push_back({nullptr, {}});
+      return;
+    }
     if (name == "field" && (parent == "fields" || parent == "field")) {
       const XML_Char* field_name = Attribute(attributes, "name");
       if (!field_name) return Refuse("a <field> has no name");
@@ -170,6 +187,12 @@ class XfdfReader {
     if (path_.empty()) return;
     Open open = std::move(open_.back());
     open_.pop_back();
+    if (in_annot_) {
+      if (collecting_ && annot_) XfdfAnnotationText(doc_, *annot_, name, text_);
+      collecting_ = false;
+      if (path_.size() < annot_level_) in_annot_ = false, annot_ = nullptr;
+      return;
+    }
     if (name == "value" && collecting_) {
       collecting_ = false;
       for (auto it = open_.rbegin(); it != open_.rend(); ++it)
@@ -196,6 +219,11 @@ class XfdfReader {
   std::string text_;
   bool collecting_ = false;
   bool seen_root_ = false;
+  // The annotation being read (null for an element naming none) and the
+  // depth of its element.
+  bool in_annot_ = false;
+  Node* annot_ = nullptr;
+  std::size_t annot_level_ = 0;
   std::string error_;
 };
 
@@ -277,8 +305,6 @@ std::vector<std::u16string> ValueTexts(Node* value) {
 }
 
 std::string WriteXfdf(Document& doc) {
-  if (HoldsAnnotations(doc))
-    throw Failure{"the FDF document holds annotations, whose XFDF needs the core's annotations (not built yet)"};
   std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<xfdf xmlns=\"http://ns.adobe.com/xfdf/\" "
                     "xml:space=\"preserve\">\n";
   if (Node* fdf = FdfDict(doc)) {
@@ -318,11 +344,78 @@ std::string WriteXfdf(Document& doc) {
     open.push_back(i);
   }
   close_until(static_cast<std::uint32_t>(tree.entries.size()));
-  out += "</fields>\n</xfdf>\n";
-  return out;
+  out += "</fields>\n";
+  out += XfdfAnnotations(doc, [](const std::u16string& text, bool attribute, const std::string& what) {
+    return Escaped(text, attribute, [&](const char*) { return what; }, "");
+  });
+  return out + "</xfdf>\n";
+}
+
+// A new FDF document read from XFDF: the text is data when it starts with
+// "<" after an optional byte-order mark and white space, a path otherwise.
+QVX_FDFDoc ReadXfdf(const std::u16string& text, QVX_UString handle) {
+  std::size_t at = 0;
+  if (at < text.size() && text[at] == 0xFEFF) ++at;
+  while (at < text.size() && (text[at] == u' ' || text[at] == u'\t' || text[at] == u'\r' || text[at] == u'\n')) ++at;
+  const bool data = at < text.size() && text[at] == u'<';
+  std::string bytes;
+  const char* encoding = nullptr;
+  if (data) {
+    bytes = ToUtf8(std::u16string_view(text).substr(at));
+    encoding = "UTF-8";
+  } else {
+    bytes = ReadFile(PathOf(handle));
+  }
+  QVX_FDFDoc made = NewFdfDocument();
+  try {
+    XfdfReader(FdfDocument(made)).Read(bytes, encoding);
+  } catch (...) {
+    Registry::Instance().Release(token::From(made), Kind::FDFDoc);
+    throw;
+  }
+  FdfDocument(made).modified = false;
+  return made;
 }
 
 }  // namespace
+
+void MergeXfdfAnnotations(Document& fdf, const std::u16string& command, QVX_UString command_handle,
+                          const std::u16string& user) {
+  QVX_FDFDoc read = ReadXfdf(command, command_handle);
+  struct Release {
+    QVX_FDFDoc doc;
+    ~Release() { Registry::Instance().Release(token::From(doc), Kind::FDFDoc); }
+  } release{read};
+  Document& source = FdfDocument(read);
+  Node* source_dict = FdfDict(source);
+  Node* incoming = source_dict ? ArrayEntry(*source_dict, "Annots") : nullptr;
+  if (!incoming) return;
+  Node& list = ArrayPut(RequiredFdfDict(fdf), "Annots");
+  for (auto& item : incoming->items) {
+    Node& annot = Visible(*item);
+    Node& copy = fdf.AddIndirect(NewNode(fdf, NodeType::Dict));
+    for (auto& [key, entry] : annot.entries) PutEntry(copy, key, CopyInto(fdf, *entry.value));
+    Node* nm = Entry(copy, "NM");
+    bool placed = false;
+    if (nm && nm->type == NodeType::String)
+      for (auto& old_item : list.items) {
+        Node& old = Visible(*old_item);
+        Node* old_nm = old.type == NodeType::Dict ? Entry(old, "NM") : nullptr;
+        if (!old_nm || old_nm->type != NodeType::String || old_nm->bytes != nm->bytes) continue;
+        Node* author = Entry(old, "T");
+        if (user.empty() || (author && author->type == NodeType::String && TextOfString(*author) == user)) {
+          Touch(list);
+          old_item = nav::ReferenceTo(copy);
+          old_item->parent = &list;
+        }
+        placed = true;  // replaced, or kept as another's
+        break;
+      }
+    if (!placed) Append(list, copy);
+  }
+  fdf.modified = true;
+}
+
 }  // namespace qvx::fields
 
 using namespace qvx;
@@ -333,30 +426,7 @@ extern "C" {
 QVX_exception_ QVX_FDFDocCreateFromXFDF(QVX_UString file_name_or_xfdf, QVX_FDFDoc* result) {
   return Call(__func__, {}, [&] {
     QVX_FDFDoc& out = Out(result);
-    const std::u16string& text = StringUnits(file_name_or_xfdf);
-    // Data when it starts with "<" after an optional byte-order mark and
-    // white space; a path otherwise.
-    std::size_t at = 0;
-    if (at < text.size() && text[at] == 0xFEFF) ++at;
-    while (at < text.size() && (text[at] == u' ' || text[at] == u'\t' || text[at] == u'\r' || text[at] == u'\n')) ++at;
-    const bool data = at < text.size() && text[at] == u'<';
-    std::string bytes;
-    const char* encoding = nullptr;
-    if (data) {
-      bytes = ToUtf8(std::u16string_view(text).substr(at));
-      encoding = "UTF-8";
-    } else {
-      bytes = ReadFile(PathOf(file_name_or_xfdf));
-    }
-    QVX_FDFDoc made = NewFdfDocument();
-    try {
-      XfdfReader(FdfDocument(made)).Read(bytes, encoding);
-    } catch (...) {
-      Registry::Instance().Release(token::From(made), Kind::FDFDoc);
-      throw;
-    }
-    FdfDocument(made).modified = false;
-    out = made;
+    out = ReadXfdf(StringUnits(file_name_or_xfdf), file_name_or_xfdf);
   });
 }
 

@@ -127,6 +127,15 @@ QVX_Annot AnnotView(Node& dict) {
                                   [&] { return std::make_unique<ViewRecord>(obj); }));
 }
 
+void MoveView(Node& from, Node& to) {
+  const QVX_Annot view = AnnotView(from);
+  const std::uint64_t obj = token::From(Publish(to));
+  if (!Registry::Instance().Rekey(token::From(view), Kind::Annot,
+                                  reinterpret_cast<const void*>(static_cast<std::uintptr_t>(obj)), obj))
+    return;
+  if (auto* record = Resolve<ViewRecord>(view, Kind::Annot)) record->node = obj;
+}
+
 QVX_Annot Bind(QVX_Obj dict) {
   if (dict == nullptr) return NullAnnot();
   Node& node = Visible(NodeOf(dict));

@@ -75,6 +75,10 @@ bool IsNullAnnot(QVX_Annot annot);
 // The view of a dictionary (interned: one handle per dictionary; it goes
 // with the dictionary).
 QVX_Annot AnnotView(Node& dict);
+// Makes the view of `from` the view of `to`, which has none yet: handles
+// that viewed the one dictionary view the other (a merged field's widget
+// moved into a kid of its own).
+void MoveView(Node& from, Node& to);
 // The view a bind call gives: the null annotation for the null object, the
 // dictionary's view for a dictionary; Failure otherwise.
 QVX_Annot Bind(QVX_Obj dict);

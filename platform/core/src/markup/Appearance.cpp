@@ -9,6 +9,7 @@
 #include "Navigation.h"
 #include "ObjCalls.h"
 #include "Pages.h"
+#include "Widgets.h"
 
 namespace qvx::annot {
 namespace {
@@ -136,6 +137,7 @@ void WriteBorder(Node& dict, const BorderStyle& values, bool old_style) {
 // until the drawing has succeeded.
 void Refresh(Node& dict) {
   const int type = TypeOf(dict);
+  if (widgets::Refresh(dict, type)) return;  // widgets and screens
   switch (type) {
     case kPopup:  // popups draw nothing
     case kLink:   // links, movies and watermarks have nothing of their own to draw

@@ -115,6 +115,31 @@ bool Registry::Release(std::uint64_t value, Kind kind) {
   return true;
 }
 
+bool Registry::Rekey(std::uint64_t value, Kind kind, const void* key, std::uint64_t owner) {
+  std::lock_guard lock(mutex_);
+  if (!token::HasMagic(value) || token::KindOf(value) != kind) return false;
+  auto found = slots_.find(value);
+  if (found == slots_.end() || found->second.kind != kind) return false;
+  Slot& slot = found->second;
+  const std::pair<Kind, std::uintptr_t> new_key{kind, reinterpret_cast<std::uintptr_t>(key)};
+  if (key && interned_.count(new_key)) return false;
+  Slot* parent = nullptr;
+  if (owner != 0) {
+    auto holder = slots_.find(owner);
+    if (holder == slots_.end()) return false;
+    parent = &holder->second;
+    parent->owned.reserve(parent->owned.size() + 1);
+  }
+  if (key) interned_.emplace(new_key, value);
+  if (slot.key) interned_.erase({kind, reinterpret_cast<std::uintptr_t>(slot.key)});
+  if (slot.owner != 0)
+    if (auto old = slots_.find(slot.owner); old != slots_.end()) std::erase(old->second.owned, value);
+  slot.key = key;
+  slot.owner = owner;
+  if (parent) parent->owned.push_back(value);
+  return true;
+}
+
 KindCounts Registry::Counts(Kind kind) {
   std::lock_guard lock(mutex_);
   return CountsOf(kind);

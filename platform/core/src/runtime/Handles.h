@@ -166,6 +166,11 @@ class Registry {
   // after the table lock is dropped, so their destructors may call back in.
   bool Release(std::uint64_t value, Kind kind);
 
+  // Gives an interned handle a new key and owner (a view that comes to view
+  // another node). False when the token is not a live handle of this kind,
+  // the new owner is not live, or another handle holds the key already.
+  bool Rekey(std::uint64_t value, Kind kind, const void* key, std::uint64_t owner);
+
   KindCounts Counts(Kind kind);
   void ResetTotals();
 
