@@ -180,5 +180,10 @@ static_assert(sizeof(Field) == sizeof(QVX_Field), "a field is its core structure
 
 typedef Common::Iterator<Field> FieldIterator;
 
+// The core takes the address of the by-value field's structure.
+inline void Page::FlattenField(Field field_to_flatten) {
+  Check(QVX_PageFlattenField(mp_page, &field_to_flatten.mp_field));
+}
+
 }  // namespace PDF
 }  // namespace korvane

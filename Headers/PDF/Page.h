@@ -14,6 +14,7 @@ namespace korvane {
 namespace PDF {
 
 class Annot;
+class Field;
 
 class Page {
  public:
@@ -112,6 +113,9 @@ class Page {
   void AnnotPushFront(Annot& annot);
   void AnnotRemove(Annot& annot);
   void AnnotRemove(unsigned int index);
+  // Flattens the widgets of the field that this page lists (defined with
+  // Field, Headers/PDF/Field.h).
+  void FlattenField(Field field_to_flatten);
 
   // ---- Entries: trigger actions, transition, resources, contents ----
   SDF::Obj GetTriggerAction(ActionTriggerEvent trigger) { return Entry(QVX_PageGetTriggerAction, trigger); }

@@ -4,6 +4,7 @@
 #include "Headers/PDF/Page.h"
 
 #include "Headers/PDF/Annot.h"
+#include "Headers/PDF/Field.h"
 
 #include "binding/runtime/Declare.h"
 
@@ -64,6 +65,7 @@ VLM_CLASS(Page) {
   c.add(overloaded<"Page_AnnotRemove", Method<static_cast<void (Page::*)(Annot&)>(&Page::AnnotRemove)>,
                    Method<static_cast<void (Page::*)(unsigned int)>(&Page::AnnotRemove)>>());
   c.add(method<"Page_GetTriggerAction", &Page::GetTriggerAction>());
+  c.add(method<"Page_FlattenField", &Page::FlattenField>());
   c.add(method<"Page_HasTransition", &Page::HasTransition>());
   c.add(method<"Page_GetResourceDict", &Page::GetResourceDict>());
   c.add(method<"Page_GetContents", &Page::GetContents>());

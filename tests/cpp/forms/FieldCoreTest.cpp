@@ -480,7 +480,7 @@ TEST_F(Fields, ViewChangesListTheWidgetsAndAreReleasedOnce) {
   EXPECT_NE(Error(QVX_ViewChangeCollectionDestroy(copy)), "<ok>");
 }
 
-TEST_F(Fields, AppearancesAreDrawnAndFlatteningWaitsForTheContentWriter) {
+TEST_F(Fields, AppearancesAreDrawnAndErased) {
   QVX_Field name = F("name");
   ASSERT_OK(QVX_FieldRefreshAppearance(&name));
   for (QVX_Obj widget : Widgets(name)) EXPECT_NE(Key(Key(widget, "AP"), "N"), nullptr);
@@ -491,10 +491,56 @@ TEST_F(Fields, AppearancesAreDrawnAndFlatteningWaitsForTheContentWriter) {
   ASSERT_OK(QVX_ObjPutBool(form, "NeedAppearances", 1, &flag));
   ASSERT_OK(QVX_PDFDocRefreshFieldAppearances(doc_));
   EXPECT_EQ(Key(form, "NeedAppearances"), nullptr);
-  EXPECT_NE(Error(QVX_PDFDocFlattenAnnotations(doc_, 1)).find("content writer"), std::string::npos);
   QVX_Field b = F("group.b");
   ASSERT_OK(QVX_FieldEraseAppearance(&b));
   for (QVX_Obj widget : Widgets(b)) EXPECT_EQ(Key(widget, "AP"), nullptr);
+}
+
+// Flattening: the widgets a page lists drawn into it, off the page and out of
+// their field; a field without widgets, and an ancestor without kids, leave
+// the form.
+TEST_F(Fields, FlatteningDrawsWidgetsIntoThePageAndTakesThemOutOfTheForm) {
+  QVX_Page page = nullptr;
+  ASSERT_OK(QVX_PDFDocGetPage(doc_, 1, &page));
+  auto annots = [&] {
+    QVX_UInt32 count = 0;
+    EXPECT_EQ(Error(QVX_PageGetNumAnnots(page, &count)), "<ok>");
+    return count;
+  };
+  QVX_Obj page_dict = nullptr;
+  ASSERT_OK(QVX_PageGetSDFObj(page, &page_dict));
+  ASSERT_EQ(annots(), 11u);
+  // A page that lists none of the field's widgets: an error, nothing changes.
+  QVX_Page other = nullptr;
+  const QVX_rect box{0, 0, 612, 792, nullptr};
+  ASSERT_OK(QVX_PDFDocPageCreate(doc_, &box, &other));
+  QVX_Field name = F("name");
+  EXPECT_NE(Error(QVX_FieldFlatten(&name, other)).find("lists no widget of the field \"name\""), std::string::npos);
+  EXPECT_EQ(annots(), 11u);
+  // Two check-box widgets with their states' appearances.
+  QVX_Field b = F("group.b");
+  const std::vector<QVX_Obj> b_widgets = Widgets(b);
+  ASSERT_OK(QVX_PageFlattenField(page, &b));
+  EXPECT_EQ(annots(), 9u);
+  EXPECT_EQ(F("group.b").field, nullptr);
+  EXPECT_NE(F("group").field, nullptr);  // still holds group.a
+  for (QVX_Obj widget : b_widgets) EXPECT_EQ(Key(widget, "P"), nullptr);
+  EXPECT_NE(Key(Key(page_dict, "Resources"), "XObject"), nullptr);
+  // The last kid of "group" goes: so does "group".
+  QVX_Field a = F("group.a");
+  ASSERT_OK(QVX_FieldFlatten(&a, page));
+  EXPECT_EQ(F("group").field, nullptr);
+  EXPECT_EQ(annots(), 8u);
+  // Every widget of the form (those without appearances drawn first).
+  ASSERT_OK(QVX_PDFDocFlattenAnnotations(doc_, 1));
+  EXPECT_EQ(annots(), 0u);
+  EXPECT_TRUE(fieldtest::Fields(doc_).empty());
+  QVX_Obj root = nullptr;
+  QVX_PDFDocGetRoot(doc_, &root);
+  QVX_Obj fields = Key(Key(root, "AcroForm"), "Fields");
+  QVX_Size size = 99;
+  ASSERT_OK(QVX_ObjSize(fields, &size));
+  EXPECT_EQ(size, 0u);
 }
 
 }  // namespace

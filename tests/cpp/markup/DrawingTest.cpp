@@ -429,7 +429,7 @@ TEST(Flatten, RefusalsChangeNothing) {
   const std::string bytes = PageFile(
       "[5 0 R 6 0 R 7 0 R 9 0 R]",
       {"<< /Type /Annot /Subtype /3D /Rect [0 0 50 50] >>",
-       "<< /Type /Annot /Subtype /Widget /Rect [0 0 50 50] /FT /Btn /AP << /N 8 0 R >> >>",
+       "<< /Type /Annot /Subtype /TrapNet /Rect [0 0 50 50] >>",
        "<< /Type /Annot /Subtype /Text /Rect [0 0 50 50] /AP << /N 8 0 R >> >>",
        StreamBody("/BBox [0 0 10]", "0 g 0 0 5 5 re f"),
        "<< /Type /Annot /Subtype /Text /Rect [0 0 50 50] /AP << /N 10 0 R >> >>",
@@ -443,8 +443,8 @@ TEST(Flatten, RefusalsChangeNothing) {
   const Case cases[] = {
       {0, "QVX_AnnotFlatten: drawing a 3D annotation comes with its own annotation family, which this core does "
           "not have yet"},
-      {1, "QVX_AnnotFlatten: a Widget annotation is flattened with its form field, which this core does not flatten "
-          "yet"},
+      {1, "QVX_AnnotFlatten: drawing a TrapNet annotation comes with its own annotation family, which this core does "
+          "not have yet"},
       {2, "QVX_AnnotFlatten: the normal appearance's /BBox is no rectangle of four numbers"},
       {3, "QVX_AnnotFlatten: the normal appearance's /Matrix is no matrix of six numbers"},
   };

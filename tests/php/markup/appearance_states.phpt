@@ -104,7 +104,7 @@ refresh a note: no exception
 refresh a square: no exception
 refresh a popup: no exception
 flatten a 3D annotation without an appearance: QVX_AnnotFlatten: drawing a 3D annotation comes with its own annotation family, which this core does not have yet (-3)
-flatten a widget: QVX_AnnotFlatten: a Widget annotation is flattened with its form field, which this core does not flatten yet (-3)
+flatten a widget: no exception
 flatten one the page does not list: QVX_AnnotFlatten: page 1 does not list the annotation in its /Annots (-3)
-flatten a note: 3 annotations, then 2
+flatten a note: 2 annotations, then 1
 the visible content box: 10 10 30 30

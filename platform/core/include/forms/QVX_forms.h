@@ -66,9 +66,16 @@
  *  - GetTriggerAction: /AA /K, /F, /V or /C of the field for the events 13
  *    to 16 (another event is an error), null when absent.
  *  - RefreshAppearance draws the field's widgets again (QVX_widgets.h:
- *    drawing); Flatten draws into the page's content and is an error naming
- *    the operation until the core flattens; EraseAppearance removes /AP
- *    from the field's widgets.
+ *    drawing); EraseAppearance removes /AP from the field's widgets.
+ *  - Flatten (and PageFlattenField, its page-first form) flattens the
+ *    field's widgets that the page lists (none listed is an error): each
+ *    is drawn first when it has no normal appearance, or when the form's
+ *    /NeedAppearances is true, then its appearance is drawn into the page
+ *    as QVX_annots.h's Flatten draws it (hidden ones undrawn; one showing
+ *    nothing, such as an off state without an appearance, only taken off)
+ *    and it is taken off the page and out of the field. A field left
+ *    without widgets leaves the form, and so does each ancestor left
+ *    without kids.
  *  - GetName, GetPartialName: the full name and /T. Rename takes the new
  *    full name: the field moves under the ancestors that name gives (made
  *    as non-terminal fields where missing) after taking onto itself every
@@ -181,8 +188,11 @@
  *    Helvetica (/Helv) and ZapfDingbats (/ZaDb) in /DR.
  *  - RefreshFieldAppearances draws every widget of every terminal field
  *    (QVX_widgets.h: drawing) and removes /NeedAppearances;
- *    FlattenAnnotations draws into the pages' content and is an error naming
- *    the operation until the core flattens.
+ *    FlattenAnnotations(forms_only) flattens every widget of a field (and,
+ *    unless forms_only, every other annotation but lone popups first, then
+ *    the popups left) on every page, as Flatten does; an annotation with no
+ *    normal appearance whose kind the core cannot draw refuses the whole
+ *    call before anything changes. A form's /NeedAppearances is removed.
  *  - FDFExtract: flag 0 takes every terminal field with a value and without
  *    NoExport into /FDF /Fields in its hierarchy (partial names, values
  *    copied), /F the document's file name, /ID a copy of its trailer's
@@ -268,6 +278,7 @@ QVX_API QVX_exception_ QVX_FieldGetOptCount(const QVX_Field* field, int* result)
 QVX_API QVX_exception_ QVX_FieldGetOpt(const QVX_Field* field, int index, QVX_UString* result);
 QVX_API QVX_exception_ QVX_FieldGetDefaultAppearance(const QVX_Field* field, QVX_GState* result);
 QVX_API QVX_exception_ QVX_FieldFlatten(const QVX_Field* field, QVX_Page page);
+QVX_API QVX_exception_ QVX_PageFlattenField(QVX_Page page, const QVX_Field* field);
 QVX_API QVX_exception_ QVX_FieldGetUpdateRect(const QVX_Field* field, QVX_rect* result);
 QVX_API QVX_exception_ QVX_FieldFindInheritedAttribute(const QVX_Field* field, const char* attrib, QVX_Obj* result);
 QVX_API QVX_exception_ QVX_FieldGetSDFObj(const QVX_Field* field, QVX_Obj* result);

@@ -120,8 +120,9 @@
  *    quadrilaterals) is an error naming both counts. A failed refresh
  *    keeps the old appearance.
  *  - Flatten(page): the annotation must be listed in the page's /Annots
- *    (else an error naming the page; nothing is drawn or removed); widgets
- *    are refused (they are flattened with their fields). Unless hidden
+ *    (else an error naming the page; nothing is drawn or removed); a widget
+ *    is flattened as its field's flattening flattens it (QVX_forms.h:
+ *    Flatten), and leaves its field. Unless hidden
  *    (flag 1), the normal appearance (/AP /N, or its state /AS names;
  *    without one the kind's drawing as RefreshAppearance makes it, the
  *    kinds not drawn refused) is drawn after the page's content, which is

@@ -508,15 +508,6 @@ QVX_exception_ QVX_FieldGetDefaultAppearance(const QVX_Field* field, QVX_GState*
   });
 }
 
-QVX_exception_ QVX_FieldFlatten(const QVX_Field* field, QVX_Page page) {
-  return Call(__func__, {}, [&] {
-    ResolveField(field);
-    PageNode(page);
-    throw Failure{"flattening a field draws its appearances into the page's content, which needs the core's "
-                  "content writer; this core does not have it yet"};
-  });
-}
-
 QVX_exception_ QVX_FieldGetUpdateRect(const QVX_Field* field, QVX_rect* result) {
   return Call(__func__, {}, [&] {
     QVX_rect& out = Out(result);

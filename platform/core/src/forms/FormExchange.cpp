@@ -359,15 +359,6 @@ QVX_exception_ QVX_PDFDocRefreshFieldAppearances(QVX_PDFDoc doc) {
   });
 }
 
-QVX_exception_ QVX_PDFDocFlattenAnnotations(QVX_PDFDoc doc, QVX_Bool forms_only) {
-  return Call(__func__, {}, [&] {
-    (void)forms_only;
-    ReadableDocument(doc);
-    throw Failure{"flattening draws appearances into the pages' content, which needs the core's content writer; "
-                  "this core does not have it yet"};
-  });
-}
-
 QVX_exception_ QVX_PDFDocFDFExtract(QVX_PDFDoc doc, int flag, QVX_FDFDoc* result) {
   return Call(__func__, {}, [&] {
     QVX_FDFDoc& out = Out(result);

@@ -37,6 +37,13 @@ void DrawForm(Document& doc);
 // Draws a screen's appearance from its /MK, as a push button's.
 void DrawScreen(Node& screen);
 
+// A widget flattened into the page that lists it as its field's flattening
+// flattens it (the forms area's Flattening.cpp): drawn first where it
+// lacks an appearance, then drawn into the page, taken off it and out of
+// its field (a field left without widgets leaves the form). Failure when
+// the page does not list it.
+void FlattenWidget(Node& page, Node& widget);
+
 // The part of annotation refreshing done here (QVX_AnnotRefreshAppearance):
 // a widget drawn from its field, a screen from its /MK. False for the other
 // subtypes, which are drawn elsewhere.

@@ -278,8 +278,9 @@ QVX_exception_ QVX_AnnotFlatten(QVX_Annot annot, QVX_Page page) {
     Node& node = annot::AnnotNode(annot);
     Node& page_node = qvx::PageNode(page);
     if (annot::TypeOf(node) == annot::kWidget)
-      throw Failure{"a Widget annotation is flattened with its form field, which this core does not flatten yet"};
-    annot::FlattenInto(page_node, node);
+      qvx::widgets::FlattenWidget(page_node, node);  // with its field
+    else
+      annot::FlattenInto(page_node, node);
   });
 }
 
