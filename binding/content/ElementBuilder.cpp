@@ -37,57 +37,23 @@ struct CodeUnits {
   }
 };
 
+struct CodeUnitElements {
+  static constexpr const char* kExpected = "Expected a string or int";
+  static bool accepts(const zval* element) { return element->type == IS_STRING || element->type == IS_LONG; }
+  static void reserve(CodeUnits& units, size_t count) { units.units.reserve(count); }
+  static void add(CodeUnits& units, const zval* element) {
+    if (element->type == IS_STRING) {
+      // A byte from 0x80 up stands for the character of that value, not for a negative one.
+      units.units.push_back(element->value.str.len > 0 ? static_cast<unsigned char>(element->value.str.val[0]) : 0);
+    } else {
+      units.units.push_back(static_cast<unsigned short>(static_cast<unsigned long>(element->value.lval) & 0xFFFFu));
+    }
+  }
+};
+
 template <class P>
   requires std::is_same_v<std::remove_cvref_t<P>, CodeUnits>
-struct Arg<P> {
-  zval* array = nullptr;
-  zval* copy = nullptr;
-  CodeUnits value;
-  Arg() = default;
-  Arg(const Arg&) = delete;
-  Arg& operator=(const Arg&) = delete;
-  ~Arg() {
-    // After a binding error the request ends and takes the copy with it.
-    if (copy && !binding_error_stored()) _zval_ptr_dtor(&copy);
-  }
-  static bool kind(zval* z) { return z->type == IS_ARRAY; }
-  bool load(const char*, int, zval** slot) {
-    array = *slot;
-    if (array->type != IS_ARRAY) {
-      copy = counted_copy(array);
-      convert_to_array(copy);
-      array = copy;
-    }
-    HashTable* table = array->value.ht;
-    HashPosition position = nullptr;
-    zend_hash_internal_pointer_reset_ex(table, &position);
-    void* data = nullptr;
-    while (zend_hash_get_current_data_ex(table, &data, &position) == SUCCESS) {
-      const zval* element = *static_cast<zval**>(data);
-      if (element->type != IS_STRING && element->type != IS_LONG) return fail("Expected a string or int");
-      zend_hash_move_forward_ex(table, &position);
-    }
-    return true;
-  }
-  void make() {
-    HashTable* table = array->value.ht;
-    value.units.reserve(static_cast<size_t>(zend_hash_num_elements(table)));
-    HashPosition position = nullptr;
-    zend_hash_internal_pointer_reset_ex(table, &position);
-    void* data = nullptr;
-    while (zend_hash_get_current_data_ex(table, &data, &position) == SUCCESS) {
-      const zval* element = *static_cast<zval**>(data);
-      if (element->type == IS_STRING) {
-        // A byte from 0x80 up stands for the character of that value, not for a negative one.
-        value.units.push_back(element->value.str.len > 0 ? static_cast<unsigned char>(element->value.str.val[0]) : 0);
-      } else {
-        value.units.push_back(static_cast<unsigned short>(static_cast<unsigned long>(element->value.lval) & 0xFFFFu));
-      }
-      zend_hash_move_forward_ex(table, &position);
-    }
-  }
-  const CodeUnits& get() { return value; }
-};
+struct Arg<P> : ArrayArg<CodeUnits, CodeUnitElements> {};
 
 namespace {
 // With the builder alone: a reset with a graphics state over the null handle.

@@ -10,6 +10,9 @@
 //
 // Out (a result of type Numbers): a new PHP array of floats under the keys
 // 0, 1, 2 and so on.
+//
+// ArrayArg is the reading of such an array, shared with other arrays of
+// elements (the builder's code units).
 #pragma once
 
 #include "binding/runtime/Declare.h"
@@ -33,16 +36,22 @@ struct Result<Numbers> {
   }
 };
 
-template <class P>
-  requires std::is_same_v<std::remove_cvref_t<P>, Numbers>
-struct Arg<P> {
+// A PHP array argument read element by element into a value. `Elements`
+// says which elements it takes (`accepts`; any other is the fatal error
+// `kExpected`), and puts each into the value (`reserve`, then `add` in the
+// array's iteration order, keys ignored). Another value is first converted
+// by the engine's array conversion on a private copy, never on the script's
+// variable; in a dispatcher only a PHP array passes. `load` only checks; the
+// value is made inside the guard.
+template <class Value, class Elements>
+struct ArrayArg {
   zval* array = nullptr;
   zval* copy = nullptr;
-  Numbers value;
-  Arg() = default;
-  Arg(const Arg&) = delete;
-  Arg& operator=(const Arg&) = delete;
-  ~Arg() {
+  Value value;
+  ArrayArg() = default;
+  ArrayArg(const ArrayArg&) = delete;
+  ArrayArg& operator=(const ArrayArg&) = delete;
+  ~ArrayArg() {
     // After a binding error the request ends and takes the copy with it.
     if (copy && !binding_error_stored()) _zval_ptr_dtor(&copy);
   }
@@ -54,28 +63,39 @@ struct Arg<P> {
       convert_to_array(copy);
       array = copy;
     }
-    HashTable* table = array->value.ht;
-    HashPosition position = nullptr;
-    zend_hash_internal_pointer_reset_ex(table, &position);
-    void* data = nullptr;
-    while (zend_hash_get_current_data_ex(table, &data, &position) == SUCCESS) {
-      if ((*static_cast<zval**>(data))->type != IS_DOUBLE) return fail("Expected a double");
-      zend_hash_move_forward_ex(table, &position);
-    }
-    return true;
+    bool accepted = true;
+    each([&](const zval* element) { accepted = accepted && Elements::accepts(element); });
+    return accepted || fail(Elements::kExpected);
   }
   void make() {
+    Elements::reserve(value, static_cast<size_t>(zend_hash_num_elements(array->value.ht)));
+    each([&](const zval* element) { Elements::add(value, element); });
+  }
+  const Value& get() { return value; }
+
+ private:
+  template <class Visit>
+  void each(Visit&& visit) {
     HashTable* table = array->value.ht;
-    value.values.reserve(static_cast<size_t>(zend_hash_num_elements(table)));
     HashPosition position = nullptr;
     zend_hash_internal_pointer_reset_ex(table, &position);
     void* data = nullptr;
     while (zend_hash_get_current_data_ex(table, &data, &position) == SUCCESS) {
-      value.values.push_back((*static_cast<zval**>(data))->value.dval);
+      visit(*static_cast<zval**>(data));
       zend_hash_move_forward_ex(table, &position);
     }
   }
-  const Numbers& get() { return value; }
 };
+
+struct NumberElements {
+  static constexpr const char* kExpected = "Expected a double";
+  static bool accepts(const zval* element) { return element->type == IS_DOUBLE; }
+  static void reserve(Numbers& numbers, size_t count) { numbers.values.reserve(count); }
+  static void add(Numbers& numbers, const zval* element) { numbers.values.push_back(element->value.dval); }
+};
+
+template <class P>
+  requires std::is_same_v<std::remove_cvref_t<P>, Numbers>
+struct Arg<P> : ArrayArg<Numbers, NumberElements> {};
 
 }  // namespace vlm

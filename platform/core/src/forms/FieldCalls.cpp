@@ -67,21 +67,6 @@ void SetValue(const QVX_Field* handle, QVX_ViewChangeCollection* result, Plan&& 
 // The inheritable entries (those a field reads from its ancestors).
 constexpr const char* kInheritable[] = {"FT", "Ff", "V", "DV", "MaxLen", "DA", "Q", "DR"};
 
-// Takes the item that stands for `dict` out of an array; false when none does.
-bool TakeOut(Node& array, Node& dict, std::unique_ptr<Node>* direct) {
-  for (std::size_t i = 0; i < array.items.size(); ++i) {
-    if (&Visible(*array.items[i]) != &dict) continue;
-    Touch(array);
-    if (direct && array.items[i].get() == &dict) {
-      *direct = std::move(array.items[i]);
-      (*direct)->parent = nullptr;
-    }
-    array.items.erase(array.items.begin() + static_cast<std::ptrdiff_t>(i));
-    return true;
-  }
-  return false;
-}
-
 void Rename(Field& field, const std::u16string& new_name) {
   if (field.entry == kNone)
     throw Failure{"the field is not in the document's form (its /AcroForm /Fields does not reach it)"};

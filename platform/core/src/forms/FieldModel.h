@@ -153,6 +153,10 @@ std::uint32_t HolderNumber(const Node& node);
 Node& ArrayPut(Node& dict, std::string_view key);
 // Appends a reference to an indirect node (a copy of a direct one) to an array.
 void Append(Node& array, Node& value);
+// Takes the item that stands for `dict` out of an array; false when none
+// does. With `direct`, a dictionary held directly in the array is handed
+// out there instead of going with its item.
+bool TakeOut(Node& array, Node& dict, std::unique_ptr<Node>* direct = nullptr);
 
 // ---- Texts ----
 

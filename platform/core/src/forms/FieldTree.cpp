@@ -450,6 +450,20 @@ Node& ArrayPut(Node& dict, std::string_view key) {
 
 void Append(Node& array, Node& value) { InsertItem(array, array.items.size(), ValueFor(*array.store, value)); }
 
+bool TakeOut(Node& array, Node& dict, std::unique_ptr<Node>* direct) {
+  for (std::size_t i = 0; i < array.items.size(); ++i) {
+    if (&Visible(*array.items[i]) != &dict) continue;
+    Touch(array);
+    if (direct && array.items[i].get() == &dict) {
+      *direct = std::move(array.items[i]);
+      (*direct)->parent = nullptr;
+    }
+    array.items.erase(array.items.begin() + static_cast<std::ptrdiff_t>(i));
+    return true;
+  }
+  return false;
+}
+
 // ---- Texts ----
 
 std::u16string FromUtf8(std::string_view bytes) { return nav::FromUtf8(bytes); }

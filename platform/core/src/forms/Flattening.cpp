@@ -16,29 +16,12 @@
 namespace qvx::fields {
 namespace {
 
-bool Hidden(Node& annot) {
-  long long flags = 0;
-  return WholeNumber(Entry(annot, "F"), 0, 4294967295.0, flags) && (flags & 2) != 0;
-}
-
 // Whether the form asks viewers to draw every widget (its appearances are
 // then not to be trusted, so flattening draws them anew).
 bool FormNeedsAppearances(Document& doc) {
   Node* form = AcroForm(doc);
   Node* need = form ? Entry(*form, "NeedAppearances") : nullptr;
   return need && need->type == NodeType::Bool && need->boolean;
-}
-
-// Takes the item standing for `object` out of an array; false when none does.
-bool TakeOut(Node* array, Node& object) {
-  if (!array) return false;
-  for (std::size_t i = 0; i < array->items.size(); ++i) {
-    if (&Visible(*array->items[i]) != &object) continue;
-    Touch(*array);
-    array->items.erase(array->items.begin() + static_cast<std::ptrdiff_t>(i));
-    return true;
-  }
-  return false;
 }
 
 Node* ParentOf(Node& dict) {
@@ -53,13 +36,12 @@ void DropField(Document& doc, Node& field) {
   for (std::size_t depth = 0; node && depth < 1024; ++depth) {
     Node* parent = ParentOf(*node);
     if (parent) {
-      if (!TakeOut(ArrayEntry(*parent, "Kids"), *node)) return;
-      Node* kids = ArrayEntry(*parent, "Kids");
-      if (kids && !kids->items.empty()) return;
+      Node* siblings = ArrayEntry(*parent, "Kids");
+      if (!siblings || !TakeOut(*siblings, *node) || !siblings->items.empty()) return;
       node = parent;
     } else {
       Node* form = AcroForm(doc);
-      if (form) TakeOut(ArrayEntry(*form, "Fields"), *node);
+      if (Node* top = form ? ArrayEntry(*form, "Fields") : nullptr) TakeOut(*top, *node);
       return;
     }
   }
@@ -73,14 +55,14 @@ void DropWidget(Document& doc, const Field& field, Node& widget) {
     DropField(doc, dict);
     return;
   }
-  TakeOut(ArrayEntry(dict, "Kids"), widget);
+  if (Node* kids = ArrayEntry(dict, "Kids")) TakeOut(*kids, widget);
   if (FieldOfDict(dict).Widgets().empty()) DropField(doc, dict);
 }
 
 // Draws what a widget lacks before it is flattened: every widget of a form
 // that asks viewers for appearances, else those without a normal appearance.
 void Prepare(const Field& field, Node& widget, bool redraw) {
-  if (Hidden(widget)) return;
+  if (annot::IsHidden(widget)) return;
   if (redraw || !annot::NormalAppearance(widget)) widgets::DrawWidget(field, widget);
 }
 
@@ -88,7 +70,7 @@ void Prepare(const Field& field, Node& widget, bool redraw) {
 // still shows no appearance (an off state drawn as nothing) is only taken
 // off the page.
 void FlattenPrepared(Node& page, Node& widget) {
-  if (!Hidden(widget) && !annot::NormalAppearance(widget)) {
+  if (!annot::IsHidden(widget) && !annot::NormalAppearance(widget)) {
     annot::Remove(page, widget);
     return;
   }
@@ -148,7 +130,7 @@ void FlattenDocument(Document& doc, bool forms_only) {
   for (const Planned& item : planned) {
     Node& annot = *item.annot;
     const int type = annot::TypeOf(annot);
-    if (!item.widget && type != annot::kWidget && !Hidden(annot) && !annot::NormalAppearance(annot))
+    if (!item.widget && type != annot::kWidget && !annot::IsHidden(annot) && !annot::NormalAppearance(annot))
       annot::Draw(annot, type);
   }
   // Fields are looked up again at each step: drawing and flattening change
@@ -163,7 +145,7 @@ void FlattenDocument(Document& doc, bool forms_only) {
     if (item.widget && widgets::FieldOfWidget(*item.annot, field)) {
       FlattenPrepared(*item.page, *item.annot);
       DropWidget(doc, field, *item.annot);
-    } else if (!Hidden(*item.annot) && !annot::NormalAppearance(*item.annot) &&
+    } else if (!annot::IsHidden(*item.annot) && !annot::NormalAppearance(*item.annot) &&
                annot::TypeOf(*item.annot) == annot::kWidget) {
       annot::Remove(*item.page, *item.annot);  // a widget of no field, showing nothing
     } else {

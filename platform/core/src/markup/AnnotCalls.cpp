@@ -21,13 +21,6 @@ void CheckFlag(int flag) {
     throw Failure{"flag " + std::to_string(flag) + " is none of 0 (invisible) to 9 (locked contents)"};
 }
 
-// /F as qpdf reads it: an integer, else 0.
-long long FlagsOf(Node& dict) {
-  Node* flags = Entry(dict, "F");
-  if (!flags || flags->type != NodeType::Number || !flags->integer) return 0;
-  return static_cast<long long>(std::clamp(flags->value, double(INT_MIN), double(INT_MAX)));
-}
-
 // Maps the points of /QuadPoints from one rectangle onto another.
 void MapQuads(Node& dict, const QVX_Rect& from, const QVX_Rect& to) {
   Node* quads = Entry(dict, "QuadPoints");
@@ -55,6 +48,13 @@ int RotationOf(Node& dict) {
 }
 
 }  // namespace
+
+long long FlagsOf(Node& dict) {
+  Node* flags = Entry(dict, "F");
+  if (!flags || flags->type != NodeType::Number || !flags->integer) return 0;
+  return static_cast<long long>(std::clamp(flags->value, double(INT_MIN), double(INT_MAX)));
+}
+
 }  // namespace qvx::annot
 
 using qvx::Failure;

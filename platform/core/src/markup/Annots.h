@@ -62,6 +62,10 @@ const char* SubtypeName(int type);
 // The type /Subtype names; kUnknown for none or a name outside the list.
 int TypeOf(const Node& dict);
 bool IsMarkupType(int type);
+// /F as qpdf reads it: an integer, else 0 (AnnotCalls.cpp).
+long long FlagsOf(Node& dict);
+// The hidden flag, bit 1 of /F: drawing into a page passes over it.
+inline bool IsHidden(Node& dict) { return (FlagsOf(dict) & 2) != 0; }
 
 // A family of subtypes that a kind's calls work on.
 enum class Family { kAny, kMarkup, kPopup, kText, kSound, kStamp, kFileAttachment, kTextMarkup, kRedact, kCaret };

@@ -681,10 +681,7 @@ Node* NormalAppearance(Node& annot) {
 void FlattenInto(Node& page, Node& annot) {
   if (!Lists(page, annot)) throw Failure{PageName(page) + " does not list the annotation in its /Annots"};
   const int type = TypeOf(annot);
-  // The hidden flag, bit 1 of /F (an /F that is no integer reads as 0).
-  Node* flags = Entry(annot, "F");
-  const bool hidden = flags && flags->type == NodeType::Number && flags->integer && std::fabs(flags->value) < 0x1p62 &&
-                      (static_cast<long long>(flags->value) & 2) != 0;
+  const bool hidden = IsHidden(annot);
   // A /Rect without area shows nothing of any appearance.
   const QVX_Rect rect = RectOf(annot);
   const bool has_area = rect.x2 > rect.x1 && rect.y2 > rect.y1;
