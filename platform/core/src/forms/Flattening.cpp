@@ -145,9 +145,8 @@ void FlattenDocument(Document& doc, bool forms_only) {
     if (item.widget && widgets::FieldOfWidget(*item.annot, field)) {
       FlattenPrepared(*item.page, *item.annot);
       DropWidget(doc, field, *item.annot);
-    } else if (!annot::IsHidden(*item.annot) && !annot::NormalAppearance(*item.annot) &&
-               annot::TypeOf(*item.annot) == annot::kWidget) {
-      annot::Remove(*item.page, *item.annot);  // a widget of no field, showing nothing
+    } else if (annot::TypeOf(*item.annot) == annot::kWidget) {
+      FlattenPrepared(*item.page, *item.annot);  // a widget of no field
     } else {
       annot::FlattenInto(*item.page, *item.annot);
     }
@@ -175,18 +174,13 @@ namespace qvx::widgets {
 
 // A widget flattened on its own: as its field's flattening does it.
 void FlattenWidget(Node& page, Node& widget) {
-  fields::Field field;
-  if (!FieldOfWidget(widget, field)) {
-    if (!annot::Lists(page, widget))
-      throw Failure{annot::PageName(page) + " does not list the annotation in its /Annots"};
-    fields::FlattenPrepared(page, widget);
-    return;
-  }
   if (!annot::Lists(page, widget))
     throw Failure{annot::PageName(page) + " does not list the annotation in its /Annots"};
-  fields::Prepare(field, widget, fields::FormNeedsAppearances(*field.doc));
+  fields::Field field;
+  const bool of_field = FieldOfWidget(widget, field);
+  if (of_field) fields::Prepare(field, widget, fields::FormNeedsAppearances(*field.doc));
   fields::FlattenPrepared(page, widget);
-  fields::DropWidget(*field.doc, field, widget);
+  if (of_field) fields::DropWidget(*field.doc, field, widget);
 }
 
 }  // namespace qvx::widgets
